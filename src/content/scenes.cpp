@@ -1,0 +1,32 @@
+#include "content/scenes.h"
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "shell/ui_controller.h"
+
+namespace content {
+
+namespace {
+BoardShape g_shape;
+}
+
+void set_board_shape(BoardShape shape) { g_shape = shape; }
+BoardShape board_shape() { return g_shape; }
+
+void register_scenes() {
+    platform::Engine& e = platform::engine();
+    e.register_scene(kSplashScene, build_splash_scene);
+    e.register_scene(kMainMenuScene, build_main_menu_scene);
+    e.register_scene(kPlayScene, build_play_scene);
+}
+
+void fresh_process() {
+    platform::reset_process();
+    // Every process-wide static of the game, back to its default.
+    AppController::ResetStatics();
+    UI_Controller::ResetStatics();
+    GameManager::ResetStatics();
+    register_scenes();
+}
+
+}  // namespace content

@@ -1,0 +1,47 @@
+#include "platform/backends/headless/headless.h"
+
+#include <cmath>
+#include <utility>
+
+namespace platform {
+
+void Headless::pointer_down() {
+    input_.pointer_down = true;
+    input_.pointer_held = true;
+    input_.pointer_present = true;
+}
+
+void Headless::pointer_up() {
+    input_.pointer_up = true;
+    input_.pointer_held = false;
+}
+
+void Headless::step() {
+    engine().frame(dt_, input_);
+    auto played = engine().take_played_sounds();
+    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    input_.pointer_down = input_.pointer_up = false;
+    input_.keys_down.clear();
+}
+
+void Headless::run_frames(int frames) {
+    for (int i = 0; i < frames; ++i) step();
+}
+
+void Headless::run_seconds(double seconds) {
+    double end = engine().time() + seconds - Engine::kTimeEpsilon;
+    while (engine().time() < end && !engine().quit_requested()) step();
+}
+
+const DrawList& Headless::draw_list() {
+    engine().build_draw_list(list_);
+    return list_;
+}
+
+std::vector<PlayedSound> Headless::take_sounds() {
+    auto played = engine().take_played_sounds();
+    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    return std::exchange(sounds_, {});
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Headless backend: runs the engine on a fixed clock with input given by code. Tests, the
+// simulator and the bot drive the game through it; the draw list of the last frame and
+// every played sound stay readable.
+#pragma once
+
+#include <vector>
+
+#include "platform/draw_list.h"
+#include "platform/engine.h"
+
+namespace platform {
+
+class Headless {
+public:
+    explicit Headless(double dt = 1.0 / 60.0) : dt_(dt) {}
+
+    double dt() const { return dt_; }
+    void set_dt(double dt) { dt_ = dt; }
+
+    // Input for the next frame. The pointer position and the held state carry over;
+    // presses, releases and keys last one frame.
+    void pointer_to(Vec2 pixel) { input_.pointer = pixel; input_.pointer_present = true; }
+    void pointer_away() { input_.pointer_present = false; }
+    void pointer_down();
+    void pointer_up();
+    void key(int code) { input_.keys_down.push_back(code); }
+    Vec2 pointer() const { return input_.pointer; }
+
+    void step();                    // one frame
+    void run_frames(int frames);
+    void run_seconds(double seconds);  // whole frames until that much time has passed
+
+    const DrawList& draw_list();    // of the current state
+    // Every sound played since the previous call.
+    std::vector<PlayedSound> take_sounds();
+
+private:
+    double dt_;
+    InputState input_;
+    DrawList list_;
+    std::vector<PlayedSound> sounds_;
+};
+
+}  // namespace platform

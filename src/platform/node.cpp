@@ -1,0 +1,90 @@
+#include "platform/node.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace platform {
+
+Node* NodeRef::get() const { return index == 0 ? nullptr : engine().resolve(*this); }
+
+NodeRef Node::child(int index) const {
+    if (index < 0 || index >= child_count()) return {};
+    return children_[static_cast<size_t>(index)];
+}
+
+int Node::sibling_index() const {
+    const auto& list = parent_ ? parent_->children_ : engine().roots();
+    auto it = std::find(list.begin(), list.end(), self_);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void Node::set_parent(NodeRef new_parent, bool keep_world_position) {
+    Engine& e = engine();
+    bool was_active = active_in_hierarchy();
+    Vec3 world = world_position();
+    Vec3 scale = world_scale();
+    e.detach_from_parent(*this);
+    e.attach(*this, new_parent);
+    if (keep_world_position) {
+        Vec3 pw = parent_ ? parent_->world_position() : Vec3{};
+        Vec3 ps = parent_ ? parent_->world_scale() : Vec3{1, 1, 1};
+        auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        local_position = {div(world.x - pw.x, ps.x), div(world.y - pw.y, ps.y), div(world.z - pw.z, ps.z)};
+        local_scale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+    }
+    e.refresh_active(*this, was_active);
+}
+
+bool Node::active_in_hierarchy() const {
+    for (const Node* n = this; n; n = n->parent_.get())
+        if (!n->active_) return false;
+    return true;
+}
+
+void Node::set_active(bool active) {
+    if (active == active_) return;
+    bool was = active_in_hierarchy();
+    active_ = active;
+    engine().refresh_active(*this, was);
+}
+
+Vec3 Node::world_position() const {
+    Node* p = parent_.get();
+    if (!p) return local_position;
+    return p->world_position() + scale_each(p->world_scale(), local_position);
+}
+
+void Node::set_world_position(Vec3 w) {
+    Node* p = parent_.get();
+    if (!p) { local_position = w; return; }
+    Vec3 pw = p->world_position(), ps = p->world_scale();
+    auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    local_position = {div(w.x - pw.x, ps.x), div(w.y - pw.y, ps.y), div(w.z - pw.z, ps.z)};
+}
+
+Vec3 Node::world_scale() const {
+    Node* p = parent_.get();
+    return p ? scale_each(p->world_scale(), local_scale) : local_scale;
+}
+
+Collider& Node::add_collider() {
+    collider = Collider{};
+    if (sprite) collider->size = sprite->size;
+    return *collider;
+}
+
+bool Node::call_on_scripts(std::string_view method, const Arg& arg) {
+    bool any = false;
+    // Index loop: a called method may add scripts to this node.
+    for (size_t i = 0; i < scripts_.size(); ++i) any = scripts_[i]->call(method, arg) || any;
+    return any;
+}
+
+void Node::attach_script(std::unique_ptr<Script> s) {
+    Script& ref = *s;
+    scripts_.push_back(std::move(s));
+    engine().register_script(*this, ref);
+}
+
+}  // namespace platform

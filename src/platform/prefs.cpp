@@ -1,0 +1,278 @@
+#include "platform/prefs.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::string_view kHeader = "toon-merge prefs 1";
+
+void log_line(Log* log, const std::string& line) {
+    if (log) log->write(line);
+}
+
+bool file_exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string escape(const std::string& raw) {
+    std::string out;
+    out.reserve(raw.size());
+    for (char c : raw) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+// Reverses escape(); nullopt on an unknown escape or a raw character escape() never leaves.
+std::optional<std::string> unescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\t' || c == '\n' || c == '\r') return std::nullopt;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i == text.size()) return std::nullopt;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Only the exact form serialize() writes: no sign but '-', no leading zeros, no "-0".
+template <typename Int>
+std::optional<Int> parse_number(std::string_view text) {
+    Int value{};
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    if (std::to_string(value) != text) return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::optional<std::string> read_whole_file(const std::string& path, bool& missing) {
+    missing = false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        missing = errno == ENOENT;
+        return std::nullopt;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+int Prefs::get_int(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return 0;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : 0;
+}
+
+std::string Prefs::get_text(const std::string& key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return {};
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string();
+}
+
+void Prefs::set_int(const std::string& key, int value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+void Prefs::set_text(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    dirty_ = true;
+}
+
+bool Prefs::has(const std::string& key) const { return values_.count(key) != 0; }
+
+void Prefs::remove(const std::string& key) {
+    values_.erase(key);
+    dirty_ = true;
+}
+
+void Prefs::clear() {
+    values_.clear();
+    dirty_ = true;
+}
+
+std::string Prefs::serialize(const std::map<std::string, Value>& values) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const auto& [key, value] : values) {
+        if (const int* number = std::get_if<int>(&value)) {
+            text += "i\t" + escape(key) + '\t' + std::to_string(*number) + '\n';
+        } else {
+            text += "t\t" + escape(key) + '\t' + escape(std::get<std::string>(value)) + '\n';
+        }
+    }
+    text += "end\t" + std::to_string(values.size()) + '\n';
+    return text;
+}
+
+std::optional<std::map<std::string, Prefs::Value>> Prefs::parse(const std::string& text) {
+    // Every line ends with a newline, so the piece after the last one must be empty.
+    std::vector<std::string_view> lines = split(text, '\n');
+    if (lines.size() < 3 || !lines.back().empty()) return std::nullopt;
+    lines.pop_back();
+    if (lines.front() != kHeader) return std::nullopt;
+
+    const std::vector<std::string_view> end_line = split(lines.back(), '\t');
+    if (end_line.size() != 2 || end_line[0] != "end") return std::nullopt;
+    const auto count = parse_number<size_t>(end_line[1]);
+    if (!count || *count != lines.size() - 2) return std::nullopt;
+
+    std::map<std::string, Value> values;
+    const std::string* previous_key = nullptr;
+    for (size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string_view> fields = split(lines[i], '\t');
+        if (fields.size() != 3) return std::nullopt;
+        std::optional<std::string> key = unescape(fields[1]);
+        if (!key) return std::nullopt;
+        // Keys are written sorted: an equal key is a duplicate, a smaller one a damaged file.
+        if (previous_key && !(*previous_key < *key)) return std::nullopt;
+        Value value;
+        if (fields[0] == "i") {
+            const auto number = parse_number<int>(fields[2]);
+            if (!number) return std::nullopt;
+            value = *number;
+        } else if (fields[0] == "t") {
+            std::optional<std::string> content = unescape(fields[2]);
+            if (!content) return std::nullopt;
+            value = std::move(*content);
+        } else {
+            return std::nullopt;
+        }
+        previous_key = &values.emplace(std::move(*key), std::move(value)).first->first;
+    }
+    return values;
+}
+
+bool Prefs::attach_file(const std::string& path, Log* log) {
+    path_ = path;
+    log_ = log;
+    values_.clear();
+    dirty_ = false;
+
+    // A temporary file left by a crash before its rename is incomplete; the file itself holds.
+    const std::string tmp = path + ".tmp";
+    if (file_exists(tmp)) {
+        if (std::remove(tmp.c_str()) == 0) {
+            log_line(log_, "prefs: deleted the leftover " + tmp + " of an unfinished write");
+        } else {
+            log_line(log_, "prefs: cannot delete the leftover " + tmp + ": " + std::strerror(errno));
+        }
+    }
+
+    bool missing = false;
+    const std::optional<std::string> text = read_whole_file(path, missing);
+    if (missing) return true;
+    std::optional<std::map<std::string, Value>> values;
+    if (text) values = parse(*text);
+    if (values) {
+        values_ = std::move(*values);
+        return true;
+    }
+
+    const char* problem = text ? "is corrupt" : "cannot be read";
+    for (int n = 1; n <= 1000; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        if (file_exists(aside)) continue;
+        if (std::rename(path.c_str(), aside.c_str()) == 0) {
+            log_line(log_, "prefs: " + path + " " + problem + "; moved it to " + aside +
+                               " and started with empty preferences");
+        } else {
+            log_line(log_, "prefs: " + path + " " + problem + " and cannot be moved to " + aside +
+                               " (" + std::strerror(errno) + "); started with empty preferences");
+        }
+        return false;
+    }
+    log_line(log_, "prefs: " + path + " " + problem +
+                       "; no free .corrupt-<n> name to move it to; started with empty preferences");
+    return false;
+}
+
+bool Prefs::flush() {
+    if (!path_) return true;
+    const std::string& path = *path_;
+    const std::string tmp = path + ".tmp";
+    const std::string text = serialize(values_);
+
+    std::FILE* file = std::fopen(tmp.c_str(), "wb");
+    if (!file) {
+        log_line(log_, "prefs: cannot write " + tmp + ": " + std::strerror(errno) +
+                           "; " + path + " left as it was");
+        return false;
+    }
+    const char* failed_step = nullptr;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed_step = "write";
+    else if (std::fflush(file) != 0) failed_step = "flush";
+    else if (::fsync(::fileno(file)) != 0) failed_step = "sync";
+    int error = failed_step ? errno : 0;
+    if (std::fclose(file) != 0 && !failed_step) {
+        failed_step = "close";
+        error = errno;
+    }
+    if (!failed_step && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        failed_step = "rename";
+        error = errno;
+    }
+    if (failed_step) {
+        std::remove(tmp.c_str());
+        log_line(log_, std::string("prefs: cannot ") + failed_step + " " + tmp + ": " +
+                           std::strerror(error) + "; " + path + " left as it was");
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "shell/music.h"
+
+#include "board/app_controller.h"
+
+using platform::engine;
+using platform::method;
+
+namespace {
+void set_volume(platform::NodeRef source, float volume) {
+    if (platform::Node* n = source.get(); n && n->audio) n->audio->volume = volume;
+}
+}  // namespace
+
+void Music::on_start() {
+    if (IsGamePlay) {
+        set_volume(greadJobDBmusic, AppController::Soundvalue1);
+        set_volume(GOverDBmusic, AppController::Soundvalue1);
+        // The play scene caps the shared music volume by its own music source's volume.
+        platform::Node* music = MusicAudioObj.get();
+        if (music && music->audio && music->audio->volume > 0.2f) AppController::Musicvalue = 0.2f;
+    }
+    set_volume(MusicAudioObj, AppController::Musicvalue);
+    set_volume(aduioPlaySourec, AppController::Soundvalue1);
+}
+
+void Music::play(const std::string& clip) { engine().play_one_shot(aduioPlaySourec, clip); }
+
+void Music::ClickSoundFun() { play(UIButtonClickSound); }
+void Music::TileTapSoundFun() { play(TileTapeClikSound); }
+void Music::MergedTooneSoundFun() { play(MergedTooenSound); }
+void Music::MagicApplySoundFun() { play(MagicAppluSound); }
+void Music::RateDialogSound() { play(RateDbSound); }
+void Music::RedeemDialogSound() { play(RedeemDbSound); }
+void Music::InappDialogSound() { play(InapDBSound); }
+
+const platform::MethodTable& Music::methods() const {
+    static const platform::MethodTable table{
+        {"ClickSoundFun", method<&Music::ClickSoundFun>()},
+        {"TileTapSoundFun", method<&Music::TileTapSoundFun>()},
+        {"MergedTooneSoundFun", method<&Music::MergedTooneSoundFun>()},
+        {"MagicApplySoundFun", method<&Music::MagicApplySoundFun>()},
+        {"RateDialogSound", method<&Music::RateDialogSound>()},
+        {"RedeemDialogSound", method<&Music::RedeemDialogSound>()},
+        {"InappDialogSound", method<&Music::InappDialogSound>()},
+    };
+    return table;
+}

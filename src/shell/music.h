@@ -1,0 +1,34 @@
+// The sound-effect player of a scene, and the volumes it applies when the scene starts.
+// Every clip plays once on `aduioPlaySourec` at that source's volume, over what already plays.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+class Music : public platform::ScriptOf<Music> {
+public:
+    // clips
+    std::string UIButtonClickSound, TileTapeClikSound, MergedTooenSound, MagicAppluSound;
+    std::string RateDbSound, RedeemDbSound, InapDBSound;
+    // audio sources (nodes carrying one)
+    platform::NodeRef aduioPlaySourec;  // the effects player
+    platform::NodeRef greadJobDBmusic;  // the great-job dialog's sound (play scene)
+    platform::NodeRef GOverDBmusic;     // the game-over dialog's sound (play scene)
+    bool IsGamePlay = false;
+    platform::NodeRef MusicAudioObj;    // the scene's background music
+
+    void on_start() override;
+    const platform::MethodTable& methods() const override;
+
+    void ClickSoundFun();
+    void TileTapSoundFun();
+    void MergedTooneSoundFun();
+    void MagicApplySoundFun();
+    void RateDialogSound();
+    void RedeemDialogSound();
+    void InappDialogSound();
+
+private:
+    void play(const std::string& clip);
+};

@@ -1,0 +1,51 @@
+// Scene flow and the dialog stack: one per scene (main menu and play scene). The stack and
+// its flag are process-wide, so dialogs left open by a scene change stay on it as stale
+// entries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+class Music;
+
+class UI_Controller : public platform::ScriptOf<UI_Controller> {
+public:
+    using NodeRef = platform::NodeRef;
+
+    // ---- process-wide ----
+    static inline std::vector<NodeRef> CurrenOpenDe;  // the dialog stack; back = top
+    static inline bool IsDialogeActive = false;
+    static inline bool isFromeGamePlay = false;
+    static void ResetStatics() {
+        CurrenOpenDe.clear();
+        IsDialogeActive = false;
+        isFromeGamePlay = false;
+    }
+
+    // ---- authored ----
+    bool isGamePlayScene = false;
+    bool IsMainScreen = false;
+    platform::ScriptRef<Music> SoundObj_Script;
+    NodeRef RateUsDialoge;
+    NodeRef CurrentGameLostDb;
+
+    void on_start() override;
+    void on_update() override;  // the back key
+    const platform::MethodTable& methods() const override;
+
+    void DialogeOpenFun(NodeRef dialog);
+    void DialogeCloseFun(NodeRef dialog);
+    void OPENandclosedDBFun(NodeRef dialog);
+    void LoadGamePlayScene();
+    void LoadScene(const std::string& scene);
+    void BackToMainMenu(const std::string& scene);
+    void DelayToOpenClickService();  // the 0.3-second check after DialogeCloseFun
+
+    // Pushes a dialog that is already active (the redeem store opened by a tool).
+    static void PushOpenDialog(NodeRef dialog) {
+        CurrenOpenDe.push_back(dialog);
+        IsDialogeActive = true;
+    }
+};

@@ -1,0 +1,384 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+
+using namespace platform;
+
+namespace {
+
+// A script that writes every lifecycle call into a shared journal.
+std::vector<std::string> journal;
+
+struct Counter : ScriptOf<Counter> {
+    explicit Counter(std::string t = "c") : tag(std::move(t)) {}
+    std::string tag;
+    int value = 0;
+    void on_create() override { journal.push_back(tag + ":create"); }
+    void on_enable() override { journal.push_back(tag + ":enable"); }
+    void on_disable() override { journal.push_back(tag + ":disable"); }
+    void on_start() override { journal.push_back(tag + ":start"); }
+    void on_update() override { journal.push_back(tag + ":update"); }
+    void on_pointer_down() override { journal.push_back(tag + ":down"); }
+    void on_pointer_enter() override { journal.push_back(tag + ":enter"); }
+    void on_pointer_exit() override { journal.push_back(tag + ":exit"); }
+    void Ping() { journal.push_back(tag + ":Ping"); }
+    void Add(int n) { value += n; }
+    Task Sequence() {
+        journal.push_back(tag + ":seq0");
+        co_await next_frame();
+        journal.push_back(tag + ":seq1");
+        co_await wait_seconds(0.5);
+        journal.push_back(tag + ":seq2");
+    }
+    const MethodTable& methods() const override {
+        static const MethodTable table{{"Ping", method<&Counter::Ping>()}, {"Add", method<&Counter::Add>()}};
+        return table;
+    }
+};
+
+struct Fixture : ::testing::Test {
+    Headless run{1.0 / 60.0};
+    void SetUp() override {
+        reset_process();
+        journal.clear();
+    }
+    Engine& e() { return engine(); }
+    Counter& add(NodeRef n, const std::string& tag) {
+        return n->add_script<Counter>(tag);
+    }
+    size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry)); }
+};
+
+}  // namespace
+
+TEST_F(Fixture, RemovalTakesEffectAtTheEndOfTheFrame) {
+    NodeRef parent = e().create("parent");
+    NodeRef a = e().create("a", parent);
+    NodeRef b = e().create("b", parent);
+    e().remove(a);
+    e().remove(a);  // twice is harmless
+    EXPECT_EQ(parent->child_count(), 2);
+    EXPECT_TRUE(a.alive());
+    run.step();
+    EXPECT_FALSE(a.alive());
+    EXPECT_EQ(parent->child_count(), 1);
+    EXPECT_EQ(parent->child(0), b);
+    EXPECT_EQ(b->sibling_index(), 0);
+}
+
+TEST_F(Fixture, HandlesGoNoneAlsoInsideListsAndAfterSlotReuse) {
+    NodeRef a = e().create("a");
+    NodeRef child = e().create("child", a);
+    std::vector<NodeRef> kept{a, child};
+    e().remove(a);
+    run.step();
+    for (NodeRef r : kept) EXPECT_FALSE(r.alive());
+    NodeRef reused = e().create("new");  // takes a freed slot
+    EXPECT_FALSE(kept[0].alive());
+    EXPECT_FALSE(kept[1].alive());
+    EXPECT_TRUE(reused.alive());
+}
+
+TEST_F(Fixture, DelayedRemoval) {
+    NodeRef a = e().create("a");
+    e().remove(a, 0.5);
+    run.run_seconds(0.48);
+    EXPECT_TRUE(a.alive());
+    run.run_seconds(0.04);
+    EXPECT_FALSE(a.alive());
+}
+
+TEST_F(Fixture, CopyIsDeepWithScriptsAndNamedAfterItsSource) {
+    NodeRef tmpl = e().create("8");
+    tmpl->sprite = Sprite{"toon/2", {1, 1}};
+    Counter& c = add(tmpl, "t");
+    c.value = 42;
+    NodeRef kid = e().create("eyes", tmpl);
+    kid->local_position = {0, 0.2f, 0};
+    NodeRef holder = e().create("holder");
+    holder->local_position = {3, 4, 0};
+    journal.clear();
+    NodeRef copy = e().copy(tmpl, holder);
+    EXPECT_EQ(copy->name, "8(Clone)");
+    EXPECT_EQ(copy->parent(), holder);
+    ASSERT_EQ(copy->child_count(), 1);
+    EXPECT_EQ(copy->child(0)->name, "eyes");
+    EXPECT_NE(copy->child(0), kid);
+    ASSERT_NE(copy->get_script<Counter>(), nullptr);
+    EXPECT_EQ(copy->get_script<Counter>()->value, 42);
+    EXPECT_EQ(copy->get_script<Counter>()->self(), copy);
+    EXPECT_EQ(copy->sprite->picture, "toon/2");
+    EXPECT_EQ(copy->world_position(), (Vec3{3, 4, 0}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"t:create", "t:enable"}));
+}
+
+TEST_F(Fixture, EventOrderAcrossTheFirstFrames) {
+    NodeRef a = e().create("a");
+    add(a, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable"}));
+    run.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:update"}));
+    journal.clear();
+    NodeRef inactive = e().create("b");
+    inactive->set_active(false);
+    add(inactive, "b");
+    run.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:update"}));  // nothing for the inactive one
+    journal.clear();
+    inactive->set_active(true);
+    run.step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:create", "b:enable", "b:start", "a:update", "b:update"}));
+    journal.clear();
+    inactive->set_active(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:disable"}));
+}
+
+TEST_F(Fixture, ParentDeactivationReachesChildrenAndRemovalDisables) {
+    NodeRef p = e().create("p");
+    NodeRef c = e().create("c", p);
+    add(c, "c");
+    journal.clear();
+    p->set_active(false);
+    EXPECT_FALSE(c->active_in_hierarchy());
+    EXPECT_TRUE(c->active_self());
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:disable"}));
+    p->set_active(true);
+    journal.clear();
+    e().remove(p);
+    run.step();
+    EXPECT_EQ(count("c:disable"), 1u);
+}
+
+TEST_F(Fixture, DelayedCallsRunByNameAndEndWithTheirNode) {
+    NodeRef a = e().create("a");
+    Counter& ca = add(a, "a");
+    NodeRef b = e().create("b");
+    Counter& cb = add(b, "b");
+    ca.invoke("Ping", 0.2);
+    cb.invoke("Ping", 0.2);
+    run.run_frames(11);
+    EXPECT_EQ(count("a:Ping"), 0u);
+    e().remove(b);
+    run.step();  // frame 12: 0.2 s have passed
+    EXPECT_EQ(count("a:Ping"), 1u);
+    EXPECT_EQ(count("b:Ping"), 1u);  // b was removed at the end of that same frame, after the call
+    journal.clear();
+    ca.invoke("Ping", 0.1);
+    e().remove(a);
+    run.run_seconds(0.5);
+    EXPECT_EQ(count("a:Ping"), 0u);
+}
+
+TEST_F(Fixture, SequencesWaitAndEndWithTheirNode) {
+    NodeRef a = e().create("a");
+    Counter& c = add(a, "a");
+    c.start_sequence(c.Sequence());
+    EXPECT_EQ(count("a:seq0"), 1u);
+    EXPECT_EQ(count("a:seq1"), 0u);
+    run.step();
+    EXPECT_EQ(count("a:seq1"), 1u);
+    run.run_seconds(0.45);
+    EXPECT_EQ(count("a:seq2"), 0u);
+    run.run_seconds(0.1);
+    EXPECT_EQ(count("a:seq2"), 1u);
+    EXPECT_EQ(e().running_sequences(), 0);
+
+    journal.clear();
+    c.start_sequence(c.Sequence());
+    run.step();
+    EXPECT_EQ(e().running_sequences(), 1);
+    e().remove(a);
+    run.step();
+    EXPECT_EQ(e().running_sequences(), 0);
+    run.run_seconds(1);
+    EXPECT_EQ(count("a:seq2"), 0u);
+}
+
+TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
+    NodeRef mover = e().create("mover");
+    add(mover, "m");
+    NodeRef other = e().create("other");
+    add(other, "o");
+    e().tween_move(mover, {2, 3}, 0.3, "Ping");
+    run.run_seconds(0.15);
+    Vec3 mid = mover->world_position();
+    EXPECT_GT(mid.x, 1.0f);  // eased out: more than half way at half time
+    EXPECT_LT(mid.x, 2.0f);
+    EXPECT_EQ(count("m:Ping"), 0u);
+    run.run_seconds(0.16);
+    EXPECT_EQ(mover->world_position(), (Vec3{2, 3, 0}));
+    EXPECT_EQ(count("m:Ping"), 1u);
+    EXPECT_EQ(count("o:Ping"), 0u);
+    EXPECT_EQ(e().running_tweens(), 0);
+    other->local_scale = {0, 0, 0};
+    e().tween_scale(other, {1, 1}, 0.45);
+    run.run_seconds(0.5);
+    EXPECT_FLOAT_EQ(other->local_scale.x, 1);
+    EXPECT_FLOAT_EQ(other->local_scale.z, 0);  // depth scale kept
+}
+
+TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
+    struct Case {
+        float z_first, z_second;
+        bool expect_second;
+    };
+    for (Case tc : {Case{0, 0, true}, Case{-1, 0, false}, Case{0, -1, true}}) {
+        reset_process();
+        NodeRef a = e().create("a");
+        a->local_position.z = tc.z_first;
+        a->add_collider().size = {2, 2};
+        NodeRef b = e().create("b");
+        b->local_position.z = tc.z_second;
+        b->add_collider().size = {2, 2};
+        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
+        EXPECT_EQ(e().colliders_at({0.5f, 0.5f}).size(), 2u);
+        b->collider->enabled = false;
+        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), a);
+        EXPECT_FALSE(e().first_collider_at({1.5f, 0.0f}).alive());
+    }
+}
+
+TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
+    NodeRef cam = e().create("cam");
+    cam->camera = Camera{5};
+    e().screen() = Screen{1000, 1000};
+    NodeRef left = e().create("left");
+    left->local_position = {-2, 0, 0};
+    left->add_collider().size = {2, 2};
+    add(left, "L");
+    NodeRef right = e().create("right");
+    right->local_position = {2, 0, 0};
+    right->add_collider().size = {2, 2};
+    add(right, "R");
+    journal.clear();
+    run.pointer_to(e().world_to_screen({-2, 0, 0}));
+    run.pointer_down();
+    run.step();
+    EXPECT_EQ(count("L:enter"), 1u);
+    EXPECT_EQ(count("L:down"), 1u);
+    run.pointer_to(e().world_to_screen({2, 0, 0}));
+    run.step();
+    EXPECT_EQ(count("L:exit"), 1u);
+    EXPECT_EQ(count("R:enter"), 1u);
+    EXPECT_EQ(count("R:down"), 0u);
+}
+
+TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
+    NodeRef target = e().create("target");
+    Counter& c = add(target, "t");
+    NodeRef canvas = e().create("canvas");
+    canvas->canvas = CanvasScaler{};
+    NodeRef button = e().create("button", canvas);
+    button->rect = RectTransform{{0.5f, 0.5f}, {0, 0}, {200, 200}};
+    button->image = Image{"ui/button/green"};
+    button->button = Button{Binding{target, "Add", 5}};
+    NodeRef world = e().create("world");
+    world->add_collider().size = {100, 100};
+    add(world, "w");
+    journal.clear();
+    run.pointer_to({540, 960});
+    run.pointer_down();
+    run.step();
+    run.pointer_up();
+    run.step();
+    EXPECT_EQ(c.value, 5);
+    EXPECT_EQ(count("w:down"), 0u);
+    EXPECT_EQ(count("w:enter"), 0u);
+    e().click_button(button);
+    EXPECT_EQ(c.value, 10);
+    button->set_active(false);
+    e().click_button(button);  // an inactive button does nothing
+    EXPECT_EQ(c.value, 10);
+}
+
+TEST_F(Fixture, CanvasMatchFollowsWidthOrHeight) {
+    NodeRef canvas = e().create("canvas");
+    canvas->canvas = CanvasScaler{{1080, 1920}, 0};
+    e().screen() = Screen{540, 1200};
+    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 0.5f);
+    canvas->canvas->match = 1;
+    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 1200.0f / 1920.0f);
+    NodeRef item = e().create("item", canvas);
+    item->rect = RectTransform{{0, 0}, {100, 100}, {200, 100}};
+    float x, y, w, h;
+    ASSERT_TRUE(e().ui_rect(item, x, y, w, h));
+    float s = 1200.0f / 1920.0f;
+    EXPECT_FLOAT_EQ(w, 200 * s);
+    EXPECT_FLOAT_EQ(x, 100 * s - w / 2);
+}
+
+TEST_F(Fixture, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
+    int built_a = 0, built_b = 0;
+    e().register_scene("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
+    e().register_scene("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
+    e().load_scene_now("A");
+    EXPECT_EQ(e().scene_index(), 0);
+    NodeRef keeper = e().create("keeper");
+    add(keeper, "k");
+    e().keep_across_scene_loads(keeper);
+    NodeRef old = e().find("in-a");
+    journal.clear();
+    e().load_scene(1);
+    EXPECT_EQ(e().scene_name(), "A");  // not yet
+    run.step();
+    EXPECT_EQ(e().scene_name(), "B");
+    EXPECT_FALSE(old.alive());
+    EXPECT_TRUE(keeper.alive());
+    EXPECT_TRUE(e().find("in-b").alive());
+    EXPECT_EQ(count("a:disable"), 1u);
+    EXPECT_EQ(count("b:create"), 1u);
+    EXPECT_EQ(count("b:start"), 0u);  // before its first frame
+    run.step();
+    EXPECT_EQ(count("b:start"), 1u);
+    EXPECT_EQ(count("k:update"), 2u);
+}
+
+TEST_F(Fixture, ReparentKeepingOrNotKeepingTheWorldPosition) {
+    NodeRef a = e().create("a");
+    a->local_position = {1, 1, 0};
+    a->local_scale = {2, 2, 1};
+    NodeRef n = e().create("n");
+    n->local_position = {3, 5, 0};
+    n->set_parent(a, true);
+    EXPECT_EQ(n->world_position(), (Vec3{3, 5, 0}));
+    EXPECT_EQ(n->local_position, (Vec3{1, 2, 0}));
+    n->set_parent({}, false);
+    EXPECT_EQ(n->world_position(), (Vec3{1, 2, 0}));
+    EXPECT_EQ(n->parent(), NodeRef{});
+}
+
+TEST_F(Fixture, FindReturnsOnlyActiveNodes) {
+    NodeRef a = e().create("GameManager");
+    a->set_active(false);
+    EXPECT_FALSE(e().find("GameManager").alive());
+    EXPECT_EQ(e().find_any("GameManager"), a);
+    NodeRef b = e().create("GameManager");
+    EXPECT_EQ(e().find("GameManager"), b);
+}
+
+TEST_F(Fixture, AddressesOutsideTheGameAreChecked) {
+    e().open_address("https://example.org/privacy");
+    e().open_address("file:///etc/passwd");
+    EXPECT_EQ(e().opened_addresses, (std::vector<std::string>{"https://example.org/privacy"}));
+    auto lines = (e().log().set_capture(true), e().log().take_captured());
+    e().open_address("javascript:alert(1)");
+    lines = e().log().take_captured();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("refused"), std::string::npos);
+}
+
+TEST_F(Fixture, StaticResetsRunOnAFreshProcess) {
+    static int counter = 0;
+    static bool registered = false;
+    if (!registered) {
+        on_process_reset([] { counter = 0; });
+        registered = true;
+    }
+    counter = 7;
+    reset_process();
+    EXPECT_EQ(counter, 0);
+}

@@ -1,0 +1,257 @@
+#include "platform/prefs.h"
+
+#include <climits>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/log.h"
+#include "temp_dir.h"
+
+using platform::Log;
+using platform::Prefs;
+
+namespace {
+
+std::map<std::string, Prefs::Value> awkward_values() {
+    return {
+        {"", std::string("empty key")},
+        {"Best", 1234},
+        {"Lowest", INT_MIN},
+        {"Highest", INT_MAX},
+        {"Minus", -7},
+        {"Zero", 0},
+        {"Name", std::string("Zoë ✓ 漢字")},
+        {"Blank", std::string()},
+        {"Escapes", std::string("back\\slash\ttab\nnewline\rreturn\\t not a tab")},
+        {"key\twith\\odd\nbits\r", std::string("\\")},
+    };
+}
+
+bool contains_line_with(const std::vector<std::string>& lines, const std::string& a,
+                        const std::string& b = "") {
+    for (const std::string& line : lines) {
+        if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(PrefsText, RoundTripKeepsEveryValueAndType) {
+    const auto values = awkward_values();
+    const std::string text = Prefs::serialize(values);
+    const auto parsed = Prefs::parse(text);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(*parsed, values);
+    EXPECT_EQ(Prefs::serialize(*parsed), text);
+
+    const auto empty = Prefs::parse(Prefs::serialize({}));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+}
+
+TEST(PrefsText, WritesOneSortedEscapedLinePerKeyAndACountedEnd) {
+    const std::map<std::string, Prefs::Value> values = {
+        {"b\tkey", std::string("x\\y\nz")}, {"a", -5}};
+    EXPECT_EQ(Prefs::serialize(values),
+              "toon-merge prefs 1\n"
+              "i\ta\t-5\n"
+              "t\tb\\tkey\tx\\\\y\\nz\n"
+              "end\t2\n");
+}
+
+TEST(PrefsText, RejectsEveryDefect) {
+    const std::string head = "toon-merge prefs 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty text", ""},
+        {"header only", head},
+        {"other version", "toon-merge prefs 2\nend\t0\n"},
+        {"no header", "i\ta\t1\nend\t1\n"},
+        {"header with CR", "toon-merge prefs 1\r\nend\t0\n"},
+        {"no end line", head + "i\ta\t1\n"},
+        {"cut inside the end line", head + "i\ta\t1\nen"},
+        {"no newline after end", head + "i\ta\t1\nend\t1"},
+        {"end counts too many", head + "i\ta\t1\nend\t2\n"},
+        {"end counts too few", head + "i\ta\t1\ni\tb\t2\nend\t1\n"},
+        {"end count not a number", head + "end\tzero\n"},
+        {"end count negative", head + "end\t-0\n"},
+        {"end count with leading zero", head + "i\ta\t1\nend\t01\n"},
+        {"end with extra field", head + "end\t0\tx\n"},
+        {"line after end", head + "end\t0\ni\ta\t1\n"},
+        {"blank line after end", head + "end\t0\n\n"},
+        {"garbage after end", head + "end\t0\nxyz"},
+        {"blank entry line", head + "\nend\t1\n"},
+        {"unknown kind", head + "x\ta\t1\nend\t1\n"},
+        {"missing value", head + "i\ta\nend\t1\n"},
+        {"extra field", head + "t\ta\tb\tc\nend\t1\n"},
+        {"int too big", head + "i\ta\t2147483648\nend\t1\n"},
+        {"int too small", head + "i\ta\t-2147483649\nend\t1\n"},
+        {"int empty", head + "i\ta\t\nend\t1\n"},
+        {"int with letters", head + "i\ta\t12a\nend\t1\n"},
+        {"int with plus", head + "i\ta\t+5\nend\t1\n"},
+        {"int with space", head + "i\ta\t 5\nend\t1\n"},
+        {"int with fraction", head + "i\ta\t1.5\nend\t1\n"},
+        {"int in hex", head + "i\ta\t0x10\nend\t1\n"},
+        {"int with leading zero", head + "i\ta\t007\nend\t1\n"},
+        {"unknown escape in text", head + "t\ta\tx\\q\nend\t1\n"},
+        {"backslash ending text", head + "t\ta\tx\\\nend\t1\n"},
+        {"unknown escape in key", head + "t\ta\\x\tv\nend\t1\n"},
+        {"raw CR in text", head + "t\ta\tv\r\nend\t1\n"},
+        {"duplicate key", head + "i\ta\t1\nt\ta\tx\nend\t2\n"},
+        {"keys out of order", head + "i\tb\t1\ni\ta\t2\nend\t2\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(Prefs::parse(c.text).has_value()) << c.what;
+    }
+}
+
+TEST(PrefsStore, AbsentOrOtherTypeReadsDefaultAndChangesMarkDirty) {
+    Prefs prefs;
+    EXPECT_EQ(prefs.get_int("Missing"), 0);
+    EXPECT_EQ(prefs.get_text("Missing"), "");
+    EXPECT_FALSE(prefs.dirty());
+
+    prefs.set_text("Name", "Ann");
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(prefs.get_int("Name"), 0);
+    prefs.set_int("Name", 3);  // a key holds one value; the new type replaces the old
+    EXPECT_EQ(prefs.get_int("Name"), 3);
+    EXPECT_EQ(prefs.get_text("Name"), "");
+    EXPECT_TRUE(prefs.has("Name"));
+    prefs.remove("Name");
+    EXPECT_FALSE(prefs.has("Name"));
+
+    EXPECT_TRUE(prefs.flush());  // no file: nothing to do, nothing fails
+}
+
+using PrefsFile = TempDirTest;
+
+TEST_F(PrefsFile, MissingFileGivesEmptyStoreThenFlushWritesIt) {
+    const std::string path = file("prefs.txt");
+    Prefs prefs;
+    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    EXPECT_TRUE(prefs.all().empty());
+    EXPECT_FALSE(exists(path));
+
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({}));
+}
+
+TEST_F(PrefsFile, FlushThenReattachGivesTheSameStore) {
+    const std::string path = file("prefs.txt");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach_file(path, nullptr));
+    for (const auto& [key, value] : awkward_values()) {
+        if (const int* number = std::get_if<int>(&value)) prefs.set_int(key, *number);
+        else prefs.set_text(key, std::get<std::string>(value));
+    }
+    ASSERT_TRUE(prefs.dirty());
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_FALSE(prefs.dirty());
+    EXPECT_FALSE(exists(path + ".tmp"));
+
+    Prefs again;
+    EXPECT_TRUE(again.attach_file(path, nullptr));
+    EXPECT_EQ(again.all(), awkward_values());
+    EXPECT_FALSE(again.dirty());
+}
+
+TEST_F(PrefsFile, LeftoverTmpFromACrashIsDeletedAndTheFileKept) {
+    const std::string path = file("prefs.txt");
+    const std::string good = Prefs::serialize({{"Level", 12}});
+    write_text(path, good);
+    write_text(path + ".tmp", "toon-merge prefs 1\ni\tLevel\t99\n");  // died before the rename
+
+    Prefs prefs;
+    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    EXPECT_EQ(prefs.get_int("Level"), 12);
+    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_EQ(read_text(path), good);
+}
+
+TEST_F(PrefsFile, CorruptFilesAreMovedAsideNeverOverwritten) {
+    const std::string path = file("prefs.txt");
+    std::string truncated = Prefs::serialize({{"Coins", 500}, {"Name", std::string("Bo")}});
+    truncated.resize(truncated.size() - 4);
+    write_text(path, truncated);
+
+    Log log;
+    log.set_capture(true);
+    Prefs prefs;
+    EXPECT_FALSE(prefs.attach_file(path, &log));
+    EXPECT_TRUE(prefs.all().empty());
+    EXPECT_FALSE(exists(path));
+    EXPECT_EQ(read_text(path + ".corrupt-1"), truncated);
+    EXPECT_TRUE(contains_line_with(log.take_captured(), path + " ", path + ".corrupt-1"));
+
+    // The next save is a fresh file; the moved-aside one stays as it was.
+    prefs.set_int("Coins", 1);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Coins", 1}}));
+    EXPECT_EQ(read_text(path + ".corrupt-1"), truncated);
+
+    // A second corrupt file takes the next free name.
+    write_text(path, "not prefs at all");
+    Prefs later;
+    EXPECT_FALSE(later.attach_file(path, &log));
+    EXPECT_TRUE(later.all().empty());
+    EXPECT_EQ(read_text(path + ".corrupt-1"), truncated);
+    EXPECT_EQ(read_text(path + ".corrupt-2"), "not prefs at all");
+    EXPECT_TRUE(contains_line_with(log.take_captured(), path + " ", path + ".corrupt-2"));
+
+    // Without a log the same happens, quietly.
+    write_text(path, "garbage");
+    EXPECT_FALSE(later.attach_file(path, nullptr));
+    EXPECT_EQ(read_text(path + ".corrupt-3"), "garbage");
+}
+
+TEST_F(PrefsFile, FailedWriteLeavesTheOldFileAndStaysDirty) {
+    const std::string path = file("prefs.txt");
+    const std::string old_text = Prefs::serialize({{"Coins", 10}});
+    write_text(path, old_text);
+    Log log;
+    log.set_capture(true);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach_file(path, &log));
+
+    // A directory where the temporary file should go makes the write fail (even for root).
+    std::filesystem::create_directories(path + ".tmp/blocker");
+    prefs.set_int("Coins", 20);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_TRUE(prefs.dirty());
+    EXPECT_EQ(read_text(path), old_text);
+    EXPECT_TRUE(contains_line_with(log.take_captured(), path + ".tmp"));
+
+    std::filesystem::remove_all(path + ".tmp");
+    EXPECT_TRUE(prefs.flush());
+    EXPECT_EQ(Prefs::parse(read_text(path))->at("Coins"), Prefs::Value(20));
+}
+
+TEST_F(PrefsFile, FailedRenameRemovesTheTmpFile) {
+    const std::string path = file("prefs.txt");
+    Log log;
+    log.set_capture(true);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach_file(path, &log));
+    std::filesystem::create_directories(path + "/inside");  // rename cannot replace it
+    prefs.set_int("Coins", 20);
+
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(exists(path + ".tmp"));
+    EXPECT_TRUE(exists(path + "/inside"));
+    EXPECT_TRUE(contains_line_with(log.take_captured(), "rename"));
+}
+
+TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {
+    const std::string path = file("no-such-folder/prefs.txt");
+    Prefs prefs;
+    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    prefs.set_int("Coins", 1);
+    EXPECT_FALSE(prefs.flush());
+    EXPECT_FALSE(exists(path));
+}
