@@ -642,17 +642,55 @@ bool Engine::ui_rect(NodeRef ref, float& x, float& y, float& w, float& h) const 
     return true;
 }
 
-NodeRef Engine::ui_hit(Vec2 p) const {
-    DrawList list;
-    build_draw_list(list);
-    for (auto it = list.ui.rbegin(); it != list.ui.rend(); ++it) {
-        if (!contains(it->x, it->y, it->w, it->h, p)) continue;
-        Node* n = resolve(NodeRef{it->node, slots_[it->node].generation});
-        if (!n) continue;
-        if ((n->button && n->button->interactable) || n->slider) return n->self_;
-        if (it->kind == DrawUiItem::Kind::Image && n->image && n->image->blocks_pointer) return n->self_;
+void Engine::walk_ui(const UiVisitor& visit) const {
+    std::vector<const Node*> canvases;
+    for (const Slot& s : slots_)
+        if (s.node && s.node->canvas && s.node->active_in_hierarchy()) canvases.push_back(s.node.get());
+    std::sort(canvases.begin(), canvases.end(), [](const Node* a, const Node* b) {
+        return a->canvas->sort_order != b->canvas->sort_order ? a->canvas->sort_order < b->canvas->sort_order
+                                                              : a->serial_ < b->serial_;
+    });
+    for (const Node* canvas : canvases) {
+        const float s = canvas_scale(canvas->self_);
+        // Pre-order walk: a parent is drawn under its children, children in order.
+        std::function<void(const Node&, float, float, float, float, float, float)> walk =
+            [&](const Node& n, float px, float py, float pw, float ph, float sx, float sy) {
+                float x = px, y = py, w = pw, h = ph;
+                const float ksx = sx * n.local_scale.x, ksy = sy * n.local_scale.y;
+                if (&n != canvas) {
+                    if (!n.rect || n.rect->stretch) {
+                        float cx = px + pw * 0.5f, cy = py + ph * 0.5f;
+                        w = pw * n.local_scale.x;
+                        h = ph * n.local_scale.y;
+                        x = cx - w * 0.5f;
+                        y = cy - h * 0.5f;
+                    } else {
+                        const RectTransform& r = *n.rect;
+                        float cx = px + r.anchor.x * pw + r.position.x * s * sx;
+                        float cy = py + r.anchor.y * ph + r.position.y * s * sy;
+                        w = r.size.x * s * ksx;
+                        h = r.size.y * s * ksy;
+                        x = cx - w * 0.5f;
+                        y = cy - h * 0.5f;
+                    }
+                    visit(n, x, y, w, h, s * ksy);
+                }
+                for (NodeRef k : n.children_) {
+                    const Node* kn = k.get();
+                    if (kn && kn->active_) walk(*kn, x, y, w, h, ksx, ksy);
+                }
+            };
+        walk(*canvas, 0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height), 1, 1);
     }
-    return {};
+}
+
+NodeRef Engine::ui_hit(Vec2 p) const {
+    NodeRef top;  // the last hit in drawing order is the one on top
+    walk_ui([&](const Node& n, float x, float y, float w, float h, float) {
+        if (!contains(x, y, w, h, p)) return;
+        if ((n.button && n.button->interactable) || n.slider || (n.image && n.image->blocks_pointer)) top = n.self_;
+    });
+    return top;
 }
 
 void Engine::build_draw_list(DrawList& out) const {
@@ -667,11 +705,9 @@ void Engine::build_draw_list(DrawList& out) const {
     }
     out.camera.aspect = camera_aspect();
 
-    std::vector<const Node*> canvases;
     for (const Slot& s : slots_) {
         const Node* n = s.node.get();
-        if (!n || !(n->sprite || n->line || n->canvas) || !n->active_in_hierarchy()) continue;
-        if (n->canvas) { canvases.push_back(n); continue; }
+        if (!n || !(n->sprite || n->line) || !n->active_in_hierarchy()) continue;
         if (n->sprite && n->sprite->visible) {
             DrawWorldItem item;
             item.picture = n->sprite->picture;
@@ -707,68 +743,42 @@ void Engine::build_draw_list(DrawList& out) const {
         return slots_[a.node].node->serial_ < slots_[b.node].node->serial_;
     });
 
-    std::sort(canvases.begin(), canvases.end(), [](const Node* a, const Node* b) {
-        return a->canvas->sort_order != b->canvas->sort_order ? a->canvas->sort_order < b->canvas->sort_order
-                                                              : a->serial_ < b->serial_;
+    walk_ui([&](const Node& n, float x, float y, float w, float h, float font_scale) {
+        DrawUiItem base;
+        base.x = x;
+        base.y = y;
+        base.w = w;
+        base.h = h;
+        base.rotation_deg = n.rotation_deg;
+        base.node = n.self_.index;
+        if (n.image) {
+            DrawUiItem it = base;
+            it.kind = DrawUiItem::Kind::Image;
+            it.picture = n.image->picture;
+            if (n.animator && n.animator->enabled && !n.animator->trigger_clip.empty())
+                it.picture += "#" + n.animator->trigger_clip;
+            it.color = n.image->tint;
+            it.grey = n.image->grey;
+            out.ui.push_back(std::move(it));
+        }
+        if (n.slider) {
+            DrawUiItem it = base;
+            it.kind = DrawUiItem::Kind::Slider;
+            float range = n.slider->max - n.slider->min;
+            it.slider_value = range > 0 ? (n.slider->value - n.slider->min) / range : 0;
+            out.ui.push_back(std::move(it));
+        }
+        if (n.text) {
+            DrawUiItem it = base;
+            it.kind = DrawUiItem::Kind::Text;
+            it.text = n.text->value;
+            it.font_px = n.text->font_size * font_scale;
+            it.color = n.text->color;
+            it.align = n.text->align;
+            it.bold = n.text->bold;
+            out.ui.push_back(std::move(it));
+        }
     });
-    for (const Node* canvas : canvases) {
-        float s = canvas_scale(canvas->self_);
-        // Pre-order walk: parents under their children, children in order.
-        std::function<void(const Node&, float, float, float, float, float, float)> walk =
-            [&](const Node& n, float px, float py, float pw, float ph, float sx, float sy) {
-                float x = px, y = py, w = pw, h = ph;
-                float ksx = sx * n.local_scale.x, ksy = sy * n.local_scale.y;
-                if (&n != canvas) {
-                    if (!n.rect || n.rect->stretch) {
-                        float cx = px + pw * 0.5f, cy = py + ph * 0.5f;
-                        w = pw * n.local_scale.x; h = ph * n.local_scale.y;
-                        x = cx - w * 0.5f; y = cy - h * 0.5f;
-                    } else {
-                        const RectTransform& r = *n.rect;
-                        float cx = px + r.anchor.x * pw + r.position.x * s * sx;
-                        float cy = py + r.anchor.y * ph + r.position.y * s * sy;
-                        w = r.size.x * s * ksx; h = r.size.y * s * ksy;
-                        x = cx - w * 0.5f; y = cy - h * 0.5f;
-                    }
-                    DrawUiItem base;
-                    base.x = x; base.y = y; base.w = w; base.h = h;
-                    base.rotation_deg = n.rotation_deg;
-                    base.node = n.self_.index;
-                    if (n.image) {
-                        DrawUiItem it = base;
-                        it.kind = DrawUiItem::Kind::Image;
-                        it.picture = n.image->picture;
-                        if (n.animator && n.animator->enabled && !n.animator->trigger_clip.empty())
-                            it.picture += "#" + n.animator->trigger_clip;
-                        it.color = n.image->tint;
-                        it.grey = n.image->grey;
-                        out.ui.push_back(std::move(it));
-                    }
-                    if (n.slider) {
-                        DrawUiItem it = base;
-                        it.kind = DrawUiItem::Kind::Slider;
-                        float range = n.slider->max - n.slider->min;
-                        it.slider_value = range > 0 ? (n.slider->value - n.slider->min) / range : 0;
-                        out.ui.push_back(std::move(it));
-                    }
-                    if (n.text) {
-                        DrawUiItem it = base;
-                        it.kind = DrawUiItem::Kind::Text;
-                        it.text = n.text->value;
-                        it.font_px = n.text->font_size * s * ksy;
-                        it.color = n.text->color;
-                        it.align = n.text->align;
-                        it.bold = n.text->bold;
-                        out.ui.push_back(std::move(it));
-                    }
-                }
-                for (NodeRef k : n.children_) {
-                    const Node* kn = k.get();
-                    if (kn && kn->active_) walk(*kn, x, y, w, h, ksx, ksy);
-                }
-            };
-        walk(*canvas, 0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height), 1, 1);
-    }
     out.ads = ads_.overlay();
 }
 
@@ -871,7 +881,9 @@ void Engine::quit() {
 
 void Engine::open_address(const std::string& address) {
     if (!is_openable_address(address)) {
-        log_.write("refused to open address: " + address);
+        std::string shown;
+        for (unsigned char c : address) shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+        log_.write("refused to open address: " + shown);
         return;
     }
     opened_addresses.push_back(address);

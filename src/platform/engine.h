@@ -208,6 +208,10 @@ private:
     void build_scene(int index);
     void end_sequence(uint64_t id);
     NodeRef ui_hit(Vec2 pixel) const;
+    // Every interface node active in the hierarchy, in drawing order, with its screen
+    // rectangle and the pixel size of one canvas unit of its text.
+    using UiVisitor = std::function<void(const Node&, float x, float y, float w, float h, float font_scale)>;
+    void walk_ui(const UiVisitor& visit) const;
     void deliver_pointer(NodeRef target, void (Script::*event)());
 
     std::vector<Slot> slots_;
