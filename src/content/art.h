@@ -1,0 +1,37 @@
+// Every picture of the game, drawn by code at the size it is shown at, and kept in a
+// bounded cache. Keys name a picture ("toon/5", "ui/button/green"); a suffix "#Clip"
+// asks for the picture as it looks while that animation clip plays ("toon/5#Closed").
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "content/canvas.h"
+
+namespace content {
+
+constexpr int kToonKinds = 24;
+
+// The picture for key at w x h pixels. Unknown keys give a neutral placeholder; unknown
+// clip suffixes give the base picture. The reference stays valid until the cache evicts the
+// picture, which happens only once about 64 MB of other pictures were used after it.
+const Image& picture(const std::string& key, int w_px, int h_px);
+// Whether the key (its base, before any "#Clip") names a picture.
+bool has_picture(const std::string& key);
+// A picture already drawn at exactly this size, or nullptr (never draws).
+const Image* cached_picture(const std::string& key, int w_px, int h_px);
+// Every base key, for previews and checks.
+std::vector<std::string> picture_keys();
+// Bytes held by the picture cache, and emptying it.
+std::size_t picture_cache_bytes();
+void clear_picture_cache();
+
+// Body colour of toon kind id (0..23).
+Color toon_color(int id);
+// The number on toon kind id: 2^(id+1).
+long long toon_number(int id);
+// The number as shown on a toon: 512, 1K, 16K, 512K, 1M, 16M.
+std::string toon_label(long long number);
+
+}  // namespace content

@@ -1,0 +1,493 @@
+#include "content/canvas.h"
+
+#include <cstring>
+
+namespace content {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+
+inline float fast_hypot(float x, float y) { return std::sqrt(x * x + y * y); }
+
+inline uint8_t div255(int v) { return static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8); }
+
+// Blends a premultiplied colour (0..255 scale) onto one straight-alpha pixel.
+inline void blend_premultiplied(uint8_t* d, float pr, float pg, float pb, float pa) {
+    if (pa <= 0.01f) return;
+    if (d[3] == 255) {
+        float k = 1 - pa / 255;
+        d[0] = to_byte(pr + d[0] * k);
+        d[1] = to_byte(pg + d[1] * k);
+        d[2] = to_byte(pb + d[2] * k);
+        return;
+    }
+    float da = d[3] / 255.0f * (1 - pa / 255);
+    float out_a = pa / 255 + da;
+    if (out_a <= 0) return;
+    d[0] = to_byte((pr + d[0] * da) / out_a);
+    d[1] = to_byte((pg + d[1] * da) / out_a);
+    d[2] = to_byte((pb + d[2] * da) / out_a);
+    d[3] = to_byte(out_a * 255);
+}
+
+}  // namespace
+
+Image make_image(int w, int h, Color fill) {
+    Image img;
+    img.w = std::max(w, 0);
+    img.h = std::max(h, 0);
+    img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
+    clear(img, fill);
+    return img;
+}
+
+void clear(Image& img, Color fill) {
+    if (img.rgba.empty()) return;
+    if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
+        std::memset(img.rgba.data(), fill.r, img.rgba.size());
+        return;
+    }
+    uint8_t px[4] = {fill.r, fill.g, fill.b, fill.a};
+    for (size_t i = 0; i < img.rgba.size(); i += 4) std::memcpy(&img.rgba[i], px, 4);
+}
+
+// ---- colours -------------------------------------------------------------------------
+
+Color rgb(uint32_t hex, uint8_t alpha) {
+    return {static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex), alpha};
+}
+
+Color with_alpha(Color c, float alpha) {
+    c.a = to_byte(alpha * 255);
+    return c;
+}
+
+Color mix(Color a, Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return {to_byte(a.r + (b.r - a.r) * t), to_byte(a.g + (b.g - a.g) * t), to_byte(a.b + (b.b - a.b) * t),
+            to_byte(a.a + (b.a - a.a) * t)};
+}
+
+Color lighten(Color c, float t) { return mix(c, {255, 255, 255, c.a}, t); }
+Color darken(Color c, float t) { return mix(c, {0, 0, 0, c.a}, t); }
+
+float luminance(Color c) { return (0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b) / 255.0f; }
+
+// ---- paint ----------------------------------------------------------------------------
+
+Paint Paint::solid(Color c) {
+    Paint p;
+    p.stops[0] = {0, c};
+    return p;
+}
+
+Paint Paint::linear(float x0, float y0, Color c0, float x1, float y1, Color c1) {
+    Paint p;
+    p.kind = Kind::Linear;
+    p.stops[0] = {0, c0};
+    p.stops[1] = {1, c1};
+    p.stop_count = 2;
+    p.x0 = x0;
+    p.y0 = y0;
+    p.x1 = x1;
+    p.y1 = y1;
+    return p;
+}
+
+Paint Paint::radial(float cx, float cy, float radius, Color inner, Color outer) {
+    Paint p;
+    p.kind = Kind::Radial;
+    p.stops[0] = {0, inner};
+    p.stops[1] = {1, outer};
+    p.stop_count = 2;
+    p.x0 = cx;
+    p.y0 = cy;
+    p.x1 = std::max(radius, 0.001f);
+    p.y1 = 1;
+    return p;
+}
+
+Paint& Paint::stop(float at_t, Color c) {
+    if (stop_count >= 4) return *this;
+    // Insert keeping the stops sorted by position.
+    int i = stop_count++;
+    while (i > 0 && stops[i - 1].at > at_t) {
+        stops[i] = stops[i - 1];
+        --i;
+    }
+    stops[i] = {at_t, c};
+    return *this;
+}
+
+Color Paint::at(float x, float y) const {
+    if (kind == Kind::Solid || stop_count < 2) return stops[0].color;
+    float t;
+    if (kind == Kind::Linear) {
+        float dx = x1 - x0, dy = y1 - y0;
+        float len2 = dx * dx + dy * dy;
+        t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
+    } else {
+        float dy = (y - y0) / (y1 != 0 ? y1 : 1);
+        t = fast_hypot(x - x0, dy) / x1;
+    }
+    if (t <= stops[0].at) return stops[0].color;
+    for (int i = 1; i < stop_count; ++i) {
+        if (t <= stops[i].at) {
+            float span = stops[i].at - stops[i - 1].at;
+            return mix(stops[i - 1].color, stops[i].color, span > 0 ? (t - stops[i - 1].at) / span : 1);
+        }
+    }
+    return stops[stop_count - 1].color;
+}
+
+// ---- distances ------------------------------------------------------------------------
+
+float sd_ellipse(float px, float py, float cx, float cy, float rx, float ry) {
+    rx = std::max(rx, 0.01f);
+    ry = std::max(ry, 0.01f);
+    float dx = px - cx, dy = py - cy;
+    float k0 = fast_hypot(dx / rx, dy / ry);
+    float k1 = fast_hypot(dx / (rx * rx), dy / (ry * ry));
+    if (k1 < 1e-6f) return -std::min(rx, ry);
+    return k0 * (k0 - 1) / k1;
+}
+
+float sd_round_box(float px, float py, float cx, float cy, float hw, float hh, float r) {
+    r = std::clamp(r, 0.0f, std::min(hw, hh));
+    float qx = std::abs(px - cx) - hw + r;
+    float qy = std::abs(py - cy) - hh + r;
+    return fast_hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float sd_segment(float px, float py, float ax, float ay, float bx, float by) {
+    float pax = px - ax, pay = py - ay, bax = bx - ax, bay = by - ay;
+    float len2 = bax * bax + bay * bay;
+    float h = len2 > 0 ? std::clamp((pax * bax + pay * bay) / len2, 0.0f, 1.0f) : 0;
+    return fast_hypot(pax - bax * h, pay - bay * h);
+}
+
+float sd_polygon(float px, float py, const std::vector<Pt>& v) {
+    size_t n = v.size();
+    if (n < 3) return 1e9f;
+    float d = (px - v[0].x) * (px - v[0].x) + (py - v[0].y) * (py - v[0].y);
+    float s = 1;
+    for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+        float ex = v[j].x - v[i].x, ey = v[j].y - v[i].y;
+        float wx = px - v[i].x, wy = py - v[i].y;
+        float len2 = ex * ex + ey * ey;
+        float h = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0;
+        float bx = wx - ex * h, by = wy - ey * h;
+        d = std::min(d, bx * bx + by * by);
+        bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
+
+void blend_pixel(uint8_t* p, Color c, float coverage) {
+    float sa = c.a / 255.0f * coverage;
+    if (sa <= 0.002f) return;
+    blend_premultiplied(p, c.r * sa, c.g * sa, c.b * sa, sa * 255);
+}
+
+// ---- shapes ---------------------------------------------------------------------------
+
+namespace {
+
+Box points_box(const std::vector<Pt>& pts, float pad) {
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const Pt& p : pts) {
+        b.x0 = std::min(b.x0, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.x1 = std::max(b.x1, p.x);
+        b.y1 = std::max(b.y1, p.y);
+    }
+    return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
+}
+
+float sd_polyline(float px, float py, const std::vector<Pt>& pts) {
+    float d = 1e9f;
+    for (size_t i = 1; i < pts.size(); ++i)
+        d = std::min(d, sd_segment(px, py, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y));
+    if (pts.size() == 1) d = fast_hypot(px - pts[0].x, py - pts[0].y);
+    return d;
+}
+
+}  // namespace
+
+void fill_circle(Image& img, float cx, float cy, float r, const Paint& paint, float softness) {
+    fill_sdf(img, {cx - r, cy - r, cx + r, cy + r}, [&](float x, float y) { return sd_circle(x, y, cx, cy, r); },
+             paint, softness);
+}
+
+void fill_ellipse(Image& img, float cx, float cy, float rx, float ry, const Paint& paint, float softness) {
+    fill_sdf(img, {cx - rx, cy - ry, cx + rx, cy + ry},
+             [&](float x, float y) { return sd_ellipse(x, y, cx, cy, rx, ry); }, paint, softness);
+}
+
+void fill_round_rect(Image& img, float x, float y, float w, float h, float radius, const Paint& paint,
+                     float softness) {
+    float cx = x + w / 2, cy = y + h / 2;
+    fill_sdf(img, {x, y, x + w, y + h},
+             [&](float px, float py) { return sd_round_box(px, py, cx, cy, w / 2, h / 2, radius); }, paint,
+             softness);
+}
+
+void fill_polygon(Image& img, const std::vector<Pt>& points, const Paint& paint, float rounding, float softness) {
+    fill_sdf(img, points_box(points, rounding),
+             [&](float x, float y) { return sd_polygon(x, y, points) - rounding; }, paint, softness);
+}
+
+void stroke_circle(Image& img, float cx, float cy, float r, float width, const Paint& paint, float softness) {
+    float e = r + width / 2;
+    fill_sdf(img, {cx - e, cy - e, cx + e, cy + e},
+             [&](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - width / 2; }, paint, softness);
+}
+
+void stroke_ellipse(Image& img, float cx, float cy, float rx, float ry, float width, const Paint& paint,
+                    float softness) {
+    float ex = rx + width / 2, ey = ry + width / 2;
+    fill_sdf(img, {cx - ex, cy - ey, cx + ex, cy + ey},
+             [&](float x, float y) { return std::abs(sd_ellipse(x, y, cx, cy, rx, ry)) - width / 2; }, paint,
+             softness);
+}
+
+void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width,
+                       const Paint& paint, float softness) {
+    float cx = x + w / 2, cy = y + h / 2, e = width / 2;
+    fill_sdf(img, {x - e, y - e, x + w + e, y + h + e},
+             [&](float px, float py) {
+                 return std::abs(sd_round_box(px, py, cx, cy, w / 2, h / 2, radius)) - width / 2;
+             },
+             paint, softness);
+}
+
+void stroke_polygon(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
+    fill_sdf(img, points_box(points, width / 2),
+             [&](float x, float y) { return std::abs(sd_polygon(x, y, points)) - width / 2; }, paint, softness);
+}
+
+void draw_line(Image& img, float ax, float ay, float bx, float by, float width, const Paint& paint, float softness) {
+    float e = width / 2 + softness;
+    fill_sdf(img, {std::min(ax, bx) - e, std::min(ay, by) - e, std::max(ax, bx) + e, std::max(ay, by) + e},
+             [&](float x, float y) { return sd_segment(x, y, ax, ay, bx, by) - width / 2; }, paint, softness);
+}
+
+void draw_polyline(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
+    if (points.empty()) return;
+    fill_sdf(img, points_box(points, width / 2 + softness),
+             [&](float x, float y) { return sd_polyline(x, y, points) - width / 2; }, paint, softness);
+}
+
+void draw_arc(Image& img, float cx, float cy, float r, float a0_deg, float a1_deg, float width, const Paint& paint,
+              float softness) {
+    int steps = std::clamp(static_cast<int>(std::abs(a1_deg - a0_deg) / 6), 4, 60);
+    draw_polyline(img, arc_points(cx, cy, r, r, a0_deg, a1_deg, steps), width, paint, softness);
+}
+
+std::vector<Pt> star_points(float cx, float cy, float outer, float inner, int tips, float rotation_deg) {
+    std::vector<Pt> pts;
+    for (int i = 0; i < tips * 2; ++i) {
+        float a = (rotation_deg + i * 180.0f / tips) * kPi / 180;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.push_back({cx + std::cos(a) * r, cy + std::sin(a) * r});
+    }
+    return pts;
+}
+
+std::vector<Pt> arc_points(float cx, float cy, float rx, float ry, float a0_deg, float a1_deg, int steps) {
+    std::vector<Pt> pts;
+    steps = std::max(steps, 1);
+    for (int i = 0; i <= steps; ++i) {
+        float a = (a0_deg + (a1_deg - a0_deg) * i / steps) * kPi / 180;
+        pts.push_back({cx + std::cos(a) * rx, cy + std::sin(a) * ry});
+    }
+    return pts;
+}
+
+// ---- images onto images ---------------------------------------------------------------
+
+namespace {
+
+// One row of an untinted straight copy: opaque pixels are copied, clear ones skipped.
+void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
+    for (int i = 0; i < n; ++i, s += 4, d += 4) {
+        int a = s[3];
+        if (a == 0) continue;
+        if (a == 255) {
+            std::memcpy(d, s, 4);
+        } else if (d[3] == 255) {
+            int k = 255 - a;
+            d[0] = div255(s[0] * a + d[0] * k);
+            d[1] = div255(s[1] * a + d[1] * k);
+            d[2] = div255(s[2] * a + d[2] * k);
+        } else {
+            blend_premultiplied(d, s[0] * a / 255.0f, s[1] * a / 255.0f, s[2] * a / 255.0f, static_cast<float>(a));
+        }
+    }
+}
+
+void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, Color tint, bool grey) {
+    for (int i = 0; i < n; ++i, s += 4, d += 4) {
+        int a = div255(s[3] * tint.a);
+        if (a == 0) continue;
+        int r = div255(s[0] * tint.r), g = div255(s[1] * tint.g), b = div255(s[2] * tint.b);
+        if (grey) r = g = b = (r * 54 + g * 183 + b * 19) >> 8;
+        if (a == 255) {
+            d[0] = static_cast<uint8_t>(r);
+            d[1] = static_cast<uint8_t>(g);
+            d[2] = static_cast<uint8_t>(b);
+            d[3] = 255;
+        } else if (d[3] == 255) {
+            int k = 255 - a;
+            d[0] = div255(r * a + d[0] * k);
+            d[1] = div255(g * a + d[1] * k);
+            d[2] = div255(b * a + d[2] * k);
+        } else {
+            blend_premultiplied(d, r * a / 255.0f, g * a / 255.0f, b * a / 255.0f, static_cast<float>(a));
+        }
+    }
+}
+
+}  // namespace
+
+void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
+    if (src.empty() || dst.empty() || tint.a == 0) return;
+    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    int sx1 = std::min(src.w, dst.w - x), sy1 = std::min(src.h, dst.h - y);
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 && !grey;
+    for (int sy = sy0; sy < sy1; ++sy) {
+        const uint8_t* s = src.row(sy) + sx0 * 4;
+        uint8_t* d = dst.row(sy + y) + (sx0 + x) * 4;
+        if (plain) blit_row_plain(d, s, sx1 - sx0);
+        else blit_row_tinted(d, s, sx1 - sx0, tint, grey);
+    }
+}
+
+void draw_image(Image& dst, const Image& src, const Placement& at) {
+    if (src.empty() || dst.empty() || at.tint.a == 0) return;
+    float aw = std::abs(at.w), ah = std::abs(at.h);
+    if (aw < 0.5f || ah < 0.5f) return;
+    // Unscaled, unrotated and without effects: a straight copy at the nearest pixel.
+    if (at.rotation_deg == 0 && at.shine < 0 && at.w == static_cast<float>(src.w) &&
+        at.h == static_cast<float>(src.h)) {
+        blit(dst, src, static_cast<int>(std::lround(at.cx - src.w / 2.0f)),
+             static_cast<int>(std::lround(at.cy - src.h / 2.0f)), at.tint, at.grey);
+        return;
+    }
+    float rad = at.rotation_deg * kPi / 180;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1;
+    float ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
+    int x0 = std::max(0, static_cast<int>(std::floor(at.cx - ex)));
+    int x1 = std::min(dst.w, static_cast<int>(std::ceil(at.cx + ex)));
+    int y0 = std::max(0, static_cast<int>(std::floor(at.cy - ey)));
+    int y1 = std::min(dst.h, static_cast<int>(std::ceil(at.cy + ey)));
+    // Destination pixel → source pixel: rotate back (counter-clockwise on screen is positive),
+    // then scale. Along a row the source point moves by a constant step.
+    float kx = src.w / at.w, ky = src.h / at.h;
+    float du = cs * kx, dv = sn * ky;
+    bool plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
+    float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
+    const int sw = src.w, sh = src.h;
+    for (int y = y0; y < y1; ++y) {
+        float dy = y + 0.5f - at.cy;
+        float dx0 = x0 + 0.5f - at.cx;
+        float u = (dx0 * cs - dy * sn) * kx + sw * 0.5f - 0.5f;
+        float v = (dx0 * sn + dy * cs) * ky + sh * 0.5f - 0.5f;
+        uint8_t* d = dst.row(y) + x0 * 4;
+        for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv) {
+            if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
+            int iu = static_cast<int>(u + 1) - 1, iv = static_cast<int>(v + 1) - 1;  // floor for u, v > -1
+            // Bilinear weights in sixteenths of a pixel; colours are premultiplied while mixed.
+            int fu = static_cast<int>((u - iu) * 16), fv = static_cast<int>((v - iv) * 16);
+            int wts[4] = {(16 - fu) * (16 - fv), fu * (16 - fv), (16 - fu) * fv, fu * fv};
+            int acc_r = 0, acc_g = 0, acc_b = 0, acc_a = 0;
+            bool inside = iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh;
+            for (int k = 0; k < 4; ++k) {
+                int su = iu + (k & 1), sv = iv + (k >> 1);
+                if (!inside && (su < 0 || sv < 0 || su >= sw || sv >= sh)) continue;
+                const uint8_t* p = src.rgba.data() + (static_cast<size_t>(sv) * sw + su) * 4;
+                int a = p[3] * wts[k];
+                acc_r += p[0] * a;
+                acc_g += p[1] * a;
+                acc_b += p[2] * a;
+                acc_a += a;
+            }
+            if (acc_a < 64) continue;
+            // acc_a is alpha * 256, the colours are colour * alpha * 256.
+            float pa = acc_a * (1.0f / 256);
+            float pr = acc_r * (1.0f / 65280), pg = acc_g * (1.0f / 65280), pb = acc_b * (1.0f / 65280);
+            if (!plain) {
+                pa *= ta;
+                pr *= tr * ta;
+                pg *= tg * ta;
+                pb *= tb * ta;
+                if (at.grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
+                if (at.shine >= 0) {
+                    float t = ((u + 0.5f) / sw + (v + 0.5f) / sh) * 0.5f;
+                    float band = std::max(0.0f, 1 - std::abs(t - at.shine) / 0.09f);
+                    float lift = (0.12f + 0.55f * band) * pa;
+                    pr = std::min(pa, pr + lift);
+                    pg = std::min(pa, pg + lift);
+                    pb = std::min(pa, pb + lift);
+                }
+            }
+            blend_premultiplied(d, pr, pg, pb, pa);
+        }
+    }
+}
+
+void to_grey(Image& img) {
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        uint8_t* p = &img.rgba[i];
+        uint8_t l = static_cast<uint8_t>((p[0] * 54 + p[1] * 183 + p[2] * 19) >> 8);
+        p[0] = p[1] = p[2] = l;
+    }
+}
+
+void fade(Image& img, float opacity) {
+    int k = static_cast<int>(std::clamp(opacity, 0.0f, 1.0f) * 255 + 0.5f);
+    for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = div255(img.rgba[i] * k);
+}
+
+Image shadow_of(const Image& src, Color color, int radius) {
+    radius = std::max(radius, 0);
+    int w = src.w + radius * 2, h = src.h + radius * 2;
+    std::vector<float> a(static_cast<size_t>(w) * h, 0), tmp(a.size());
+    for (int y = 0; y < src.h; ++y)
+        for (int x = 0; x < src.w; ++x) a[(y + radius) * w + x + radius] = src.row(y)[x * 4 + 3];
+    // Three box blurs approximate a gaussian.
+    int r = std::max(1, radius / 2);
+    for (int pass = 0; pass < 3 && radius > 0; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            float sum = 0;
+            for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < w) ? a[y * w + x] : 0;
+            for (int x = 0; x < w; ++x) {
+                tmp[y * w + x] = sum / (2 * r + 1);
+                int add = x + r + 1, sub = x - r;
+                if (add < w) sum += a[y * w + add];
+                if (sub >= 0) sum -= a[y * w + sub];
+            }
+        }
+        for (int x = 0; x < w; ++x) {
+            float sum = 0;
+            for (int y = -r; y <= r; ++y) sum += (y >= 0 && y < h) ? tmp[y * w + x] : 0;
+            for (int y = 0; y < h; ++y) {
+                a[y * w + x] = sum / (2 * r + 1);
+                int add = y + r + 1, sub = y - r;
+                if (add < h) sum += tmp[add * w + x];
+                if (sub >= 0) sum -= tmp[sub * w + x];
+            }
+        }
+    }
+    Image out = make_image(w, h, {color.r, color.g, color.b, 0});
+    for (size_t i = 0; i < a.size(); ++i) out.rgba[i * 4 + 3] = to_byte(a[i] * color.a / 255);
+    return out;
+}
+
+}  // namespace content

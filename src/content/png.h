@@ -1,0 +1,15 @@
+// Reading and writing images as PNG files (screenshots, previews, test fixtures).
+#pragma once
+
+#include <string>
+
+#include "content/canvas.h"
+
+namespace content {
+
+// Writes img as an 8-bit RGBA PNG. On failure returns false and says why in *error.
+bool write_png(const Image& img, const std::string& path, std::string* error = nullptr);
+// Reads a PNG into out as RGBA. On failure returns false, leaves out empty and says why.
+bool read_png(const std::string& path, Image& out, std::string* error = nullptr);
+
+}  // namespace content

@@ -1,0 +1,286 @@
+#include "content/renderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
+
+#include "content/art.h"
+#include "content/text.h"
+
+namespace content {
+
+namespace {
+
+using platform::DrawList;
+using platform::DrawUiItem;
+using platform::DrawWorldItem;
+
+// Sizes each picture key was drawn at in the previous frame and in this one. A picture
+// that was shown last frame at another size is animating: it is drawn from a nearby
+// cached size instead of being painted anew every frame.
+struct SizeMemory {
+    using Sizes = std::vector<std::pair<int, int>>;
+    std::unordered_map<std::string, Sizes> previous, current;
+
+    void next_frame() {
+        previous.swap(current);
+        current.clear();
+    }
+};
+
+std::mutex render_mutex;
+SizeMemory sizes;
+
+// Cached sizes are about 8 % apart above 24 pixels.
+int bucket(int n) {
+    if (n <= 24) return n;
+    float b = 24;
+    while (b < n) b = std::ceil(b * 1.08f);
+    return static_cast<int>(b);
+}
+
+const Image& sized_picture(const std::string& key, float w, float h) {
+    int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
+    auto& now = sizes.current[key];
+    if (std::find(now.begin(), now.end(), std::make_pair(iw, ih)) == now.end()) now.emplace_back(iw, ih);
+    if (const Image* exact = cached_picture(key, iw, ih)) return *exact;
+    auto before = sizes.previous.find(key);
+    bool animating = before != sizes.previous.end() && !before->second.empty() &&
+                     std::find(before->second.begin(), before->second.end(), std::make_pair(iw, ih)) == before->second.end();
+    if (!animating) return picture(key, iw, ih);
+    return picture(key, bucket(iw), bucket(ih));
+}
+
+void draw_picture(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
+                  Color tint, bool grey, float shine = -1) {
+    float aw = std::abs(w), ah = std::abs(h);
+    if (aw < 0.5f || ah < 0.5f || tint.a == 0) return;
+    const Image& img = sized_picture(key, aw, ah);
+    Placement at;
+    at.cx = cx;
+    at.cy = cy;
+    // Drawn at the cached size when that is the asked size (a straight copy), else scaled.
+    bool same = img.w == static_cast<int>(std::lround(aw)) && img.h == static_cast<int>(std::lround(ah));
+    at.w = (same ? static_cast<float>(img.w) : aw) * (w < 0 ? -1 : 1);
+    at.h = (same ? static_cast<float>(img.h) : ah) * (h < 0 ? -1 : 1);
+    at.rotation_deg = rotation_deg;
+    at.tint = tint;
+    at.grey = grey;
+    at.shine = shine;
+    draw_image(out, img, at);
+}
+
+Color multiply(Color a, Color b) {
+    return {static_cast<uint8_t>(a.r * b.r / 255), static_cast<uint8_t>(a.g * b.g / 255),
+            static_cast<uint8_t>(a.b * b.b / 255), static_cast<uint8_t>(a.a * b.a / 255)};
+}
+
+// How a line material looks: a soft glow around a bright core.
+struct LineLook {
+    Color glow, body, core;
+    float glow_width;  // multiple of the line width
+};
+
+LineLook line_look(const std::string& material) {
+    if (material == "fx/merge_line") return {rgb(0xffc93c, 110), rgb(0xffe98a), rgb(0xffffff), 2.4f};
+    if (material == "board/guide_line") return {rgb(0x7fe8ff, 90), rgb(0xbff4ff), rgb(0xffffff), 2.2f};
+    return {rgb(0xffffff, 70), rgb(0xf0ecff), rgb(0xffffff), 1.8f};
+}
+
+void draw_world_line(Image& out, const DrawList& list, const DrawWorldItem& item) {
+    platform::Vec2 a = list.world_to_screen(item.a), b = list.world_to_screen(item.b);
+    float width = std::max(1.0f, item.line_width * list.pixels_per_unit());
+    LineLook look = line_look(item.picture);
+    Color tint = item.tint;
+    if (item.grey) {
+        uint8_t l = static_cast<uint8_t>(luminance(tint) * 255);
+        tint = {l, l, l, tint.a};
+    }
+    draw_line(out, a.x, a.y, b.x, b.y, width * look.glow_width, Paint::solid(multiply(look.glow, tint)), width * 1.2f);
+    draw_line(out, a.x, a.y, b.x, b.y, width, Paint::solid(multiply(look.body, tint)));
+    draw_line(out, a.x, a.y, b.x, b.y, width * 0.4f, Paint::solid(multiply(look.core, tint)));
+}
+
+void draw_sprite(Image& out, const DrawList& list, const DrawWorldItem& item) {
+    float ppu = list.pixels_per_unit();
+    platform::Vec2 c = list.world_to_screen(item.position);
+    float shine = -1;
+    if (item.shine) {
+        // A bright band sweeps across every 1.5 s (90 frames), resting off the picture between sweeps.
+        float t = static_cast<float>(list.frame % 90) / 90.0f;
+        shine = -0.2f + t * 1.8f;
+        if (shine > 1.3f) shine = 1.3f;
+    }
+    draw_picture(out, item.picture, c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg, item.tint,
+                 item.grey, shine);
+}
+
+TextStyle ui_text_style(const DrawUiItem& item) {
+    TextStyle st;
+    st.px = item.font_px > 0 ? item.font_px : std::max(8.0f, item.h * 0.6f);
+    st.color = {item.color.r, item.color.g, item.color.b, 255};  // fading is applied when drawing
+    st.align = item.align < 0 ? -1 : item.align > 0 ? 1 : 0;
+    st.wrap = true;
+    st.shrink = true;
+    if (luminance(item.color) > 0.5f) {
+        // Light text gets a soft dark rim and shadow so that it reads on any background.
+        st.outline = std::max(1.0f, st.px * (item.bold ? 0.11f : 0.08f));
+        st.outline_color = {43, 29, 63, 220};
+        st.shadow = std::max(1.0f, st.px * 0.06f);
+        st.shadow_color = {20, 10, 40, 110};
+    }
+    return st;
+}
+
+void draw_ui_text(Image& out, const DrawUiItem& item) {
+    if (item.text.empty() || item.color.a == 0) return;
+    int w = static_cast<int>(std::lround(item.w)), h = static_cast<int>(std::lround(item.h));
+    if (w <= 0 || h <= 0) return;
+    const Image& img = text_image(item.text, w, h, ui_text_style(item));
+    Color fade{255, 255, 255, item.color.a};
+    if (item.rotation_deg == 0) {
+        blit(out, img, static_cast<int>(std::lround(item.x)), static_cast<int>(std::lround(item.y)), fade, item.grey);
+        return;
+    }
+    Placement at;
+    at.cx = item.x + item.w / 2;
+    at.cy = item.y + item.h / 2;
+    at.w = static_cast<float>(img.w);
+    at.h = static_cast<float>(img.h);
+    at.rotation_deg = item.rotation_deg;
+    at.tint = fade;
+    at.grey = item.grey;
+    draw_image(out, img, at);
+}
+
+void draw_ui_slider(Image& out, const DrawUiItem& item) {
+    float v = std::clamp(item.slider_value, 0.0f, 1.0f);
+    float cy = item.y + item.h / 2;
+    Color tint = item.color;
+    const std::string& track = item.picture.empty() ? std::string("ui/slider/track") : item.picture;
+    draw_picture(out, track, item.x + item.w / 2, cy, item.w, item.h, 0, tint, item.grey);
+    float fill_w = v * item.w;
+    if (fill_w >= 1) {
+        // The fill is never narrower than it is tall, so its rounded ends stay round.
+        float fw = std::max(fill_w, std::min(item.h, item.w));
+        draw_picture(out, "ui/slider/fill", item.x + fw / 2, cy, fw, item.h, 0, tint, item.grey);
+    }
+    float knob = item.h * 1.8f;
+    draw_picture(out, "ui/slider/knob", item.x + fill_w, cy, knob, knob, 0, tint, item.grey);
+}
+
+void draw_note(Image& out, const std::string& text, float x, float y, float w, float h) {
+    TextStyle st;
+    st.px = h * 0.62f;
+    st.color = rgb(0xffffff);
+    st.align = -1;
+    st.wrap = false;
+    fill_round_rect(out, x, y, std::min(w, text_width(text, st.px) + h * 0.8f), h, h * 0.3f, Paint::solid(rgb(0x000000, 130)));
+    const Image& img = text_image(text, static_cast<int>(w - h * 0.4f), static_cast<int>(h), st);
+    blit(out, img, static_cast<int>(x + h * 0.4f), static_cast<int>(y));
+}
+
+void draw_close_button(Image& out) {
+    ScreenRect r = ad_close_button(out.w, out.h);
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
+    fill_circle(out, cx, cy, rad, Paint::solid(rgb(0x1a1030, 200)));
+    stroke_circle(out, cx, cy, rad - std::max(1.0f, rad * 0.06f), std::max(1.5f, rad * 0.1f), Paint::solid(rgb(0xffffff, 230)));
+    float k = rad * 0.36f, lw = std::max(2.0f, rad * 0.16f);
+    draw_line(out, cx - k, cy - k, cx + k, cy + k, lw, Paint::solid(rgb(0xffffff)));
+    draw_line(out, cx - k, cy + k, cx + k, cy - k, lw, Paint::solid(rgb(0xffffff)));
+}
+
+void draw_ads(Image& out, const DrawList& list) {
+    const platform::AdOverlay& ads = list.ads;
+    float w = static_cast<float>(out.w), h = static_cast<float>(out.h);
+    float note_h = std::max(12.0f, std::min(w, h) * 0.035f);
+    const char* note = "Non-personalised ad";
+    Color opaque{255, 255, 255, 255};
+    if (ads.banner_visible && ads.showing == platform::AdKind::None) {
+        float bh = banner_height(out.w, out.h);
+        draw_picture(out, "ad/banner", w / 2, h - bh / 2, w, bh, 0, opaque, false);
+        if (ads.non_personalised) draw_note(out, note, bh * 0.06f, h - note_h - bh * 0.06f, w * 0.5f, note_h);
+    }
+    if (ads.showing == platform::AdKind::None) return;
+    bool rewarded = ads.showing == platform::AdKind::Rewarded;
+    draw_picture(out, rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h, 0, opaque, false);
+    if (rewarded) {
+        float total = static_cast<float>(platform::AdService::kVideoSeconds);
+        float progress = std::clamp(ads.shown_for / total, 0.0f, 1.0f);
+        float bw = w * 0.8f, bh = std::max(8.0f, h * 0.018f), bx = w * 0.1f, by = h * 0.93f;
+        fill_round_rect(out, bx, by, bw, bh, bh / 2, Paint::solid(rgb(0x000000, 120)));
+        if (progress > 0)
+            fill_round_rect(out, bx, by, std::max(bh, bw * progress), bh, bh / 2,
+                            Paint::vertical(by, rgb(0xfff1a8), by + bh, rgb(0xffb300)));
+        int left = static_cast<int>(std::ceil(total - ads.shown_for - 1e-3f));
+        std::string caption = progress >= 1 ? "Reward earned!" : "Reward in " + std::to_string(std::max(left, 1)) + " s";
+        TextStyle st;
+        st.px = bh * 1.6f;
+        st.wrap = false;
+        st.outline = std::max(1.0f, st.px * 0.08f);
+        st.outline_color = {20, 10, 40, 220};
+        const Image& text = text_image(caption, static_cast<int>(bw), static_cast<int>(bh * 2.4f), st);
+        blit(out, text, static_cast<int>(bx), static_cast<int>(by - bh * 2.6f));
+    }
+    if (ads.non_personalised) draw_note(out, note, note_h * 0.5f, h - note_h * 1.5f, w * 0.5f, note_h);
+    if (ads.can_close) draw_close_button(out);
+}
+
+void fill_clear(Image& out, Color c) {
+    uint32_t px;
+    uint8_t bytes[4] = {c.r, c.g, c.b, c.a};
+    std::memcpy(&px, bytes, 4);
+    auto* p = reinterpret_cast<uint32_t*>(out.rgba.data());
+    std::fill(p, p + static_cast<size_t>(out.w) * out.h, px);
+}
+
+}  // namespace
+
+float banner_height(int screen_w, int screen_h) {
+    // The usual 320 x 50 banner, stretched across the screen and kept to a tenth of its height.
+    return std::round(std::min(screen_w * 50.0f / 320.0f, screen_h * 0.1f));
+}
+
+ScreenRect ad_close_button(int screen_w, int screen_h) {
+    ScreenRect r;
+    float size;
+    DrawList::ad_close_rect(screen_w, screen_h, r.x, r.y, size);
+    r.w = r.h = size;
+    return r;
+}
+
+void render(const DrawList& list, Image& out) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    int w = std::max(list.screen_w, 0), h = std::max(list.screen_h, 0);
+    if (out.w != w || out.h != h || out.rgba.size() != static_cast<size_t>(w) * h * 4) {
+        out.w = w;
+        out.h = h;
+        out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    }
+    if (w == 0 || h == 0) return;
+    sizes.next_frame();
+    fill_clear(out, list.clear);
+    for (const DrawWorldItem& item : list.world) {
+        if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
+        else draw_sprite(out, list, item);
+    }
+    for (const DrawUiItem& item : list.ui) {
+        switch (item.kind) {
+        case DrawUiItem::Kind::Image:
+            draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg,
+                         item.color, item.grey);
+            break;
+        case DrawUiItem::Kind::Text:
+            draw_ui_text(out, item);
+            break;
+        case DrawUiItem::Kind::Slider:
+            draw_ui_slider(out, item);
+            break;
+        }
+    }
+    draw_ads(out, list);
+}
+
+}  // namespace content

@@ -1,0 +1,24 @@
+// Draws a frame's draw list into an image: the software renderer behind the window,
+// screenshots and tests.
+#pragma once
+
+#include "content/canvas.h"
+#include "platform/draw_list.h"
+
+namespace content {
+
+// Draws the whole frame at list.screen_w x list.screen_h into out (resized as needed):
+// clear colour, world sprites and lines through the camera, the user interface, then the
+// advertising overlay. Rotations are counter-clockwise as seen on screen, in degrees.
+void render(const platform::DrawList& list, Image& out);
+
+// Height in pixels of the advertising banner along the bottom of a w x h screen.
+float banner_height(int screen_w, int screen_h);
+
+// The close button of a shown advertisement, as the renderer draws it (from DrawList::ad_close_rect).
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+};
+ScreenRect ad_close_button(int screen_w, int screen_h);
+
+}  // namespace content

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/art.h"
+
+namespace content {
+namespace {
+
+// CIE lightness L* (0..100) of an sRGB colour.
+double lightness(Color c) {
+    auto lin = [](double v) {
+        v /= 255;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    double y = 0.2126 * lin(c.r) + 0.7152 * lin(c.g) + 0.0722 * lin(c.b);
+    return y > 0.008856 ? 116 * std::cbrt(y) - 16 : 903.3 * y;
+}
+
+double distance(Color a, Color b) {
+    return std::sqrt(std::pow(a.r - b.r, 2.0) + std::pow(a.g - b.g, 2.0) + std::pow(a.b - b.b, 2.0));
+}
+
+TEST(ToonColours, AreDistinctAndNeighboursDifferInLightness) {
+    for (int i = 0; i < kToonKinds; ++i) {
+        for (int j = i + 1; j < kToonKinds; ++j) {
+            EXPECT_GE(distance(toon_color(i), toon_color(j)), 40) << "kinds " << i << " and " << j;
+        }
+        if (i + 1 < kToonKinds) {
+            EXPECT_GE(std::abs(lightness(toon_color(i)) - lightness(toon_color(i + 1))), 15) << "kinds " << i << ", " << i + 1;
+        }
+    }
+}
+
+int visible_pixels(const Image& img) {
+    int n = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 0;
+    return n;
+}
+
+TEST(Pictures, EveryKeyDrawsSomethingAtTheAskedSize) {
+    std::vector<std::string> keys = picture_keys();
+    std::vector<std::string> required = {
+        "board/background", "board/column", "board/tile", "board/guide_line", "board/holder", "board/header",
+        "fx/spawn", "fx/fetch", "fx/ring", "fx/smoke", "fx/merge_line", "tool/magic_stick", "ui/panel",
+        "ui/panel_header", "ui/dim", "ui/button/green", "ui/button/blue", "ui/button/orange", "ui/button/red",
+        "ui/button/grey", "ui/round_button", "ui/badge", "ui/slider/track", "ui/slider/fill", "ui/slider/knob",
+        "ui/title", "ui/loading", "ui/tutorial", "ui/toast", "bg/menu", "bg/splash", "menu/ornament",
+        "ad/interstitial", "ad/rewarded", "ad/banner"};
+    for (const char* icon : {"undo", "magic", "home", "store", "trophy", "cash", "settings", "plus", "minus", "close",
+                             "video", "star", "music", "sound"})
+        required.push_back(std::string("ui/icon/") + icon);
+    for (int i = 0; i < kToonKinds; ++i) required.push_back("toon/" + std::to_string(i));
+    for (int i = 0; i < 3; ++i) required.push_back("menu/character/" + std::to_string(i));
+    for (const std::string& key : required)
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key << " is missing";
+    for (const std::string& key : keys) {
+        EXPECT_TRUE(has_picture(key)) << key;
+        const Image& img = picture(key, 48, 40);
+        ASSERT_EQ(img.w, 48) << key;
+        ASSERT_EQ(img.h, 40) << key;
+        EXPECT_GT(visible_pixels(img), 48 * 40 / 20) << key;
+    }
+    clear_picture_cache();
+}
+
+TEST(Pictures, BlinkClipsCloseTheEyesAndUnknownClipsGiveTheBase) {
+    for (const std::string base : {"toon/5", "menu/character/1"}) {
+        const Image& open = picture(base, 96, 96);
+        for (const char* clip : {"#Closed", "#Closed1", "#Closed2"}) {
+            const Image& shut = picture(base + clip, 96, 96);
+            EXPECT_NE(shut.rgba, open.rgba) << base << clip;
+        }
+        EXPECT_EQ(picture(base + "#NoSuchClip", 96, 96).rgba, open.rgba) << base;
+        EXPECT_TRUE(has_picture(base + "#Closed"));
+    }
+}
+
+TEST(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
+    EXPECT_FALSE(has_picture("no/such/picture"));
+    const Image& img = picture("no/such/picture", 64, 64);
+    EXPECT_EQ(img.w, 64);
+    EXPECT_GT(visible_pixels(img), 64 * 64 / 2);
+    // Odd sizes are clamped, never a crash.
+    EXPECT_EQ(picture("toon/1", 0, -5).w, 1);
+}
+
+TEST(Pictures, AreCachedBySize) {
+    clear_picture_cache();
+    EXPECT_EQ(cached_picture("toon/3", 50, 50), nullptr);
+    const Image& first = picture("toon/3", 50, 50);
+    EXPECT_EQ(cached_picture("toon/3", 50, 50), &first);
+    EXPECT_EQ(&picture("toon/3", 50, 50), &first);
+    EXPECT_EQ(cached_picture("toon/3", 51, 50), nullptr);
+    EXPECT_GE(picture_cache_bytes(), 50u * 50 * 4);
+    clear_picture_cache();
+    EXPECT_EQ(picture_cache_bytes(), 0u);
+}
+
+}  // namespace
+}  // namespace content

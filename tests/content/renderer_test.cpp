@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "content/art.h"
+#include "content/renderer.h"
+
+namespace content {
+namespace {
+
+using platform::DrawList;
+using platform::DrawUiItem;
+using platform::DrawWorldItem;
+
+// A small portrait screen: 270 x 480 pixels, 10 world units tall, 48 pixels a unit.
+DrawList small_screen() {
+    DrawList list;
+    list.screen_w = 270;
+    list.screen_h = 480;
+    list.camera.center = {0.5f, -1};
+    list.camera.ortho_size = 5;
+    list.camera.aspect = 270.0f / 480.0f;
+    list.clear = {40, 44, 70, 255};
+    return list;
+}
+
+DrawWorldItem toon_sprite(int id, platform::Vec3 at) {
+    DrawWorldItem item;
+    item.picture = "toon/" + std::to_string(id);
+    item.position = at;
+    item.size = {1.5f, 1.5f};
+    return item;
+}
+
+int channel_gap(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+float saturation(Color c) {
+    int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi == 0 ? 0 : static_cast<float>(hi - lo) / hi;
+}
+
+TEST(Render, ToonSpriteShowsItsColourAtItsScreenPoint) {
+    for (int id : {0, 3, 7, 12, 19, 23}) {
+        DrawList list = small_screen();
+        platform::Vec3 at{1.2f, 0.8f, 0};
+        list.world.push_back(toon_sprite(id, at));
+        Image out;
+        render(list, out);
+        ASSERT_EQ(out.w, 270);
+        ASSERT_EQ(out.h, 480);
+        platform::Vec2 p = list.world_to_screen(at);
+        Color c = out.at(static_cast<int>(p.x), static_cast<int>(p.y));
+        EXPECT_LE(channel_gap(c, toon_color(id)), 24) << "toon " << id;
+        // Far from the sprite only the clear colour shows.
+        EXPECT_EQ(out.at(10, 470), list.clear);
+        EXPECT_EQ(out.at(static_cast<int>(p.x), static_cast<int>(p.y) + 60), list.clear);
+    }
+}
+
+TEST(Render, GreySpriteHasNoColour) {
+    DrawList list = small_screen();
+    platform::Vec3 at{-0.5f, -2, 0};
+    DrawWorldItem item = toon_sprite(9, at);
+    item.grey = true;
+    list.world.push_back(item);
+    Image out;
+    render(list, out);
+    platform::Vec2 p = list.world_to_screen(at);
+    Color c = out.at(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_LT(saturation(c), 0.06f);
+    EXPECT_GT(c.r, 30);
+    EXPECT_GT(saturation(toon_color(9)), 0.5f);
+}
+
+TEST(Render, TintAlphaFadesAndRotationKeepsTheCentre) {
+    DrawList list = small_screen();
+    platform::Vec3 at{0, 0, 0};
+    DrawWorldItem item = toon_sprite(4, at);
+    item.tint = {255, 255, 255, 0};
+    list.world.push_back(item);
+    Image out;
+    render(list, out);
+    platform::Vec2 p = list.world_to_screen(at);
+    EXPECT_EQ(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);
+    list.world[0].tint = {255, 255, 255, 255};
+    list.world[0].rotation_deg = 30;
+    render(list, out);
+    EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), toon_color(4)), 24);
+}
+
+TEST(Render, GrowingSpriteKeepsItsColourEveryFrame) {
+    // A sprite that changes size each frame is drawn from nearby cached sizes, scaled.
+    DrawList list = small_screen();
+    platform::Vec3 at{0.3f, -0.6f, 0};
+    list.world.push_back(toon_sprite(14, at));
+    platform::Vec2 p = list.world_to_screen(at);
+    Image out;
+    for (int frame = 0; frame < 6; ++frame) {
+        list.world[0].size = {0.8f + frame * 0.13f, 0.8f + frame * 0.13f};
+        list.frame = static_cast<uint64_t>(frame);
+        render(list, out);
+        EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), toon_color(14)), 24) << frame;
+        // The sprite ends where its size says: just outside it is clear.
+        float half = list.world[0].size.x * list.pixels_per_unit() / 2;
+        EXPECT_EQ(out.at(static_cast<int>(p.x + half + 3), static_cast<int>(p.y)), list.clear) << frame;
+    }
+}
+
+TEST(Render, LineItemDrawsBetweenItsEnds) {
+    DrawList list = small_screen();
+    DrawWorldItem line;
+    line.kind = DrawWorldItem::Kind::Line;
+    line.picture = "fx/merge_line";
+    line.a = {-1, 1, 0};
+    line.b = {2, 1, 0};
+    line.line_width = 0.1f;
+    list.world.push_back(line);
+    Image out;
+    render(list, out);
+    platform::Vec2 mid = list.world_to_screen({0.5f, 1, 0});
+    EXPECT_GT(channel_gap(out.at(static_cast<int>(mid.x), static_cast<int>(mid.y)), list.clear), 100);
+    EXPECT_EQ(out.at(static_cast<int>(mid.x), static_cast<int>(mid.y) + 30), list.clear);
+}
+
+TEST(Render, UiTextStaysInsideItsBox) {
+    for (Color colour : {Color{255, 255, 255, 255}, Color{30, 20, 60, 255}}) {
+        DrawList list = small_screen();
+        DrawUiItem text;
+        text.kind = DrawUiItem::Kind::Text;
+        text.x = 40, text.y = 100, text.w = 190, text.h = 70;
+        text.text = "Merge three toons for a great combo";
+        text.font_px = 26;
+        text.color = colour;
+        list.ui.push_back(text);
+        Image out;
+        render(list, out);
+        int inside = 0, outside = 0;
+        for (int y = 0; y < out.h; ++y)
+            for (int x = 0; x < out.w; ++x) {
+                bool in = x >= 40 && x < 230 && y >= 100 && y < 170;
+                if (out.at(x, y) != list.clear) ++(in ? inside : outside);
+            }
+        EXPECT_GT(inside, 300);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+TEST(Render, UiImageAndSliderFillTheirBoxes) {
+    DrawList list = small_screen();
+    DrawUiItem panel;
+    panel.picture = "ui/panel";
+    panel.x = 20, panel.y = 20, panel.w = 200, panel.h = 120;
+    list.ui.push_back(panel);
+    DrawUiItem slider;
+    slider.kind = DrawUiItem::Kind::Slider;
+    slider.x = 30, slider.y = 300, slider.w = 200, slider.h = 20;
+    slider.slider_value = 0.5f;
+    list.ui.push_back(slider);
+    Image out;
+    render(list, out);
+    EXPECT_GT(luminance(out.at(120, 80)), 0.8f);  // the light panel face
+    EXPECT_EQ(out.at(250, 200), list.clear);
+    // The fill (green) shows left of the knob, the darker track right of it.
+    Color filled = out.at(60, 310), empty = out.at(200, 310);
+    EXPECT_GT(filled.g, filled.r);
+    EXPECT_LT(luminance(empty), luminance(filled));
+}
+
+TEST(Render, AdvertisementOverlay) {
+    DrawList list = small_screen();
+    list.ads.banner_visible = true;
+    Image out;
+    render(list, out);
+    float banner = banner_height(list.screen_w, list.screen_h);
+    EXPECT_GT(banner, 20);
+    EXPECT_NE(out.at(135, 479), list.clear);
+    EXPECT_EQ(out.at(135, static_cast<int>(480 - banner) - 2), list.clear);
+
+    // A shown rewarded video covers the screen; the close button appears only in its rectangle.
+    list.ads.showing = platform::AdKind::Rewarded;
+    list.ads.shown_for = 3.5f;
+    list.ads.can_close = false;
+    Image without_close;
+    render(list, without_close);
+    EXPECT_NE(without_close.at(135, 10), list.clear);
+    list.ads.can_close = true;
+    Image with_close;
+    render(list, with_close);
+    float x, y, size;
+    DrawList::ad_close_rect(list.screen_w, list.screen_h, x, y, size);
+    int changed_inside = 0, changed_outside = 0;
+    for (int py = 0; py < out.h; ++py)
+        for (int px = 0; px < out.w; ++px) {
+            if (with_close.at(px, py) == without_close.at(px, py)) continue;
+            bool in = px >= x - 1 && px <= x + size + 1 && py >= y - 1 && py <= y + size + 1;
+            ++(in ? changed_inside : changed_outside);
+        }
+    EXPECT_GT(changed_inside, static_cast<int>(size * size / 3));
+    EXPECT_EQ(changed_outside, 0);
+
+    // The non-personalised note adds a few pixels.
+    list.ads.non_personalised = true;
+    Image with_note;
+    render(list, with_note);
+    EXPECT_NE(with_note.rgba, with_close.rgba);
+}
+
+TEST(Render, EmptyAndUnknownItemsDoNotCrash) {
+    DrawList list;
+    Image out;
+    render(list, out);
+    EXPECT_TRUE(out.empty());
+    list = small_screen();
+    DrawWorldItem unknown = toon_sprite(0, {0, 0, 0});
+    unknown.picture = "no/such/picture";
+    list.world.push_back(unknown);
+    DrawWorldItem zero = toon_sprite(1, {0, 0, 0});
+    zero.size = {0, 0};
+    list.world.push_back(zero);
+    DrawUiItem empty_text;
+    empty_text.kind = DrawUiItem::Kind::Text;
+    list.ui.push_back(empty_text);
+    render(list, out);
+    platform::Vec2 p = list.world_to_screen({0, 0, 0});
+    EXPECT_NE(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);  // the placeholder shows
+}
+
+}  // namespace
+}  // namespace content
