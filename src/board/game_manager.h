@@ -172,5 +172,20 @@ public:
     void WatcheVedioAdsFun();
     void CashAdValueAnimationShowFun();
 
+    // ---- tools and scores helpers ----
+    // Store button and store close button (through the dialog stack).
+    void OpenRedeemStoreFun();
+    void CloseRedeemStoreFun();
+    // Methods of this section callable by name; methods() merges them into its table.
+    static const platform::MethodTable& tools_methods();
+    // One buy of a store row; false when refused.
+    bool BuyToolCharges(const char* charges_key, NodeRef count_text, NodeRef owned_text, NodeRef anim_text,
+                        NodeRef price_text, NodeRef selection_text);
+    // The last shot has come to rest: the holder holds its one next toon and every board toon
+    // rests alone in its tile, so undo and arming the magic stick cannot meet a shot half done.
+    bool IsBoardAtRest() const;
+    // Watches a magic-stick use until its re-check or chain has given the columns back.
+    Task WatchMagicUseEnd();
+
     static void ResetStatics() { readyToDestoryToone = {}; }
 };

@@ -1,0 +1,573 @@
+#include "app/sim/sim.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "app/commands.h"
+#include "app/sim/dump.h"
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "board/toone_holder_click.h"
+#include "content/scenes.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+
+namespace app::sim {
+
+namespace {
+
+using platform::engine;
+using platform::Node;
+using platform::NodeRef;
+
+constexpr int kMaxBoardSide = 20;
+constexpr int kMaxScreenSide = 16384;
+
+// ---------------------------------------------------------------- numbers
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, err] = std::from_chars(text.data(), end, out);
+    return err == std::errc() && ptr == end;
+}
+
+bool parse_seconds(const std::string& text, double& out) {
+    return parse_number(text, out) && std::isfinite(out) && out >= 0;
+}
+
+// ---------------------------------------------------------------- script
+
+struct Command {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::vector<int> ints;  // the integer arguments, parsed
+    double seconds = 0;
+};
+
+// Argument kinds: 'c' a whole number >= 0, 'z' any whole number, 's' seconds, 'w' one word,
+// 'r' the rest of the line (may be empty), 'b' the word "back", 'f' any finite number.
+struct Syntax {
+    const char* args;
+    const char* usage;
+};
+
+const std::map<std::string, Syntax>& syntax() {
+    static const std::map<std::string, Syntax> table{
+        {"scene", {"w", "scene NAME"}},
+        {"wait", {"s", "wait SECONDS"}},
+        {"frames", {"c", "frames N"}},
+        {"press", {"c", "press COLUMN"}},
+        {"move", {"c", "move COLUMN"}},
+        {"move-out", {"", "move-out"}},
+        {"release", {"", "release"}},
+        {"shoot", {"c", "shoot COLUMN"}},
+        {"tap-holder", {"", "tap-holder"}},
+        {"tap-toon", {"cc", "tap-toon COLUMN INDEX"}},
+        {"click", {"w", "click NAME"}},
+        {"down", {"w", "down NAME"}},
+        {"up", {"w", "up NAME"}},
+        {"key", {"b", "key back"}},
+        {"pause", {"", "pause"}},
+        {"resume", {"", "resume"}},
+        {"quit", {"", "quit"}},
+        {"set-int", {"wz", "set-int KEY VALUE"}},
+        {"set-text", {"wr", "set-text KEY VALUE"}},
+        {"delete", {"w", "delete KEY"}},
+        {"dump", {"", "dump"}},
+        {"place", {"ccc", "place COLUMN INDEX NUMBER"}},
+        {"holder-toon", {"c", "holder-toon NUMBER"}},
+        {"slide", {"wf", "slide NAME VALUE"}},
+    };
+    return table;
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// One line into a command; false with `error` set when it is not one.
+bool parse_line(const std::string& raw, int line_number, Command& cmd, std::string& error) {
+    std::vector<std::string> words = words_of(raw);
+    cmd = Command{};
+    cmd.line = line_number;
+    cmd.verb = words[0];
+    auto it = syntax().find(cmd.verb);
+    if (it == syntax().end()) {
+        error = "unknown command '" + cmd.verb + "'";
+        return false;
+    }
+    const std::string kinds = it->second.args;
+    const std::string usage = std::string("expected: ") + it->second.usage;
+    const bool takes_rest = !kinds.empty() && kinds.back() == 'r';
+    const size_t given = words.size() - 1;
+    if ((!takes_rest && given != kinds.size()) || (takes_rest && given < kinds.size() - 1)) {
+        error = "wrong number of arguments; " + usage;
+        return false;
+    }
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] == 'r') {
+            // The value is the rest of the line after the key, as written.
+            const size_t key_at = raw.find(words[1], raw.find(cmd.verb) + cmd.verb.size());
+            std::string rest = raw.substr(key_at + words[1].size());
+            const size_t first = rest.find_first_not_of(" \t");
+            rest = first == std::string::npos ? "" : rest.substr(first);
+            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+            cmd.args.push_back(rest);
+            break;
+        }
+        const std::string& w = words[i + 1];
+        cmd.args.push_back(w);
+        int n = 0;
+        switch (kinds[i]) {
+            case 'c':
+                if (!parse_number(w, n) || n < 0) {
+                    error = "'" + w + "' is not a whole number >= 0; " + usage;
+                    return false;
+                }
+                cmd.ints.push_back(n);
+                break;
+            case 'z':
+                if (!parse_number(w, n)) {
+                    error = "'" + w + "' is not a 32-bit whole number; " + usage;
+                    return false;
+                }
+                cmd.ints.push_back(n);
+                break;
+            case 's':
+                if (!parse_seconds(w, cmd.seconds)) {
+                    error = "'" + w + "' is not a number of seconds >= 0; " + usage;
+                    return false;
+                }
+                break;
+            case 'f':
+                if (!parse_number(w, cmd.seconds) || !std::isfinite(cmd.seconds)) {
+                    error = "'" + w + "' is not a number; " + usage;
+                    return false;
+                }
+                break;
+            case 'b':
+                if (w != "back") {
+                    error = "unknown key '" + w + "'; " + usage;
+                    return false;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err) {
+    std::string raw;
+    for (int line_number = 1; std::getline(in, raw); ++line_number) {
+        const size_t first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        Command cmd;
+        std::string error;
+        if (!parse_line(raw, line_number, cmd, error)) {
+            err << "toon-merge sim: line " << line_number << ": " << error << "\n";
+            return false;
+        }
+        commands.push_back(std::move(cmd));
+    }
+    if (in.bad()) {
+        err << "toon-merge sim: the script could not be read\n";
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- runner
+
+// Stops the run: the message names the command's line.
+struct RunError {
+    std::string message;
+};
+
+template <class T>
+T* find_script_in(const Node& node) {
+    if (!node.active_in_hierarchy()) return nullptr;
+    for (const auto& s : node.scripts())
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    for (NodeRef kid : node.children())
+        if (Node* k = kid.get())
+            if (T* found = find_script_in<T>(*k)) return found;
+    return nullptr;
+}
+
+template <class T>
+T* find_script() {
+    for (NodeRef root : engine().roots())
+        if (Node* n = root.get())
+            if (T* found = find_script_in<T>(*n)) return found;
+    return nullptr;
+}
+
+class Runner {
+public:
+    Runner(const Options& options, std::ostream& out) : out_(out), run_(options.dt) {}
+
+    // Carries out one command; false when the run ends (quit).
+    bool execute(const Command& cmd) {
+        const std::string& v = cmd.verb;
+        if (v == "scene") {
+            if (!engine().has_scene(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
+            engine().load_scene(cmd.args[0]);
+        } else if (v == "wait") {
+            run_.run_seconds(cmd.seconds);
+        } else if (v == "frames") {
+            run_.run_frames(cmd.ints[0]);
+        } else if (v == "press") {
+            run_.pointer_to(column_point(cmd.ints[0]));
+            run_.pointer_down();
+        } else if (v == "move") {
+            run_.pointer_to(column_point(cmd.ints[0]));
+        } else if (v == "move-out") {
+            run_.pointer_to(empty_point());
+        } else if (v == "release") {
+            run_.pointer_up();
+        } else if (v == "shoot") {
+            run_.pointer_to(column_point(cmd.ints[0]));
+            run_.pointer_down();
+            run_.step();
+            run_.pointer_up();
+            run_.step();
+        } else if (v == "tap-holder") {
+            tap(holder_point());
+        } else if (v == "tap-toon") {
+            tap(toon_point(cmd.ints[0], cmd.ints[1]));
+        } else if (v == "click" || v == "down" || v == "up") {
+            NodeRef button = engine().find(cmd.args[0]);
+            if (!button || !button->button) throw RunError{"no active button named '" + cmd.args[0] + "'"};
+            if (v == "click") engine().click_button(button);
+            else if (v == "down") engine().press_button(button);
+            else engine().release_button(button);
+        } else if (v == "key") {
+            run_.key(platform::kBackKey);
+        } else if (v == "pause") {
+            engine().pause(true);
+        } else if (v == "resume") {
+            engine().pause(false);
+        } else if (v == "quit") {
+            engine().quit();
+        } else if (v == "set-int") {
+            engine().prefs().set_int(cmd.args[0], cmd.ints[0]);
+        } else if (v == "set-text") {
+            engine().prefs().set_text(cmd.args[0], cmd.args[1]);
+        } else if (v == "delete") {
+            engine().prefs().remove(cmd.args[0]);
+        } else if (v == "dump") {
+            dump();
+        } else if (v == "place") {
+            place(cmd.ints[0], cmd.ints[1], cmd.ints[2]);
+        } else if (v == "holder-toon") {
+            holder_toon(cmd.ints[0]);
+        } else if (v == "slide") {
+            NodeRef slider = engine().find(cmd.args[0]);
+            if (!slider || !slider->slider) throw RunError{"no active slider named '" + cmd.args[0] + "'"};
+            engine().set_slider(slider, static_cast<float>(cmd.seconds));
+        }
+        return !engine().quit_requested();
+    }
+
+private:
+    GameManager& board() const {
+        Node* n = engine().find("GameManager").get();
+        GameManager* gm = n ? n->get_script<GameManager>() : nullptr;
+        if (!gm) throw RunError{"the scene '" + engine().scene_name() + "' has no board"};
+        return *gm;
+    }
+
+    Node& column(int c) const {
+        GameManager& gm = board();
+        const int count = static_cast<int>(gm.GridAll_Colunmlist.size());
+        if (c >= count) throw RunError{"no column " + std::to_string(c) + " (the board has " + std::to_string(count) + ")"};
+        return *gm.GridAll_Colunmlist[static_cast<size_t>(c)].get();
+    }
+
+    NodeRef tile(int c, int j) const {
+        Node& col = column(c);
+        if (j >= col.child_count())
+            throw RunError{"no tile " + std::to_string(j) + " in column " + std::to_string(c) + " (it has " +
+                           std::to_string(col.child_count()) + ")"};
+        return col.child(j);
+    }
+
+    platform::Vec2 column_point(int c) const { return engine().world_to_screen(column(c).world_position()); }
+
+    platform::Vec2 holder_point() const {
+        TooneHolderClick* area = find_script<TooneHolderClick>();
+        if (!area) throw RunError{"the scene '" + engine().scene_name() + "' has no holder tap area"};
+        return engine().world_to_screen(area->node().world_position());
+    }
+
+    platform::Vec2 toon_point(int c, int j) const {
+        NodeRef t = tile(c, j);
+        if (t->child_count() == 0)
+            throw RunError{"no toon in column " + std::to_string(c) + " tile " + std::to_string(j)};
+        return engine().world_to_screen(t->child(0)->world_position());
+    }
+
+    // A screen point over which no collider lies.
+    platform::Vec2 empty_point() const {
+        const auto& screen = engine().screen();
+        for (int gy = 0; gy <= 40; ++gy)
+            for (int gx = 0; gx <= 20; ++gx) {
+                platform::Vec2 p{static_cast<float>(screen.width) * static_cast<float>(gx) / 20.0f,
+                                 static_cast<float>(screen.height) * static_cast<float>(gy) / 40.0f};
+                if (engine().colliders_at(engine().screen_to_world(p).xy()).empty()) return p;
+            }
+        throw RunError{"no point of the screen is free of colliders"};
+    }
+
+    void tap(platform::Vec2 p) {
+        run_.pointer_to(p);
+        run_.pointer_down();
+        run_.step();
+        run_.pointer_up();
+        run_.step();
+    }
+
+    int toon_id(const GameManager& gm, int number) const {
+        for (size_t i = 0; i < gm.ToonCharterTileslist.size(); ++i)
+            if (Node* t = gm.ToonCharterTileslist[i].get(); t && t->name == std::to_string(number))
+                return static_cast<int>(i);
+        throw RunError{"no toon numbered " + std::to_string(number) + " in the catalogue"};
+    }
+
+    // Replaces a parent's toon (children) with a toon of that number, at once.
+    NodeRef put_toon(NodeRef parent, int number) {
+        GameManager& gm = board();
+        const int id = toon_id(gm, number);
+        while (parent->child_count() > 0) {
+            NodeRef old = parent->child(0);
+            old->detach();
+            engine().remove(old);
+        }
+        NodeRef toon = create_toon(gm, id, parent);
+        if (!toon) throw RunError{"the toon numbered " + std::to_string(number) + " could not be made"};
+        return toon;
+    }
+
+    void place(int c, int j, int number) {
+        NodeRef toon = put_toon(tile(c, j), number);
+        if (toon->collider) toon->collider->enabled = true;
+    }
+
+    void holder_toon(int number) {
+        GameManager& gm = board();
+        if (!gm.TempToonTileHolder) throw RunError{"the board has no holder"};
+        put_toon(gm.TempToonTileHolder, number);
+    }
+
+    void dump() {
+        SinceLastDump since;
+        since.log = engine().log().take_captured();
+        for (const platform::PlayedSound& s : run_.take_sounds()) since.sounds.push_back(s.clip);
+        out_ << dump_line(since) << "\n";
+        out_.flush();
+    }
+
+    std::ostream& out_;
+    platform::Headless run_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- options
+
+void print_help(std::ostream& out) {
+    out << "usage: toon-merge sim [--prefs FILE] [--seed N] [--dt SECONDS] [--scene NAME] [--board CxR]\n"
+           "                      [--screen WxH] SCRIPT|-\n"
+           "\n"
+           "Runs the game headless on a fixed clock, driven by a scenario script (\"-\" reads\n"
+           "standard input), and prints the state as one line of JSON at every `dump`.\n"
+           "\n"
+           "options:\n"
+           "  --prefs FILE   the preference store: read at start, written where a device writes\n"
+           "                 it (pause, quit, the game's own flushes); created if missing.\n"
+           "                 Without it the store starts empty and is never written.\n"
+           "  --seed N       seed of the random generator (default 1)\n"
+           "  --dt SECONDS   duration of one frame (default 1/60)\n"
+           "  --scene NAME   the first scene (default: the splash, Splash)\n"
+           "  --board CxR    columns and grid tiles per column of the play scene (default 5x8)\n"
+           "  --screen WxH   the screen's size in pixels (default 1080x1920)\n"
+           "\n"
+           "script: one command a line; blank lines and lines starting with # are skipped.\n"
+           "Pointer and key commands take effect in the next frame that runs.\n"
+           "  scene NAME            load scene NAME at the end of the next frame\n"
+           "  wait SECONDS          run frames for that long\n"
+           "  frames N              run N frames\n"
+           "  press C               the pointer goes down over column C (0 = left)\n"
+           "  move C | move-out     the pointer moves over column C | over empty background\n"
+           "  release               the pointer is released where it is\n"
+           "  shoot C               press C, one frame, release, one frame\n"
+           "  tap-holder            press and release on the holder's tap area (two frames)\n"
+           "  tap-toon C J          press and release on the toon of column C, tile J (two frames)\n"
+           "  click NAME            click the active button node NAME\n"
+           "  down NAME | up NAME   press | release the active button node NAME\n"
+           "  key back              the back key goes down\n"
+           "  pause | resume | quit the app is paused | resumed | quits (quit ends the run)\n"
+           "  set-int K V | set-text K V | delete K    edit the preference store\n"
+           "  place C J N           put a toon numbered N on column C, tile J (set-up)\n"
+           "  holder-toon N         replace the holder's toon by one numbered N (set-up)\n"
+           "  slide NAME VALUE      move the active slider node NAME to VALUE (kept within its range)\n"
+           "  dump                  print the state as one line of JSON\n"
+           "\n"
+           "A bad line or option stops the run with a message and a non-zero exit.\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    bool have_script = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = "option " + a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            error.clear();
+            return std::nullopt;
+        } else if (a == "--prefs") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--prefs needs a file name";
+                return std::nullopt;
+            }
+            o.prefs_file = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, o.seed)) {
+                error = "--seed needs a whole number >= 0, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_number(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1) {
+                error = "--dt needs a number of seconds above 0 and at most 1, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--board") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !parse_number(v.substr(0, x), o.columns) ||
+                !parse_number(v.substr(x + 1), o.rows) || o.columns < 1 || o.rows < 1 || o.columns > kMaxBoardSide ||
+                o.rows > kMaxBoardSide) {
+                error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(kMaxBoardSide) + ", not '" + v +
+                        "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !parse_number(v.substr(0, x), o.screen_width) ||
+                !parse_number(v.substr(x + 1), o.screen_height) || o.screen_width < 1 || o.screen_height < 1 ||
+                o.screen_width > kMaxScreenSide || o.screen_height > kMaxScreenSide) {
+                error = "--screen needs WIDTHxHEIGHT in pixels, each from 1 to " + std::to_string(kMaxScreenSide) +
+                        ", not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else if (have_script) {
+            error = "one script only (got '" + o.script + "' and '" + a + "')";
+            return std::nullopt;
+        } else {
+            o.script = a;
+            have_script = true;
+        }
+    }
+    if (!have_script) {
+        error = "no script given (a file, or - for standard input)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int run(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
+    std::vector<Command> commands;
+    if (!parse_script(script, commands, err)) return 1;
+
+    content::fresh_process();
+    platform::Engine& e = engine();
+    e.log().set_capture(true);
+    if (!e.has_scene(options.scene)) {
+        err << "toon-merge sim: no scene named '" << options.scene << "'\n";
+        return 2;
+    }
+    if (options.prefs_file) {
+        const bool existed = std::filesystem::exists(*options.prefs_file);
+        e.prefs().attach_file(*options.prefs_file, &e.log());
+        if (!existed && !e.prefs().flush()) {
+            err << "toon-merge sim: cannot write the preference file '" << *options.prefs_file << "'\n";
+            return 2;
+        }
+    }
+    e.random().seed_with(options.seed);
+    content::set_board_shape({options.columns, options.rows});
+    e.screen().width = options.screen_width;
+    e.screen().height = options.screen_height;
+    e.load_scene_now(options.scene);
+
+    Runner runner(options, out);
+    for (const Command& cmd : commands) {
+        try {
+            if (!runner.execute(cmd)) break;
+        } catch (const RunError& error) {
+            err << "toon-merge sim: line " << cmd.line << ": " << cmd.verb << ": " << error.message << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app::sim
+
+namespace app {
+
+int run_sim(const Args& args) {
+    std::string error;
+    std::optional<sim::Options> options = sim::parse_options(args, error);
+    if (!options) {
+        if (error.empty()) {
+            sim::print_help(std::cout);
+            return 0;
+        }
+        std::cerr << "toon-merge sim: " << error << "\n(toon-merge sim --help for the options)\n";
+        return 2;
+    }
+    if (options->script == "-") return sim::run(*options, std::cin, std::cout, std::cerr);
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(options->script, ec)) file.open(options->script);
+    if (!file.is_open() || !file) {
+        std::cerr << "toon-merge sim: cannot read the script '" << options->script << "'\n";
+        return 2;
+    }
+    return sim::run(*options, file, std::cout, std::cerr);
+}
+
+}  // namespace app

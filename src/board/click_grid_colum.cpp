@@ -1,0 +1,243 @@
+#include "board/click_grid_colum.h"
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "board/grid_tiles.h"
+#include "board/toon_character_tile.h"
+#include "shell/music.h"
+
+using platform::engine;
+using platform::method;
+using platform::Node;
+using platform::NodeRef;
+
+namespace {
+
+void play_tap_sound(GameManager* gm) {
+    if (!gm) return;
+    if (Music* sound = gm->SoundObj_Script.get()) sound->TileTapSoundFun();
+}
+
+int toon_number(NodeRef toon) {
+    ToonCharacterTile* t = toon_of(toon);
+    return t ? t->ToonTile_Number : 0;
+}
+
+}  // namespace
+
+float ClickGridColum::guide_line_scale(int child_index) {
+    static constexpr float kScale[] = {0, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f};
+    return child_index >= 0 && child_index < 8 ? kScale[child_index] : 0;
+}
+
+GameManager* ClickGridColum::manager() const { return gameMangerScri.get(); }
+
+NodeRef ClickGridColum::holder_toon() const {
+    Node* holder = ToonHolderObj.get();
+    return holder ? holder->child(0) : NodeRef{};
+}
+
+bool ClickGridColum::selection_can_take_shot() const {
+    if (!holds_toon(CurrentSelectedColumTile)) return true;
+    NodeRef bottom = node().child(0);
+    NodeRef waiting = holder_toon();
+    return CurrentSelectedColumTile == bottom && waiting &&
+           toon_number(bottom->child(0)) == toon_number(waiting);
+}
+
+// ---------------------------------------------------------------- destination and preview
+
+NodeRef ClickGridColum::GetDestinationTile() {
+    const int k = node().child_count();
+    for (int i = k - 1; i >= 0; --i) {
+        NodeRef tile = node().child(i);
+        if (!holds_toon(tile)) {
+            SetShooterTutorialLineScaleValue(i);
+            return tile;
+        }
+    }
+    NodeRef waiting = holder_toon();
+    if (k == 0 || !waiting) return {};
+    NodeRef bottom = node().child(0);
+    if (toon_number(bottom->child(0)) == toon_number(waiting)) return bottom;
+    return {};
+}
+
+void ClickGridColum::SetShooterTutorialLineScaleValue(int ChildNumber) {
+    Node* line = ShootingToturialLineObj.get();
+    if (!line) return;
+    const float scale = guide_line_scale(ChildNumber);
+    line->local_scale.y = scale;
+    line->local_scale.z = 0;
+    // The line grows up from the column's foot: our sprites are centred on their node, so
+    // the node moves with the length to keep the foot in place.
+    if (line->sprite && node().collider) {
+        const float foot = node().world_position().y - node().collider->size.y * 0.5f;
+        platform::Vec3 at = line->world_position();
+        at.y = foot + line->sprite->size.y * scale * 0.5f;
+        line->set_world_position(at);
+    }
+}
+
+std::string ClickGridColum::GetCurrentTooneSpr() {
+    ToonCharacterTile* toon = toon_of(holder_toon());
+    GameManager* gm = manager();
+    if (!toon || !gm) return {};
+    return gm->GetTooneSprite(toon->ToonTileId);
+}
+
+void ClickGridColum::ShootingToturialHighlightingServiceOnOff(NodeRef TempObj, bool IsFound) {
+    Node* tile = TempObj.get();
+    if (!tile) return;
+    if (Node* line = ShootingToturialLineObj.get(); line && line->sprite) line->sprite->visible = IsFound;
+    if (!tile->sprite) return;
+    tile->sprite->picture = GetCurrentTooneSpr();
+    tile->sprite->visible = IsFound;
+}
+
+// ---------------------------------------------------------------- pointer events
+
+void ClickGridColum::on_pointer_down() {
+    if (GameManager* gm = manager()) platform::set_active(gm->TutorialObj, false);
+    EnterInTile();
+}
+
+void ClickGridColum::EnterInTile() {
+    CurrentSelectedColumTile = {};
+    TempDestinationTile = {};
+    if (!AppController::IsClickSeriveOn || AppController::IsMagicSericeOn || AppController::IsFatchingStop) return;
+    TempDestinationTile = GetDestinationTile();
+    if (!TempDestinationTile) return;
+    CurrentSelectedColumTile = TempDestinationTile;
+    ShootingToturialHighlightingServiceOnOff(TempDestinationTile, true);
+}
+
+void ClickGridColum::ExitFromTile() {
+    if (!TempDestinationTile) return;
+    CurrentSelectedColumTile = {};
+    ShootingToturialHighlightingServiceOnOff(TempDestinationTile, false);
+}
+
+void ClickGridColum::on_update() {
+    // The release step: a release over any 2D collider shoots from the column with a selection.
+    const platform::Engine& e = engine();
+    if (!e.input().pointer_up || AppController::IsFatchingStop) return;
+    const platform::Vec2 at = e.screen_to_world(e.input().pointer).xy();
+    if (e.colliders_at(at).empty()) return;
+    PlaceTileOnMouseUp();
+}
+
+void ClickGridColum::PlaceTileOnMouseUp() {
+    if (!AppController::IsClickSeriveOn || !CurrentSelectedColumTile || AppController::IsMagicSericeOn) return;
+    if (!selection_can_take_shot()) {
+        CurrentSelectedColumTile = {};  // a stale selection is dropped without a sound
+        return;
+    }
+    play_tap_sound(manager());
+    if (!TempDestinationTile) return;
+    ShootingToturialHighlightingServiceOnOff(TempDestinationTile, false);
+    SetMoveTooneCharacterTileValue();
+}
+
+void ClickGridColum::ToonHolderClickFun() {
+    CurrentSelectedColumTile = {};
+    if (!AppController::IsClickSeriveOn || AppController::IsMagicSericeOn || AppController::IsFatchingStop) return;
+    // A magic-stick use that is still closing its gap keeps the holder closed too, as it keeps
+    // the columns off: its shift-up could fill the tile the shot flies to.
+    if (AppController::IsTooneDestoryServiceOn) return;
+    if (NodeRef destination = GetDestinationTile()) {
+        CurrentSelectedColumTile = destination;
+        SetMoveTooneCharacterTileValue();
+    }
+    play_tap_sound(manager());
+}
+
+// ---------------------------------------------------------------- launch
+
+void ClickGridColum::SetMoveTooneCharacterTileValue() {
+    NodeRef waiting = holder_toon();
+    if (!CurrentSelectedColumTile || !waiting || !selection_can_take_shot()) return;
+    isFound = false;
+    if (CheckColumLastTile_HaveToone()) return;
+    if (CheckColumLastTileHaveNoToone()) return;
+    // Flight: the toon shows up at the column's foot, hidden at scale zero until it starts.
+    AppController::IsClickSeriveOn = false;
+    if (Node* bottom = node().child(0).get()) waiting->set_world_position(bottom->world_position());
+    waiting->local_scale = {0, 0, 0};
+    invoke("MoveToonToDestinationTile", kLaunchDelay);
+}
+
+bool ClickGridColum::CheckColumLastTile_HaveToone() {
+    NodeRef bottom = node().child(0);
+    if (!bottom || CurrentSelectedColumTile != bottom || !holds_toon(bottom)) return false;
+    GameManager* gm = manager();
+    AppController::IsClickSeriveOn = false;
+    NodeRef waiting = holder_toon();
+    if (gm) gm->SetUndoValueNotMeged(std::to_string(toon_of(waiting) ? toon_of(waiting)->ToonTileId : 0));
+    engine().remove(waiting);
+    NodeRef bottom_toon = bottom->child(0);
+    const int bottom_id = toon_of(bottom_toon) ? toon_of(bottom_toon)->ToonTileId : 0;
+    engine().remove(bottom_toon);
+    // This merge starts a chain like any other: while it runs, no shot may land in a hole
+    // that its shift-up fills, and no other chain's end may give the input back.
+    AppController::IsFatchingStop = true;
+    if (gm) gm->InitAfterMerged(bottom_id + 1, bottom);
+    invoke("DelayInNewPawnToone_InTooneHolder", kRefillDelay);
+    return true;
+}
+
+bool ClickGridColum::CheckColumLastTileHaveNoToone() {
+    NodeRef bottom = node().child(0);
+    if (!bottom || CurrentSelectedColumTile != bottom || holds_toon(bottom)) return false;
+    GameManager* gm = manager();
+    NodeRef waiting = holder_toon();
+    ToonCharacterTile* toon = toon_of(waiting);
+    if (gm) gm->SetUndoValueNotMeged(std::to_string(toon ? toon->ToonTileId : 0));
+    waiting->set_active(true);
+    waiting->set_parent(bottom, true);
+    waiting->local_position = {0, 0, 0};
+    if (GridTiles* tile = bottom->get_script<GridTiles>()) tile->GetFatchedAndMergedSameNighbourToone();
+    if (Node* placed = waiting.get(); placed && placed->collider) placed->collider->enabled = true;
+    invoke("DelayInNewPawnToone_InTooneHolder", kRefillDelay);
+    AppController::IsClickSeriveOn = true;
+    return true;
+}
+
+void ClickGridColum::DelayInNewPawnToone_InTooneHolder() {
+    if (isFound) return;
+    isFound = true;
+    if (GameManager* gm = manager()) gm->InitToonFun();
+    AppController::IsClickSeriveOn = true;
+}
+
+void ClickGridColum::MoveToonToDestinationTile() {
+    NodeRef waiting = holder_toon();
+    ToonCharacterTile* toon = toon_of(waiting);
+    if (!toon || !CurrentSelectedColumTile || !selection_can_take_shot()) {
+        AppController::IsClickSeriveOn = true;  // abandoned launch
+        return;
+    }
+    isFound = false;
+    waiting->local_scale = {1, 1, 1};
+    toon->DestinationPosTile = CurrentSelectedColumTile;
+    toon->IsFoundMyDestination = true;
+    waiting->detach();
+}
+
+const platform::MethodTable& ClickGridColum::methods() const {
+    static const platform::MethodTable table{
+        {"EnterInTile", method<&ClickGridColum::EnterInTile>()},
+        {"ExitFromTile", method<&ClickGridColum::ExitFromTile>()},
+        {"PlaceTileOnMouseUp", method<&ClickGridColum::PlaceTileOnMouseUp>()},
+        {"GetDestinationTile", method<&ClickGridColum::GetDestinationTile>()},
+        {"SetShooterTutorialLineScaleValue", method<&ClickGridColum::SetShooterTutorialLineScaleValue>()},
+        {"GetCurrentTooneSpr", method<&ClickGridColum::GetCurrentTooneSpr>()},
+        {"ToonHolderClickFun", method<&ClickGridColum::ToonHolderClickFun>()},
+        {"SetMoveTooneCharacterTileValue", method<&ClickGridColum::SetMoveTooneCharacterTileValue>()},
+        {"CheckColumLastTile_HaveToone", method<&ClickGridColum::CheckColumLastTile_HaveToone>()},
+        {"CheckColumLastTileHaveNoToone", method<&ClickGridColum::CheckColumLastTileHaveNoToone>()},
+        {"MoveToonToDestinationTile", method<&ClickGridColum::MoveToonToDestinationTile>()},
+        {"DelayInNewPawnToone_InTooneHolder", method<&ClickGridColum::DelayInNewPawnToone_InTooneHolder>()},
+    };
+    return table;
+}

@@ -1,0 +1,91 @@
+#include "board/grid_tiles.h"
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "shell/music.h"
+
+using platform::engine;
+using platform::method;
+using platform::Node;
+using platform::NodeRef;
+
+GameManager* GridTiles::manager() {
+    if (!gameMangerScri) gameMangerScri = {engine().find("GameManager")};
+    return gameMangerScri.get();
+}
+
+void GridTiles::on_start() { gameMangerScri = {engine().find("GameManager")}; }
+
+NodeRef GridTiles::GetMergedToone(NodeRef TileChild) {
+    ToonCharacterTile* other = toon_of(TileChild);
+    ToonCharacterTile* mine = toon_of(node().child(0));
+    if (!other || !mine || other->ToonTile_Number != mine->ToonTile_Number) return {};
+    return TileChild;
+}
+
+std::vector<NodeRef> GridTiles::GetMergedTooneCharacterFun() {
+    std::vector<NodeRef> partners;
+    for (NodeRef neighbour : {leftNeighbour, rightNeighbour, upNeighbour}) {
+        if (!holds_toon(neighbour)) continue;
+        if (NodeRef partner = GetMergedToone(neighbour->child(0))) partners.push_back(partner);
+    }
+    return partners;
+}
+
+bool GridTiles::GetFatchedAndMergedSameNighbourToone() {
+    std::vector<NodeRef> partners = GetMergedTooneCharacterFun();
+    if (partners.empty()) return false;
+    GameManager* gm = manager();
+    AppController::IsFatchingStop = true;
+    if (gm)
+        if (Music* sound = gm->SoundObj_Script.get()) sound->MergedTooneSoundFun();
+    const platform::Vec2 here = node().world_position().xy();
+    for (NodeRef partner : partners) {
+        ToonCharacterTile* toon = toon_of(partner);
+        toon->FatcehdTilePos = here;
+        toon->MoveToFatchedTilePos();
+    }
+    // The fetching toon is still child 0 here: its id is read before it is removed.
+    ToonCharacterTile* own = toon_of(node().child(0));
+    const int result_id = (own ? own->ToonTileId : 0) + static_cast<int>(partners.size());
+    if (gm) gm->InitAfterMerged(result_id, self());
+    return true;
+}
+
+bool GridTiles::CheckAndShift_OwnChildUp() {
+    // The run: this tile, then up to 11 toon-holding tiles directly below it.
+    std::vector<NodeRef> run;
+    if (holds_toon(self()) && upNeighbour && !holds_toon(upNeighbour)) {
+        run.push_back(self());
+        NodeRef cursor = self();
+        for (int step = 0; step < 11 && cursor; ++step) {
+            GridTiles* at = cursor->get_script<GridTiles>();
+            if (at && at->bottomNeighbour && holds_toon(at->bottomNeighbour)) {
+                run.push_back(at->bottomNeighbour);
+                cursor = at->bottomNeighbour;
+            }
+        }
+    }
+    if (run.empty()) {
+        AppController::IsClickSeriveOn = true;
+        return false;
+    }
+    GameManager* gm = manager();
+    for (NodeRef tile : run) {
+        NodeRef toon = tile->child(0);
+        if (ToonCharacterTile* t = toon_of(toon)) t->ShiftUp_IfUpSpaceIsNoFill();
+        if (gm) gm->MoveUpToonslist.push_back(toon);
+    }
+    return true;
+}
+
+const platform::MethodTable& GridTiles::methods() const {
+    static const platform::MethodTable table{
+        {"GetFatchedAndMergedSameNighbourToone", method<&GridTiles::GetFatchedAndMergedSameNighbourToone>()},
+        {"GetMergedTooneCharacterFun", method<&GridTiles::GetMergedTooneCharacterFun>()},
+        {"GetMergedToone", method<&GridTiles::GetMergedToone>()},
+        {"CheckAndShift_OwnChildUp", method<&GridTiles::CheckAndShift_OwnChildUp>()},
+    };
+    return table;
+}

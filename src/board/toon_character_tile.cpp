@@ -1,0 +1,120 @@
+#include "board/toon_character_tile.h"
+
+#include <algorithm>
+#include <string>
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "board/grid_tiles.h"
+#include "scores/player_numbers.h"
+
+using platform::engine;
+using platform::method;
+using platform::Node;
+using platform::NodeRef;
+
+NodeRef create_toon(const GameManager& gm, int toon_id, NodeRef parent) {
+    NodeRef toon = engine().copy(gm.GetToonCharacterTile(toon_id), parent);
+    Node* n = toon.get();
+    if (!n) return {};
+    n->name = toon_names::template_name(n->name);
+    n->local_position = {0, 0, 0};
+    if (ToonCharacterTile* t = n->get_script<ToonCharacterTile>())
+        t->ToonTile_Number = player_numbers::parse_int(n->name).value_or(0);
+    return toon;
+}
+
+GameManager* ToonCharacterTile::manager() {
+    if (!gameMangerScri) gameMangerScri = {engine().find("GameManager")};
+    return gameMangerScri.get();
+}
+
+void ToonCharacterTile::on_create() {
+    node().add_collider().enabled = false;
+    gameMangerScri = {engine().find("GameManager")};
+}
+
+void ToonCharacterTile::MoveToDestinationWithLerp() {
+    if (!IsFoundMyDestination) return;
+    Node* destination = DestinationPosTile.get();
+    if (!destination) {  // its tile went with the scene
+        IsFoundMyDestination = false;
+        return;
+    }
+    if (TimeToReached < 1) {
+        TimeToReached += static_cast<float>(engine().frame_duration()) * kFlightRate;
+        const float t = std::clamp(TimeToReached, 0.0f, 1.0f);
+        node().set_world_position(platform::lerp(node().world_position(), destination->world_position(), t));
+        return;
+    }
+    // Arrival, the frame after the toon reached its tile.
+    IsFoundMyDestination = false;
+    TimeToReached = 0;
+    GameManager* gm = manager();
+    if (gm) {
+        gm->SetUndoValueNotMeged(std::to_string(ToonTileId));
+        gm->InitToonFun();
+    }
+    node().set_parent(DestinationPosTile, true);
+    if (node().collider) node().collider->enabled = true;
+    GridTiles* tile = destination->get_script<GridTiles>();
+    if (tile && tile->GetFatchedAndMergedSameNighbourToone()) SelfDestory();
+    else AppController::IsClickSeriveOn = true;
+}
+
+void ToonCharacterTile::AddLineRender() {
+    GameManager* gm = manager();
+    node().line = platform::Line{node().world_position(), {FatcehdTilePos.x, FatcehdTilePos.y, 0},
+                                 gm ? gm->TooneLineMaterial : std::string(), 5};
+}
+
+void ToonCharacterTile::MoveToFatchedTilePos() {
+    AddLineRender();
+    engine().tween_move(self(), FatcehdTilePos, 0.3, "SelfDestory");
+}
+
+void ToonCharacterTile::SetSelf_ScaleZeroToOne() { engine().tween_scale(self(), {1, 1}, 0.45); }
+
+void ToonCharacterTile::SelfDestory() { engine().remove(self()); }
+
+void ToonCharacterTile::ShiftUp_IfUpSpaceIsNoFill() {
+    Node* tile = node().parent().get();
+    GridTiles* grid = tile ? tile->get_script<GridTiles>() : nullptr;
+    if (!grid || !grid->upNeighbour) return;
+    UpPos = grid->upNeighbour;
+    MoveUpPosi();
+}
+
+void ToonCharacterTile::MoveUpPosi() {
+    Node* up = UpPos.get();
+    if (!up) return;
+    engine().tween_move(self(), up->world_position().xy(), 0.3, "MakeSelfAsChildToUpTile");
+}
+
+void ToonCharacterTile::MakeSelfAsChildToUpTile() {
+    if (!UpPos) return;
+    node().set_parent(UpPos, true);
+    node().local_position = {0, 0, 0};
+}
+
+void ToonCharacterTile::on_pointer_down() {
+    // A press on a board toon while the magic stick is armed chooses it.
+    if (!AppController::IsMagicSericeOn || AppController::IsTooneDestoryServiceOn) return;
+    AppController::IsTooneDestoryServiceOn = true;
+    GameManager::readyToDestoryToone = self();
+    if (GameManager* gm = manager()) gm->Set_SelectedTooneEffectActiveOn(node().parent());
+}
+
+const platform::MethodTable& ToonCharacterTile::methods() const {
+    static const platform::MethodTable table{
+        {"MoveToDestinationWithLerp", method<&ToonCharacterTile::MoveToDestinationWithLerp>()},
+        {"MoveToFatchedTilePos", method<&ToonCharacterTile::MoveToFatchedTilePos>()},
+        {"AddLineRender", method<&ToonCharacterTile::AddLineRender>()},
+        {"SetSelf_ScaleZeroToOne", method<&ToonCharacterTile::SetSelf_ScaleZeroToOne>()},
+        {"SelfDestory", method<&ToonCharacterTile::SelfDestory>()},
+        {"ShiftUp_IfUpSpaceIsNoFill", method<&ToonCharacterTile::ShiftUp_IfUpSpaceIsNoFill>()},
+        {"MoveUpPosi", method<&ToonCharacterTile::MoveUpPosi>()},
+        {"MakeSelfAsChildToUpTile", method<&ToonCharacterTile::MakeSelfAsChildToUpTile>()},
+    };
+    return table;
+}

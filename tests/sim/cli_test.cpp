@@ -1,0 +1,163 @@
+// The `toon-merge sim` command as a shell sees it: options, script errors with line
+// numbers, exit codes, the preference file, and the dump's shape.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "json_path.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int code;
+    std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "toon-sim-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    // Runs the binary with these arguments after "sim"; SCRIPT in them is replaced by a file
+    // holding `script`, FOLDER by a folder.
+    Result sim(const std::string& args, const std::string& script = "") const {
+        std::string line = args;
+        if (size_t at = line.find("FOLDER"); at != std::string::npos) line.replace(at, 6, dir.string());
+        if (size_t at = line.find("SCRIPT"); at != std::string::npos)
+            line.replace(at, 6, write("script.scn", script).string());
+        const std::string command = std::string("'") + TOON_BINARY + "' sim " + line + " >'" + (dir / "out").string() +
+                                    "' 2>'" + (dir / "err").string() + "'";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
+    }
+};
+
+struct BadRun {
+    const char* name;
+    const char* args;
+    const char* script;
+    int code;
+    const char* message;  // part of the error output
+};
+
+class Rejects : public Cli, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(Rejects, WithAMessageAndANonZeroExit) {
+    const BadRun& c = GetParam();
+    Result r = sim(c.args, c.script);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rejects,
+    ::testing::Values(
+        BadRun{"UnknownOption", "--frobnicate SCRIPT", "dump\n", 2, "unknown option --frobnicate"},
+        BadRun{"SeedNotANumber", "--seed abc SCRIPT", "dump\n", 2, "--seed needs a whole number"},
+        BadRun{"DtZero", "--dt 0 SCRIPT", "dump\n", 2, "--dt needs"},
+        BadRun{"BoardShape", "--board 0x8 SCRIPT", "dump\n", 2, "--board needs COLUMNSxROWS"},
+        BadRun{"OptionWithoutValue", "SCRIPT --prefs", "dump\n", 2, "option --prefs needs a value"},
+        BadRun{"NoScript", "--seed 3", "", 2, "no script given"},
+        BadRun{"MissingFile", "FOLDER/missing.scn", "", 2, "cannot read the script"},
+        BadRun{"FolderAsScript", "FOLDER", "", 2, "cannot read the script"},
+        BadRun{"UnknownScene", "--scene Nowhere SCRIPT", "dump\n", 2, "no scene named 'Nowhere'"},
+        BadRun{"UnknownCommand", "--scene GAMEPLAY SCRIPT", "# set-up\n\njump 3\n", 1, "line 3: unknown command 'jump'"},
+        BadRun{"MissingArgument", "--scene GAMEPLAY SCRIPT", "wait\n", 1, "line 1: wrong number of arguments"},
+        BadRun{"NegativeFrames", "--scene GAMEPLAY SCRIPT", "frames 2\nframes -1\n", 1, "line 2: '-1' is not a whole"},
+        BadRun{"BadSeconds", "--scene GAMEPLAY SCRIPT", "wait soon\n", 1, "line 1: 'soon' is not a number of seconds"},
+        BadRun{"UnknownKey", "--scene GAMEPLAY SCRIPT", "key home\n", 1, "line 1: unknown key 'home'"},
+        BadRun{"ColumnOutOfRange", "--scene GAMEPLAY --board 3x4 SCRIPT", "frames 1\npress 3\n", 1,
+               "line 2: press: no column 3 (the board has 3)"},
+        BadRun{"NoToonThere", "--scene GAMEPLAY SCRIPT", "tap-toon 0 7\n", 1, "line 1: tap-toon: no toon in column 0"},
+        BadRun{"MissingButton", "--scene GAMEPLAY SCRIPT", "click NoSuchButton\n", 1,
+               "line 1: click: no active button named 'NoSuchButton'"},
+        BadRun{"InactiveButton", "--scene GAMEPLAY SCRIPT", "frames 1\nclick ClaimButton\n", 1,
+               "line 2: click: no active button named 'ClaimButton'"},
+        BadRun{"UnknownToon", "--scene GAMEPLAY SCRIPT", "place 0 7 3\n", 1, "no toon numbered 3"}),
+    [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
+
+TEST_F(Cli, ABadLineStopsTheRunAfterTheDumpsBeforeIt) {
+    Result r = sim("--scene GAMEPLAY SCRIPT", "dump\nfly away\ndump\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");  // the script is read whole before it runs
+    r = sim("--scene GAMEPLAY SCRIPT", "dump\npress 7\ndump\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // the dump before the bad line
+}
+
+TEST_F(Cli, HelpListsOptionsAndCommands) {
+    Result r = sim("--help");
+    EXPECT_EQ(r.code, 0);
+    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "tap-holder", "set-text", "dump"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(Cli, DumpIsOneLineOfJsonWithEverySection) {
+    Result r = sim("--scene GAMEPLAY --board 3x4 SCRIPT", "wait 0.5\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    for (const char* key : {"t", "frame", "scene", "board", "holder", "switches", "texts", "active", "dialogStack",
+                            "prefs", "log", "sounds", "guideLine", "preview"})
+        EXPECT_TRUE(json_path::at(r.out, key)) << key;
+    EXPECT_EQ(json_path::at(r.out, "frame"), "30");
+    EXPECT_EQ(json_path::at(r.out, "scene"), "\"GAMEPLAY\"");
+    EXPECT_EQ(json_path::at(r.out, "board"), "[[0,0,0,0],[0,0,0,0],[0,0,0,0]]");
+    EXPECT_EQ(json_path::at(r.out, "holder"), "[2]");
+    EXPECT_EQ(json_path::at(r.out, "switches.IsClickSeriveOn"), "true");
+}
+
+TEST_F(Cli, PreferenceFileIsCreatedReadAndWrittenOnPauseAndQuit) {
+    const fs::path prefs = dir / "store.prefs";
+    Result r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 7\nframes 1\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(prefs));  // created at the start
+    EXPECT_EQ(read(prefs).find("Marker"), std::string::npos);  // never written without a pause or quit
+
+    r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 7\npause\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\nset-int Marker 8\nquit\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "7");  // read back at the start
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // quit ends the run
+    r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\n");
+    EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "8");
+}
+
+TEST_F(Cli, ScriptFromStandardInput) {
+    const std::string command = std::string("printf 'frames 3\\ndump\\n' | '") + TOON_BINARY +
+                                "' sim --scene GAMEPLAY - >'" + (dir / "out").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(json_path::at(read(dir / "out"), "frame"), "3");
+}
+
+TEST_F(Cli, SameSeedSameGame) {
+    const std::string script = "wait 0.3\nshoot 0\nwait 1\nshoot 1\nwait 1\nshoot 0\nwait 1\ndump\n";
+    Result a = sim("--scene GAMEPLAY --seed 42 SCRIPT", script);
+    Result b = sim("--scene GAMEPLAY --seed 42 SCRIPT", script);
+    ASSERT_EQ(a.code, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+}
+
+}  // namespace
