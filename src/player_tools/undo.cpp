@@ -1,0 +1,139 @@
+// Undo: every shot pushes a snapshot of the board (toon ids and tile names, comma-terminated)
+// and the shot toon's id; an undo rebuilds the board from the top snapshot and puts the shot
+// toon back into the holder, for one undo charge.
+#include <cmath>
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "scores/player_numbers.h"
+#include "shell/music.h"
+
+using platform::engine;
+using platform::set_active;
+using platform::set_text;
+namespace pn = player_numbers;
+
+namespace {
+
+std::vector<std::string> split_at_commas(const std::string& text) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t comma; (comma = text.find(',', start)) != std::string::npos; start = comma + 1)
+        pieces.push_back(text.substr(start, comma - start));
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+bool at_rest_in_place(const platform::Node& toon) {
+    constexpr float kSlack = 1e-3f;
+    const platform::Vec3 p = toon.local_position;
+    return !toon.removal_pending() && std::abs(p.x) < kSlack && std::abs(p.y) < kSlack &&
+           std::abs(toon.local_scale.x - 1) < kSlack && std::abs(toon.local_scale.y - 1) < kSlack;
+}
+
+}  // namespace
+
+void GameManager::SetUndoValueNotMeged(const std::string& ReachedTooneID) {
+    std::string ids, names;
+    for (NodeRef tile_ref : GridAllTilesList) {
+        platform::Node* tile = tile_ref.get();
+        platform::Node* toon = tile ? tile->child(0).get() : nullptr;
+        auto* script = toon ? toon->get_script<ToonCharacterTile>() : nullptr;
+        if (!script) continue;
+        ids += std::to_string(script->ToonTileId) + ",";
+        names += tile->name + ",";
+    }
+    TooneId.push_back(ids);
+    TooneParentName.push_back(names);
+    NewTooneReached.push_back(ReachedTooneID);
+}
+
+bool GameManager::IsBoardAtRest() const {
+    // The holder holds exactly its next toon: no shot in flight, no refill pending.
+    platform::Node* holder = TempToonTileHolder.get();
+    if (!holder || holder->child_count() != 1) return false;
+    platform::Node* waiting = holder->child(0).get();
+    if (!waiting || waiting->removal_pending()) return false;
+    // A launching toon waits at its column's foot, still the holder's child, with shots shut
+    // until its flight starts 0.02 s later. (An abandoned launch leaves it there with shots open.)
+    constexpr float kSlack = 1e-3f;
+    const bool off_its_place =
+        std::abs(waiting->local_position.x) > kSlack || std::abs(waiting->local_position.y) > kSlack;
+    if (off_its_place && !AppController::IsClickSeriveOn) return false;
+    // Every toon rests alone at its tile: no merge result growing, no partner or shift-up moving.
+    for (NodeRef tile_ref : GridAllTilesList) {
+        platform::Node* tile = tile_ref.get();
+        if (!tile || tile->child_count() == 0) continue;
+        if (tile->child_count() > 1) return false;
+        platform::Node* toon = tile->child(0).get();
+        if (!toon || !at_rest_in_place(*toon)) return false;
+    }
+    return true;
+}
+
+void GameManager::UnodButtonFun() {
+    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (AppController::IsFatchingStop || AppController::IsMagicSericeOn || IsUndoPress ||
+        AppController::IsGameOverFound)
+        return;
+    // A magic-stick use that is still closing its gap, or a shot not yet at rest.
+    if (AppController::IsTooneDestoryServiceOn || !IsBoardAtRest()) return;
+    if (pn::stored("UndoUseValue") <= 0) {
+        OpenRedeemStoreFun();
+        return;
+    }
+    if (TooneId.empty() || TooneParentName.empty() || NewTooneReached.empty()) {
+        set_active(noUndopopUp, true);
+        invoke("DelayToFalseToPopUp", 1.5);
+        return;
+    }
+    IsUndoPress = true;
+    const std::string ids = TooneId.back(), names = TooneParentName.back(), shot = NewTooneReached.back();
+    TooneId.pop_back();
+    TooneParentName.pop_back();
+    NewTooneReached.pop_back();
+    const std::vector<int> id_list = GetStringlistToIntlistValue(split_at_commas(ids));
+    const std::vector<std::string> name_list = split_at_commas(names);
+    ResetGrid();
+    ReSpawnAfterUndo(id_list, name_list, pn::parse_int(shot).value_or(0));
+    const int left = pn::sub(pn::stored("UndoUseValue"), 1);
+    set_text(UndoUsevalueText, std::to_string(left));
+    pn::store("UndoUseValue", left);
+}
+
+void GameManager::ResetGrid() {
+    for (NodeRef tile_ref : GridAllTilesList)
+        if (platform::Node* tile = tile_ref.get(); tile && tile->child_count() > 0) engine().remove(tile->child(0));
+}
+
+void GameManager::ReSpawnAfterUndo(const std::vector<int>& TooneIdList,
+                                   const std::vector<std::string>& TooneParentNameArray, int LastTooneID) {
+    for (size_t k = 0; k < TooneIdList.size() && k < TooneParentNameArray.size(); ++k)
+        for (NodeRef tile_ref : GridAllTilesList)
+            if (platform::Node* tile = tile_ref.get(); tile && tile->name == TooneParentNameArray[k])
+                ReSpawnToone(TooneIdList[k], tile_ref);
+    if (platform::Node* holder = TempToonTileHolder.get(); holder && holder->child_count() > 0)
+        engine().remove(holder->child(0));
+    ReSpawnToone(LastTooneID, TempToonTileHolder);
+    invoke("DelayInUndoBool", 0.3);
+}
+
+void GameManager::ReSpawnToone(int ToonID, NodeRef TooneParent) {
+    if (ToonID < 0 || static_cast<size_t>(ToonID) >= ToonCharterTileslist.size() || !TooneParent) return;
+    NodeRef toon = create_toon(*this, ToonID, TooneParent);
+    // A toon back in the holder keeps its collider off like every holder toon, so the magic
+    // stick cannot take the only toon there is to shoot.
+    if (toon && toon->collider) toon->collider->enabled = TooneParent != TempToonTileHolder;
+}
+
+std::vector<int> GameManager::GetStringlistToIntlistValue(const std::vector<std::string>& st) {
+    std::vector<int> out;
+    for (const std::string& piece : st)
+        if (std::optional<int> v = pn::parse_int(piece)) out.push_back(*v);
+    return out;
+}
+
+void GameManager::DelayInUndoBool() { IsUndoPress = false; }
+
+void GameManager::DelayToFalseToPopUp() { set_active(noUndopopUp, false); }

@@ -1,0 +1,89 @@
+// The saved board: "SaveValue" = 1 once anything was saved, and one text entry per grid tile
+// that held a toon, "GridTile<index>" = "<tile name>,<toon id>", index into GridAllTilesList.
+// Written when the player leaves (pause, quit, home button), consumed by the next play scene.
+#include <string>
+
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "scores/player_numbers.h"
+
+using platform::engine;
+namespace pn = player_numbers;
+
+namespace {
+
+std::string tile_key(size_t index) { return "GridTile" + std::to_string(index); }
+
+}  // namespace
+
+void GameManager::SaveGamePlayValue() {
+    if (GridAllTilesList.empty()) return;
+    auto& prefs = engine().prefs();
+    for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
+        platform::Node* tile = GridAllTilesList[i].get();
+        platform::Node* toon = tile ? tile->child(0).get() : nullptr;
+        auto* script = toon ? toon->get_script<ToonCharacterTile>() : nullptr;
+        if (script) {
+            prefs.set_text(tile_key(i), tile->name + "," + std::to_string(script->ToonTileId));
+            prefs.set_int("SaveValue", 1);
+        } else if (prefs.has(tile_key(i))) {
+            prefs.remove(tile_key(i));
+        }
+    }
+}
+
+void GameManager::GetSaveGameValueData() {
+    auto& prefs = engine().prefs();
+    if (GridAllTilesList.empty() || prefs.get_int("SaveValue") != 1) return;
+    auto& log = engine().log();
+    for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
+        const std::string key = tile_key(i);
+        const std::string entry = prefs.get_text(key);
+        if (entry.empty()) continue;
+        // A broken entry places nothing; every entry is consumed either way.
+        const size_t comma = entry.find(',');
+        platform::Node* tile = GridAllTilesList[i].get();
+        if (comma == std::string::npos || entry.find(',', comma + 1) != std::string::npos) {
+            log.write("saved board: skipped " + key + " without one comma: " + entry);
+        } else if (std::optional<int> id = pn::parse_int(std::string_view(entry).substr(comma + 1)); !id || *id < 0) {
+            log.write("saved board: skipped " + key + " without a toon id: " + entry);
+        } else if (!tile || tile->name != entry.substr(0, comma)) {
+            log.write("saved board: skipped " + key + " for a missing tile: " + entry);
+        } else if (tile->child_count() > 0) {
+            log.write("saved board: skipped " + key + " for a tile that already holds a toon: " + entry);
+        } else if (static_cast<size_t>(*id) >= ToonCharterTileslist.size()) {
+            log.write("saved board: skipped " + key + " with a toon id past the catalogue: " + entry);
+        } else {
+            GridTooneInit_AfterSaveOnApplicationQuite(*id, GridAllTilesList[i]);
+        }
+        prefs.remove(key);
+    }
+}
+
+void GameManager::GridTooneInit_AfterSaveOnApplicationQuite(int pr_NextTooneNumber, NodeRef GridCell) {
+    if (pr_NextTooneNumber < 0 || static_cast<size_t>(pr_NextTooneNumber) >= ToonCharterTileslist.size()) return;
+    if (!GridCell) return;
+    NodeRef toon = create_toon(*this, pr_NextTooneNumber, GridCell);
+    if (toon && toon->collider) toon->collider->enabled = true;
+}
+
+void GameManager::DeleteGridTilePrefKey() {
+    auto& prefs = engine().prefs();
+    for (size_t i = 0; i < GridAllTilesList.size(); ++i)
+        if (prefs.has(tile_key(i))) prefs.remove(tile_key(i));
+}
+
+void GameManager::GotoHomeBtn() {
+    SaveGamePlayValue();
+    engine().load_scene("MainMenu");
+}
+
+void GameManager::on_app_pause(bool /*paused*/) {
+    engine().log().write("pause application ");
+    SaveGamePlayValue();
+}
+
+void GameManager::on_app_quit() {
+    SaveGamePlayValue();
+    engine().log().write("Quite application ");
+}

@@ -1,0 +1,237 @@
+// The redeem store: trophies to cash, cash to undo and magic-stick charges, the
+// press-and-hold selection steppers, the rewarded-video button, and opening and closing the
+// store through the dialog stack.
+#include <climits>
+#include <functional>
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "scores/player_numbers.h"
+#include "shell/music.h"
+#include "shell/ui_controller.h"
+
+using platform::engine;
+using platform::method;
+using platform::set_active;
+using platform::set_text;
+using platform::text_of;
+namespace pn = player_numbers;
+
+namespace {
+
+constexpr int kMagicUnitPrice = 50;
+constexpr int kUndoUnitPrice = 100;
+
+std::string str(int v) { return std::to_string(v); }
+
+// Activates an animated counter; one that is still showing starts its animation again.
+void replay_counter(platform::NodeRef node) {
+    set_active(node, false);
+    set_active(node, true);
+}
+
+// One step of a selection row: plus stops where the price would pass the largest int,
+// minus stops at one charge.
+void step_selection(int& count, int& price, int unit, bool plus) {
+    if (plus) {
+        if (price > INT_MAX - unit) return;
+        count += 1;
+        price += unit;
+    } else if (count > 1) {
+        count -= 1;
+        price -= unit;
+    }
+}
+
+UI_Controller* find_ui_controller() {
+    std::function<UI_Controller*(platform::NodeRef)> walk = [&](platform::NodeRef ref) -> UI_Controller* {
+        platform::Node* n = ref.get();
+        if (!n) return nullptr;
+        if (auto* ui = n->get_script<UI_Controller>()) return ui;
+        for (platform::NodeRef k : n->children())
+            if (UI_Controller* ui = walk(k)) return ui;
+        return nullptr;
+    };
+    for (platform::NodeRef root : engine().roots())
+        if (platform::Node* n = root.get(); n && !n->survives_scene_loads())
+            if (UI_Controller* ui = walk(root)) return ui;
+    return nullptr;
+}
+
+}  // namespace
+
+void GameManager::ShowRedeemDBValue() {
+    set_text(RedeemTrophiesCountText, "x" + str(pn::stored("AllTrophiesInGame")));
+    set_text(RedeemUndoPrice, str(pn::stored("UndoUseValue")));
+    set_text(RedeemMagicPrice, str(pn::stored("MagicUseValue")));
+    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
+    // Half the balance, computed without the product that could overflow.
+    set_text(RedeemCashConvertedText, str(pn::stored("AllTrophiesInGame") / 2));
+    set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
+    set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
+    set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
+}
+
+void GameManager::RedeemBcurrentBestScore() {
+    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    const int trophies = pn::stored("AllTrophiesInGame");
+    if (trophies <= 0) return;
+    pn::store("CashValue", pn::add(pn::stored("CashValue"), trophies / 2));
+    pn::store("AllTrophiesInGame", 0);
+    AllTrophiesInGame = 0;
+    set_text(RedeemCashConvertedText, "0");
+    set_text(RedeemTrophiesCountText, "x" + str(pn::stored("AllTrophiesInGame")));
+    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
+    set_text(BestScoringText, str(pn::stored("AllTrophiesInGame")));
+    set_text(CashValueText, str(pn::stored("CashValue")));
+    set_text(CashValueAnimObj, text_of(RedeemStoreCashTextValue));
+    replay_counter(CashValueAnimObj);
+}
+
+// ---- press-and-hold steppers ----
+
+void GameManager::IncreaseMagicValueOnpointerDown() {
+    IsPointerDown = true;
+    start_sequence(MagicPointerDownIncrement());
+}
+
+void GameManager::DecreaseMagicValueOnPointerDown() {
+    IsPointerDown = true;
+    start_sequence(MagicPointerDownDecrement());
+}
+
+void GameManager::StopPointerDownSerice() { IsPointerDown = false; }
+
+platform::Task GameManager::MagicPointerDownIncrement() {
+    co_await platform::wait_seconds(0.1);
+    if (!IsPointerDown) co_return;
+    step_selection(MagicCounterValue, MagicBuyCahValue, kMagicUnitPrice, true);
+    set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
+    set_text(RedeemStoreMagicSetShowText, str(MagicCounterValue));
+    start_sequence(MagicPointerDownIncrement());
+}
+
+platform::Task GameManager::MagicPointerDownDecrement() {
+    co_await platform::wait_seconds(0.1);
+    if (!IsPointerDown) co_return;
+    step_selection(MagicCounterValue, MagicBuyCahValue, kMagicUnitPrice, false);
+    set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
+    set_text(RedeemStoreMagicSetShowText, str(MagicCounterValue));
+    start_sequence(MagicPointerDownDecrement());
+}
+
+void GameManager::IncreaseUndoValueOnpointerDown() {
+    IsUndoPointerDown = true;
+    start_sequence(UndoPointerDownIncrement());
+}
+
+void GameManager::DecreaseUndoValueOnPointerDown() {
+    IsUndoPointerDown = true;
+    start_sequence(UndoPointerDownDecrement());
+}
+
+void GameManager::StopUndoPointerDownSerice() { IsUndoPointerDown = false; }
+
+platform::Task GameManager::UndoPointerDownIncrement() {
+    co_await platform::wait_seconds(0.1);
+    if (!IsUndoPointerDown) co_return;
+    step_selection(UndoCounterValue, UndoBuyCashValue, kUndoUnitPrice, true);
+    set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
+    set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
+    start_sequence(UndoPointerDownIncrement());
+}
+
+platform::Task GameManager::UndoPointerDownDecrement() {
+    co_await platform::wait_seconds(0.1);
+    if (!IsUndoPointerDown) co_return;
+    step_selection(UndoCounterValue, UndoBuyCashValue, kUndoUnitPrice, false);
+    set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
+    set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
+    start_sequence(UndoPointerDownDecrement());
+}
+
+// ---- buying ----
+
+// Buys the row's selection when the cash pays its price; a price or quantity text that is
+// not an int (or would overflow) is refused like a price the cash cannot pay.
+bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, NodeRef owned_text, NodeRef anim_text,
+                                 NodeRef price_text, NodeRef selection_text) {
+    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    std::optional<int> price = pn::parse_int(text_of(price_text));
+    std::optional<int> quantity = pn::parse_int(text_of(selection_text));
+    const int cash = pn::stored("CashValue");
+    if (!price || !quantity || *price < 0 || *quantity < 0 || cash < *price) {
+        if (Music* m = SoundObj_Script.get()) m->InappDialogSound();
+        return false;
+    }
+    const int charges = pn::add(pn::stored(charges_key), *quantity);
+    pn::store(charges_key, charges);
+    set_text(count_text, str(charges));
+    set_text(owned_text, str(charges));
+    set_text(anim_text, text_of(count_text));
+    replay_counter(anim_text);
+    pn::store("CashValue", cash - *price);
+    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
+    set_text(CashValueText, str(pn::stored("CashValue")));
+    return true;
+}
+
+void GameManager::BuyMagicValue() {
+    BuyToolCharges("MagicUseValue", MagicStickUseValueText, RedeemMagicPrice, MagicAnimTextObj,
+                   RedeemStoreMgicCurrencyText, RedeemStoreMagicSetShowText);
+}
+
+void GameManager::BuyUndoValue() {
+    BuyToolCharges("UndoUseValue", UndoUsevalueText, RedeemUndoPrice, UndoAnimTextObj, RedeemStoreUndoCurrencyText,
+                   RedeemStoreUndoSetShowText);
+}
+
+void GameManager::BuyUndoValue_WRT_UseCash() { BuyUndoValue(); }
+
+void GameManager::WatcheVedioAdsFun() {
+    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    engine().ads().show_rewarded();
+}
+
+void GameManager::CashAdValueAnimationShowFun() {
+    const std::string cash = str(pn::stored("CashValue"));
+    set_text(CashValueText, cash);
+    set_text(RedeemStoreCashTextValue, cash);
+    set_text(CashValueAnimObj, cash);
+    replay_counter(CashValueAnimObj);
+}
+
+// ---- opening and closing the store ----
+
+void GameManager::OpenRedeemStoreFun() {
+    if (Music* m = SoundObj_Script.get()) m->RedeemDialogSound();
+    ShowRedeemDBValue();
+    AppController::IsClickSeriveOn = false;
+    // Already open: refresh only, so the stack never holds the store twice.
+    if (platform::active_in_hierarchy(RedeemStoreDB)) return;
+    set_active(RedeemStoreDB, true);
+    UI_Controller::PushOpenDialog(RedeemStoreDB);
+}
+
+void GameManager::CloseRedeemStoreFun() {
+    if (UI_Controller* ui = find_ui_controller()) {
+        ui->DialogeCloseFun(RedeemStoreDB);
+        return;
+    }
+    // No scene flow in this scene: close it the way the dialog stack would, at once.
+    set_active(RedeemStoreDB, false);
+    auto& stack = UI_Controller::CurrenOpenDe;
+    if (!stack.empty()) stack.pop_back();
+    if (stack.empty()) {
+        UI_Controller::IsDialogeActive = false;
+        AppController::IsClickSeriveOn = true;
+    }
+}
+
+const platform::MethodTable& GameManager::tools_methods() {
+    static const platform::MethodTable table{
+        {"OpenRedeemStoreFun", method<&GameManager::OpenRedeemStoreFun>()},
+        {"CloseRedeemStoreFun", method<&GameManager::CloseRedeemStoreFun>()},
+    };
+    return table;
+}

@@ -1,0 +1,84 @@
+// The tools' part of the play scene: every button is there, bound to an operation the board
+// controller publishes, big enough for a thumb, and clear of the holder, the banner and
+// each other.
+#include "content/renderer.h"
+#include "play_fixture.h"
+
+namespace {
+
+struct ScreenBox {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool overlaps(const ScreenBox& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    bool inside(const ScreenBox& o) const { return x >= o.x && y >= o.y && x + w <= o.x + o.w && y + h <= o.y + o.h; }
+};
+
+struct ToolsLayout : PlayFixture {
+    ScreenBox box(const std::string& name) {
+        ScreenBox b;
+        EXPECT_TRUE(engine().ui_rect(engine().find_any(name), b.x, b.y, b.w, b.h)) << name;
+        return b;
+    }
+};
+
+const std::vector<std::string> kToolBar{"HomeButton", "StoreButton", "UndoButton", "MagicStickBtn"};
+const std::vector<std::string> kStoreButtons{"RedeemButton",   "MagicPlusButton", "MagicMinusButton",
+                                             "UndoPlusButton", "UndoMinusButton", "BuyMagicButton",
+                                             "BuyUndoButton",  "WatchVideoButton", "RedeemCloseButton"};
+
+}  // namespace
+
+TEST_F(ToolsLayout, EveryButtonIsBoundToAPublishedOperationAndAtLeast140UnitsTall) {
+    start();
+    std::vector<std::string> all = kToolBar;
+    all.insert(all.end(), kStoreButtons.begin(), kStoreButtons.end());
+    all.push_back("ClaimButton");
+    const platform::MethodTable& published = gm().methods();
+    for (const std::string& name : all) {
+        SCOPED_TRACE(name);
+        platform::Node* b = engine().find_any(name).get();
+        ASSERT_TRUE(b && b->button && b->rect);
+        EXPECT_GE(b->rect->size.y, 140);
+        for (const platform::Binding* binding : {&b->button->on_click, &b->button->on_down, &b->button->on_up}) {
+            if (!*binding) continue;
+            EXPECT_EQ(binding->target, gm().self());
+            EXPECT_TRUE(published.count(binding->method)) << binding->method;
+        }
+        EXPECT_TRUE(b->button->on_click || (b->button->on_down && b->button->on_up));
+    }
+}
+
+TEST_F(ToolsLayout, TheToolBarStaysClearOfTheHolderTheBannerAndItself) {
+    for (platform::Screen screen : {platform::Screen{1080, 1920}, platform::Screen{1080, 2400}, platform::Screen{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        content::fresh_process();
+        engine().screen() = screen;
+        start_and_settle();
+        const ScreenBox whole{0, 0, static_cast<float>(screen.width),
+                              static_cast<float>(screen.height) - content::banner_height(screen.width, screen.height)};
+        platform::Node* holder = gm().TempToonTileHolder.get();
+        const platform::Vec2 c = engine().world_to_screen(holder->world_position());
+        const float ppu = static_cast<float>(screen.height) / (2 * engine().main_camera()->camera->ortho_size);
+        const ScreenBox holder_box{c.x - holder->sprite->size.x * ppu / 2, c.y - holder->sprite->size.y * ppu / 2,
+                                   holder->sprite->size.x * ppu, holder->sprite->size.y * ppu};
+        for (size_t i = 0; i < kToolBar.size(); ++i) {
+            const ScreenBox b = box(kToolBar[i]);
+            EXPECT_TRUE(b.inside(whole)) << kToolBar[i];
+            EXPECT_FALSE(b.overlaps(holder_box)) << kToolBar[i];
+            for (size_t k = i + 1; k < kToolBar.size(); ++k) EXPECT_FALSE(b.overlaps(box(kToolBar[k]))) << kToolBar[i];
+        }
+    }
+}
+
+TEST_F(ToolsLayout, TheStoreButtonsLieInsideItsPanelWithoutOverlapping) {
+    start_and_settle();
+    click("StoreButton");
+    const ScreenBox panel = box("RedeemStoreDBPanel");
+    for (size_t i = 0; i < kStoreButtons.size(); ++i) {
+        const ScreenBox b = box(kStoreButtons[i]);
+        if (kStoreButtons[i] != "RedeemCloseButton") {
+            EXPECT_TRUE(b.inside(panel)) << kStoreButtons[i];
+        }
+        for (size_t k = i + 1; k < kStoreButtons.size(); ++k)
+            EXPECT_FALSE(b.overlaps(box(kStoreButtons[k]))) << kStoreButtons[i] << " " << kStoreButtons[k];
+    }
+}
