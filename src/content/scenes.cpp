@@ -1,8 +1,12 @@
 #include "content/scenes.h"
 
+#include "ads/ads_call_manager.h"
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "shell/main_menu.h"
+#include "shell/sound_volume.h"
 #include "shell/ui_controller.h"
+#include "shell/utility_ads_cp.h"
 
 namespace content {
 
@@ -25,6 +29,10 @@ void fresh_process() {
     // Every process-wide static of the game, back to its default.
     AppController::ResetStatics();
     UI_Controller::ResetStatics();
+    Cartone::ResetStatics();
+    SoundPlayer::ResetStatics();
+    AdsCallManager::ResetStatics();
+    UtilityAds_Cp::ResetStatics();
     GameManager::ResetStatics();
     register_scenes();
 }

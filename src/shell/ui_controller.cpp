@@ -1,16 +1,100 @@
-// Placeholder until the shell's scene flow exists.
 #include "shell/ui_controller.h"
 
-void UI_Controller::on_start() {}
-void UI_Controller::on_update() {}
-const platform::MethodTable& UI_Controller::methods() const {
-    static const platform::MethodTable none;
-    return none;
+#include "board/app_controller.h"
+#include "shell/main_menu.h"
+#include "shell/music.h"
+
+using platform::engine;
+using platform::method;
+using platform::NodeRef;
+
+void UI_Controller::on_start() {
+    platform::Prefs& prefs = engine().prefs();
+    if (isGamePlayScene) {
+        prefs.set_int("RateCountervalue", prefs.get_int("RateCountervalue") + 1);
+        return;
+    }
+    // The rate prompt: only after the player has played in this process, never once rated.
+    if (isFromeGamePlay && prefs.get_int("Rated") == 0 && prefs.get_int("RateCountervalue") >= 3) {
+        if (Music* music = SoundObj_Script.get()) music->RateDialogSound();
+        platform::set_active(RateUsDialoge, true);
+        PushOpenDialog(RateUsDialoge);
+        prefs.set_int("RateCountervalue", 0);
+    }
 }
-void UI_Controller::DialogeOpenFun(NodeRef) {}
-void UI_Controller::DialogeCloseFun(NodeRef) {}
-void UI_Controller::OPENandclosedDBFun(NodeRef) {}
-void UI_Controller::LoadGamePlayScene() {}
-void UI_Controller::LoadScene(const std::string&) {}
-void UI_Controller::BackToMainMenu(const std::string&) {}
-void UI_Controller::DelayToOpenClickService() {}
+
+void UI_Controller::on_update() {
+    if (!engine().back_key_down()) return;
+    if (IsDialogeActive) {
+        CloseTopDialogByBackKey();
+        return;
+    }
+    if (isGamePlayScene) {
+        Cartone::IsfirstTimeCome = true;
+        platform::set_active(CurrentGameLostDb, true);
+        PushOpenDialog(CurrentGameLostDb);
+        AppController::IsClickSeriveOn = false;  // no shot behind the dialog
+    }
+    if (IsMainScreen) engine().quit();
+}
+
+void UI_Controller::CloseTopDialogByBackKey() {
+    if (!CurrenOpenDe.empty() && IsDialogeActive) {
+        NodeRef top = CurrenOpenDe.back();
+        CurrenOpenDe.pop_back();
+        platform::set_active(top, false);  // nothing happens to a dialog a scene change destroyed
+    }
+    if (CurrenOpenDe.empty()) {
+        IsDialogeActive = false;
+        AppController::IsClickSeriveOn = true;
+    }
+}
+
+void UI_Controller::DialogeOpenFun(NodeRef dialog) {
+    if (Music* music = SoundObj_Script.get()) music->RedeemDialogSound();
+    platform::set_active(dialog, true);
+    PushOpenDialog(dialog);
+}
+
+void UI_Controller::DialogeCloseFun(NodeRef dialog) {
+    platform::set_active(dialog, false);
+    if (CurrenOpenDe.empty()) return;
+    CurrenOpenDe.pop_back();  // the top entry, whichever dialog it is
+    invoke("DelayToOpenClickService", 0.3);
+}
+
+void UI_Controller::DelayToOpenClickService() {
+    if (!CurrenOpenDe.empty()) return;
+    IsDialogeActive = false;
+    AppController::IsClickSeriveOn = true;
+}
+
+void UI_Controller::OPENandclosedDBFun(NodeRef dialog) {
+    platform::set_active(dialog, !platform::active_in_hierarchy(dialog));
+}
+
+void UI_Controller::LoadGamePlayScene() { engine().load_scene("GAMEPLAY"); }
+
+void UI_Controller::LoadScene(const std::string& scene) {
+    if (Music* music = SoundObj_Script.get()) music->ClickSoundFun();
+    engine().load_scene(scene);
+}
+
+void UI_Controller::BackToMainMenu(const std::string& scene) {
+    Cartone::IsfirstTimeCome = true;
+    AppController::chartBoostMainMenu = true;
+    engine().load_scene(scene);
+}
+
+const platform::MethodTable& UI_Controller::methods() const {
+    static const platform::MethodTable table{
+        {"DialogeOpenFun", method<&UI_Controller::DialogeOpenFun>()},
+        {"DialogeCloseFun", method<&UI_Controller::DialogeCloseFun>()},
+        {"OPENandclosedDBFun", method<&UI_Controller::OPENandclosedDBFun>()},
+        {"LoadGamePlayScene", method<&UI_Controller::LoadGamePlayScene>()},
+        {"LoadScene", method<&UI_Controller::LoadScene>()},
+        {"BackToMainMenu", method<&UI_Controller::BackToMainMenu>()},
+        {"DelayToOpenClickService", method<&UI_Controller::DelayToOpenClickService>()},
+    };
+    return table;
+}

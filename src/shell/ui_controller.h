@@ -1,6 +1,6 @@
 // Scene flow and the dialog stack: one per scene (main menu and play scene). The stack and
 // its flag are process-wide, so dialogs left open by a scene change stay on it as stale
-// entries.
+// entries (their handles read as none).
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ public:
     NodeRef RateUsDialoge;
     NodeRef CurrentGameLostDb;
 
-    void on_start() override;
+    void on_start() override;   // play scene: counts a start; main menu: the rate prompt
     void on_update() override;  // the back key
     const platform::MethodTable& methods() const override;
 
@@ -43,9 +43,13 @@ public:
     void BackToMainMenu(const std::string& scene);
     void DelayToOpenClickService();  // the 0.3-second check after DialogeCloseFun
 
-    // Pushes a dialog that is already active (the redeem store opened by a tool).
+    // Pushes a dialog that is already active (the redeem store opened by a tool). A dialog
+    // that is already the top entry is not pushed a second time.
     static void PushOpenDialog(NodeRef dialog) {
-        CurrenOpenDe.push_back(dialog);
+        if (CurrenOpenDe.empty() || CurrenOpenDe.back() != dialog) CurrenOpenDe.push_back(dialog);
         IsDialogeActive = true;
     }
+
+private:
+    void CloseTopDialogByBackKey();
 };

@@ -1,0 +1,30 @@
+#include "ads/chartboost_triggers.h"
+
+#include "board/app_controller.h"
+#include "shell/utility_ads_cp.h"
+
+using platform::engine;
+using platform::method;
+
+void GameLoopEndChartBoost::on_enable() {
+    AppController::chartBoostMainMenu = true;
+    invoke("Fun", kDelaySeconds);
+}
+
+void GameLoopEndChartBoost::Fun() {
+    UtilityAds_Cp::ShowAds_CP();
+    engine().log().write("game over: interstitial requested");
+}
+
+const platform::MethodTable& GameLoopEndChartBoost::methods() const {
+    static const platform::MethodTable table{{"Fun", method<&GameLoopEndChartBoost::Fun>()}};
+    return table;
+}
+
+void MainMenuChartBoost::on_start() {
+    if (AppController::chartBoostMainMenu) {
+        UtilityAds_Cp::ShowAds_CP();
+        engine().log().write("main menu: interstitial requested");
+    }
+    AppController::chartBoostMainMenu = false;
+}

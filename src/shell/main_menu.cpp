@@ -1,0 +1,67 @@
+#include "shell/main_menu.h"
+
+#include "shell/screen_ratio.h"
+
+using platform::engine;
+using platform::method;
+
+// ---------------------------------------------------------------- Cartone
+
+void Cartone::on_start() {
+    if (!IsfirstTimeCome) return;  // the authored entrance plays and ends in SetButtonsValue
+    SetButtonsValue();
+    if (node().animator) node().animator->enabled = false;
+}
+
+void Cartone::SetButtonsValue() {
+    for (platform::NodeRef button : Btns) platform::set_active(button, true);
+    IsfirstTimeCome = true;
+}
+
+void Cartone::SetTitleScale() {
+    const float key = CurrentScreenRatioKey();
+    engine().screen().sleep = platform::SleepTimeout::SystemSetting;
+    platform::Node* title = SetTitle.get();
+    if (!title) return;
+    if (key == 0.63f || key == 0.75f) title->local_scale = {0.9f, 0.9f, 0.9f};
+    else if (key == 0.47f) title->local_scale = {0.8f, 0.8f, 0.8f};
+}
+
+const platform::MethodTable& Cartone::methods() const {
+    static const platform::MethodTable table{
+        {"SetButtonsValue", method<&Cartone::SetButtonsValue>()},
+        {"SetTitleScale", method<&Cartone::SetTitleScale>()},
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------- RateToGame
+
+void RateToGame::on_start() {
+    platform::Prefs& prefs = engine().prefs();
+    if (prefs.has("Rated")) return;
+    prefs.set_int("Rated", 0);
+    prefs.flush();
+}
+
+void RateToGame::Clicked() {
+    platform::Prefs& prefs = engine().prefs();
+    prefs.set_int("Rated", 1);
+    prefs.flush();
+    engine().open_address("market://details?id=" + GameId);
+}
+
+const platform::MethodTable& RateToGame::methods() const {
+    static const platform::MethodTable table{{"Clicked", method<&RateToGame::Clicked>()}};
+    return table;
+}
+
+// ---------------------------------------------------------------- privacyScript
+
+void privacyScript::OpenPrivacyPilcyLink() { engine().open_address(privacyPolicyUrl); }
+
+const platform::MethodTable& privacyScript::methods() const {
+    static const platform::MethodTable table{
+        {"OpenPrivacyPilcyLink", method<&privacyScript::OpenPrivacyPilcyLink>()}};
+    return table;
+}

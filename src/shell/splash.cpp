@@ -1,0 +1,58 @@
+#include "shell/splash.h"
+
+using platform::engine;
+using platform::method;
+
+// ---------------------------------------------------------------- SplashSceneHandler
+
+void SplashSceneHandler::on_start() {
+    if (!firstScene) return;
+    if (engine().prefs().get_int("FirstTime") != 1) {
+        platform::set_active(PrivacyPolicyPanel, true);  // wait for an answer
+        return;
+    }
+    engine().ads().initialize();
+    platform::set_active(PrivacyPolicyPanel, false);
+    NextScene();
+}
+
+void SplashSceneHandler::ConsentSet(bool agree) {
+    platform::Prefs& prefs = engine().prefs();
+    prefs.set_text("Consent", agree ? "0" : "1");  // the ad service reads it at every request
+    prefs.set_int("FirstTime", 1);
+    if (firstScene) {
+        platform::set_active(PrivacyPolicyPanel, false);
+        NextScene();
+    }
+    platform::set_active(PrivacyPolicyPanel, false);
+    engine().ads().initialize();
+}
+
+void SplashSceneHandler::OpenUrl(const std::string& address) { engine().open_address(address); }
+
+void SplashSceneHandler::NextScene() {
+    if (!firstScene) return;
+    engine().ads().initialize();
+    platform::set_active(Loading, true);
+    invoke("LoadScene", kLoadDelaySeconds);
+}
+
+void SplashSceneHandler::LoadScene() { engine().load_scene(engine().scene_index() + 1); }
+
+const platform::MethodTable& SplashSceneHandler::methods() const {
+    static const platform::MethodTable table{
+        {"ConsentSet", method<&SplashSceneHandler::ConsentSet>()},
+        {"OpenUrl", method<&SplashSceneHandler::OpenUrl>()},
+        {"NextScene", method<&SplashSceneHandler::NextScene>()},
+        {"LoadScene", method<&SplashSceneHandler::LoadScene>()},
+    };
+    return table;
+}
+
+// ---------------------------------------------------------------- SplashScript, QuitAPP
+
+void SplashScript::on_start() { engine().load_scene("MainMenu"); }
+
+void QuitAPP::on_update() {
+    if (engine().back_key_down()) engine().quit();
+}

@@ -1,0 +1,145 @@
+// Decoration: blinking at fixed and drawn intervals, the blink chosen by clip count, the
+// spinning ornaments and the animation events that switch things off.
+#include "board/game_manager.h"
+#include "shell_fixture.h"
+#include "shell/decor.h"
+
+using namespace shell_test;
+
+namespace {
+
+struct Blink : ShellTest {
+    NodeRef eyes;
+    BlinkerClass* blinker = nullptr;
+    BlinkerClass& add(int clips, float min_s, float max_s) {
+        eyes = e().create("Toon");
+        eyes->animator = platform::Animator{};
+        eyes->animator->clip_count = clips;
+        blinker = &eyes->add_script<BlinkerClass>();
+        blinker->minTimeOfBlink = min_s;
+        blinker->maxTimeOfBlink = max_s;
+        return *blinker;
+    }
+    const std::vector<std::string>& triggers() { return eyes->animator->triggers; }
+};
+
+TEST_F(Blink, AFixedIntervalBlinksOnTheFrameAfterTheTimerReachesIt) {
+    add(1, 2.0f, 2.0f);
+    run.set_dt(0.25);  // exact in binary: the timer reaches 2.0 after 8 frames
+    std::vector<int> blink_frames;
+    for (int frame = 1; frame <= 30; ++frame) {
+        size_t before = triggers().size();
+        run.step();
+        if (triggers().size() > before) blink_frames.push_back(frame);
+    }
+    EXPECT_EQ(blink_frames, (std::vector<int>{9, 18, 27}));
+    for (const std::string& t : triggers()) EXPECT_EQ(t, "Closed");  // one clip: always the first
+}
+
+TEST_F(Blink, TheFirstIntervalIsDrawnAndEveryBlinkDrawsAgain) {
+    add(3, 1.0f, 10.0f);
+    platform::Random replay = e().random();  // the draws the blinker will make
+    const float first = replay.range(1.0f, 10.0f);
+    run.step();
+    EXPECT_EQ(blinker->eyeBlinking_MinTime, first);
+    EXPECT_NE(blinker->eyeBlinking_MinTime, 3.0f);
+    while (triggers().empty()) run.step();
+    EXPECT_GE(e().time() + 1e-6, first);
+    EXPECT_LE(e().time(), first + 3 * run.dt());
+    const float second = replay.range(1.0f, 10.0f);  // the new interval, then the clip
+    EXPECT_EQ(blinker->eyeBlinking_MinTime, second);
+    EXPECT_EQ(blinker->eyeBlinkTimer, 0.0f);
+}
+
+TEST_F(Blink, ALongFrameBlinksOnceNotSeveralTimes) {
+    add(1, 1.0f, 1.0f);
+    run.set_dt(5.0);
+    run.run_frames(4);
+    EXPECT_EQ(triggers().size(), 2u);  // frames 2 and 4
+}
+
+TEST_F(Blink, ClipCountChoosesTheBlink) {
+    struct Case {
+        int clips;
+        int expected_kinds;  // distinct triggers seen
+        bool some_skipped;
+    };
+    for (Case c : {Case{1, 1, false}, Case{3, 3, false}, Case{4, 3, true}}) {
+        content::fresh_process();
+        add(c.clips, 0.0f, 0.0f);  // an interval of 0: a blink every frame
+        const int blinks = 800;
+        run.run_frames(blinks);
+        std::map<std::string, int> seen;
+        for (const std::string& t : triggers()) ++seen[t];
+        EXPECT_EQ(static_cast<int>(seen.size()), c.expected_kinds) << c.clips << " clips";
+        EXPECT_EQ(static_cast<int>(triggers().size()) < blinks, c.some_skipped) << c.clips << " clips";
+        for (const auto& [name, count] : seen) {
+            EXPECT_TRUE(name == "Closed" || name == "Closed1" || name == "Closed2") << name;
+            if (c.clips > 1) {
+                EXPECT_GT(count, blinks / c.clips * 7 / 10) << name;  // about equal shares
+                EXPECT_LT(count, blinks / c.clips * 13 / 10) << name;
+            }
+        }
+    }
+}
+
+TEST_F(ShellTest, MenuMascotsBlinkWithTheirClosedPicture) {
+    e().load_scene_now(content::kMainMenuScene);
+    NodeRef mascot = find("Mascot1");
+    ASSERT_TRUE(mascot.alive());
+    while (mascot->animator->triggers.empty() && e().time() < 11) run.step();
+    ASSERT_FALSE(mascot->animator->triggers.empty());
+    bool closed_drawn = false;
+    for (const auto& item : run.draw_list().ui)
+        if (item.picture.rfind("menu/character/1#Closed", 0) == 0) closed_drawn = true;
+    EXPECT_TRUE(closed_drawn);
+}
+
+TEST_F(ShellTest, ToonsOfThePlaySceneBlinkWithinTheLongestInterval) {
+    e().load_scene_now(content::kPlayScene);
+    run.run_seconds(0.3);  // the first holder toon is made 0.2 s in
+    GameManager* gm = find("GameManager")->get_script<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    NodeRef toon = gm->TempToonTileHolder->child(0);
+    ASSERT_TRUE(toon.alive());
+    BlinkerClass* blinker = toon->get_script<BlinkerClass>();
+    ASSERT_NE(blinker, nullptr);
+    EXPECT_EQ(blinker->eyeLidAnimator, toon);
+    run.run_seconds(10.1);
+    EXPECT_FALSE(toon->animator->triggers.empty());
+}
+
+TEST_F(ShellTest, RotationTurnsAtItsSpeedEitherWay) {
+    NodeRef a = e().create("Ornament");
+    a->add_script<RotationScript>().speedRotate = 90;
+    NodeRef b = e().create("Other");
+    b->add_script<RotationScript>().speedRotate = -45;
+    run.set_dt(0.5);
+    run.run_frames(3);
+    EXPECT_FLOAT_EQ(a->rotation_deg, 135.0f);
+    EXPECT_FLOAT_EQ(b->rotation_deg, -67.5f);
+    run.run_frames(6);  // 4.5 s at 90 degrees a second: 405, one turn and 45
+    EXPECT_FLOAT_EQ(a->rotation_deg, 45.0f);
+}
+
+TEST_F(ShellTest, AnimationEventsSwitchTheNodeOrItsAnimatorOff) {
+    NodeRef fx = e().create("Effect");
+    fx->animator = platform::Animator{};
+    fx->animator->length = 0.5f;
+    fx->animator->end_event = "GetAnimatoirOff";
+    fx->add_script<GetAnimatorOff>();
+    NodeRef pop = e().create("PopUp");
+    pop->animator = platform::Animator{};
+    pop->animator->length = 0.5f;
+    pop->animator->end_event = "GetSelfOFF";
+    pop->add_script<GetAnimatorOff>();
+    run.run_seconds(0.4);
+    EXPECT_TRUE(fx->animator->enabled);
+    EXPECT_TRUE(pop->active_self());
+    run.run_seconds(0.2);
+    EXPECT_FALSE(fx->animator->enabled);
+    EXPECT_TRUE(fx->active_self());
+    EXPECT_FALSE(pop->active_self());
+}
+
+}  // namespace

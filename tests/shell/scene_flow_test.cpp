@@ -1,0 +1,441 @@
+// Scene flow: the splash with the consent question, the main menu's entrance and rate
+// prompt, the back key, and the dialog stack.
+#include "shell_fixture.h"
+#include "shell/main_menu.h"
+#include "shell/splash.h"
+
+using namespace shell_test;
+
+namespace {
+
+// ---------------------------------------------------------------- splash
+
+struct ConsentCase {
+    const char* button;
+    const char* consent;
+    bool non_personalised;
+};
+
+class FirstRunConsent : public ShellTest, public ::testing::WithParamInterface<ConsentCase> {};
+
+TEST_P(FirstRunConsent, AnswerIsStoredAndTheMenuFollowsThreeSecondsLater) {
+    e().load_scene_now(content::kSplashScene);
+    run.step();
+    EXPECT_TRUE(shown("PrivacyPolicyPanel"));
+    EXPECT_FALSE(shown("Loading"));
+    run.run_seconds(10);  // the splash waits for an answer
+    EXPECT_EQ(scene(), content::kSplashScene);
+    EXPECT_FALSE(e().ads().initialized());
+
+    const double answered_at = e().time();
+    e().click_button(find(GetParam().button));
+    EXPECT_EQ(prefs().get_text("Consent"), GetParam().consent);
+    EXPECT_EQ(prefs().get_int("FirstTime"), 1);
+    EXPECT_FALSE(shown("PrivacyPolicyPanel"));
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_TRUE(e().ads().initialized());
+
+    // 3.0 seconds after the answer: 180 frames of 1/60 s.
+    run.run_frames(179);
+    EXPECT_EQ(scene(), content::kSplashScene);
+    run.step();
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_NEAR(e().time() - answered_at, 3.0, 1e-6);
+
+    // The service built its requests with the answer.
+    run.run_seconds(1.5);
+    AppController::chartBoostMainMenu = true;
+    e().load_scene(content::kMainMenuScene);
+    run.run_frames(2);
+    EXPECT_EQ(e().ads().overlay().non_personalised, GetParam().non_personalised);
+}
+
+INSTANTIATE_TEST_SUITE_P(AgreeAndDecline, FirstRunConsent,
+                         ::testing::Values(ConsentCase{"AgreeButton", "0", false},
+                                           ConsentCase{"DeclineButton", "1", true}),
+                         [](const ::testing::TestParamInfo<ConsentCase>& c) { return std::string(c.param.button); });
+
+TEST_F(ShellTest, LaterRunsSkipTheQuestionAndLoadFromTheFirstFrame) {
+    prefs().set_int("FirstTime", 1);
+    prefs().set_text("Consent", "1");
+    e().load_scene_now(content::kSplashScene);
+    EXPECT_FALSE(shown("PrivacyPolicyPanel"));  // inactive as authored
+    run.step();                                 // the first frame: start of the splash
+    EXPECT_FALSE(shown("PrivacyPolicyPanel"));
+    EXPECT_TRUE(shown("Loading"));
+    EXPECT_TRUE(e().ads().initialized());
+    run.run_frames(179);
+    EXPECT_EQ(scene(), content::kSplashScene);
+    run.step();
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_EQ(prefs().get_text("Consent"), "1");  // not asked, not rewritten
+}
+
+TEST_F(ShellTest, PrivacyLinkOpensTheAuthoredAddress) {
+    e().load_scene_now(content::kSplashScene);
+    run.step();
+    click("PrivacyButton");
+    ASSERT_EQ(e().opened_addresses.size(), 1u);
+    EXPECT_EQ(e().opened_addresses[0].rfind("https://", 0), 0u);
+    EXPECT_EQ(scene(), content::kSplashScene);
+    EXPECT_TRUE(shown("PrivacyPolicyPanel"));
+}
+
+TEST_F(ShellTest, BackKeyOnTheSplashQuits) {
+    e().load_scene_now(content::kSplashScene);
+    run.step();
+    back_key();
+    EXPECT_TRUE(e().quit_requested());
+}
+
+TEST_F(ShellTest, SplashScriptGoesToTheMenuAtOnce) {
+    e().load_scene_now(content::kSplashScene);  // waits for a consent answer
+    NodeRef n = e().create("MinimalSplash");
+    n->add_script<SplashScript>();
+    run.step();
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+}
+
+// ---------------------------------------------------------------- consent again (mended)
+
+TEST_F(ShellTest, SettingsOfferTheConsentQuestionAgainAndAnAnswerRewritesOnlyConsent) {
+    start_at_main_menu();
+    prefs().set_text("Consent", "0");
+    wait_for_menu_buttons();
+    click("SettingsButton");
+    click("ConsentButton");
+    ASSERT_TRUE(shown("ConsentPanel"));
+    const auto stack_before = stack_names();
+    const auto keys_before = prefs().all().size();
+
+    click("ConsentDeclineButton");
+    EXPECT_EQ(prefs().get_text("Consent"), "1");
+    EXPECT_FALSE(shown("ConsentPanel"));
+    EXPECT_TRUE(shown("SettingsDialog"));        // the flow stays where it was
+    EXPECT_EQ(stack_names(), stack_before);
+    EXPECT_EQ(prefs().all().size(), keys_before);
+    run.run_seconds(4);
+    EXPECT_EQ(scene(), content::kMainMenuScene);  // no second load
+
+    click("ConsentButton");
+    click("ConsentAgreeButton");
+    EXPECT_EQ(prefs().get_text("Consent"), "0");
+}
+
+// ---------------------------------------------------------------- main menu entrance
+
+TEST_F(ShellTest, EntranceShowsTheButtonsOnceThenLaterVisitsShowThemAtOnce) {
+    start_at_main_menu();
+    EXPECT_FALSE(shown("PlayButton"));
+    EXPECT_FALSE(Cartone::IsfirstTimeCome);
+    wait_for_menu_buttons();
+    for (const char* b : {"PlayButton", "SettingsButton", "RateButton"}) EXPECT_TRUE(shown(b)) << b;
+    EXPECT_TRUE(Cartone::IsfirstTimeCome);
+
+    load(content::kMainMenuScene);
+    for (const char* b : {"PlayButton", "SettingsButton", "RateButton"}) EXPECT_TRUE(shown(b)) << b;
+    EXPECT_FALSE(find("Cartone")->animator->enabled);
+}
+
+TEST_F(ShellTest, RateButtonStoresRatedAndOpensTheStorePage) {
+    start_at_main_menu();
+    EXPECT_FALSE(prefs().has("Rated"));
+    wait_for_menu_buttons();
+    EXPECT_TRUE(prefs().has("Rated"));  // written when the rate button starts
+    EXPECT_EQ(prefs().get_int("Rated"), 0);
+    click("RateButton");
+    EXPECT_EQ(prefs().get_int("Rated"), 1);
+    ASSERT_EQ(e().opened_addresses.size(), 1u);
+    EXPECT_EQ(e().opened_addresses[0].rfind("market://details?id=", 0), 0u);
+    EXPECT_GT(e().opened_addresses[0].size(), std::string("market://details?id=").size());
+}
+
+// ---------------------------------------------------------------- rate prompt
+
+TEST_F(ShellTest, RatePromptAfterThreePlayStartsAndItResetsTheCounter) {
+    UseStandInPlayScene();
+    start_at_main_menu();
+    EXPECT_FALSE(shown("RateUsDialoge"));
+    for (int start = 1; start <= 3; ++start) {
+        load(content::kPlayScene);
+        EXPECT_EQ(prefs().get_int("RateCountervalue"), start);
+        load(content::kMainMenuScene);
+        EXPECT_EQ(shown("RateUsDialoge"), start == 3) << "after play start " << start;
+    }
+    EXPECT_EQ(prefs().get_int("RateCountervalue"), 0);
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"RateUsDialoge"});
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);
+    auto sounds = run.take_sounds();
+    EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [](auto& s) { return s.clip == "RateDbSound"; }));
+
+    click("RateLaterButton");
+    EXPECT_FALSE(shown("RateUsDialoge"));
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+}
+
+TEST_F(ShellTest, NoRatePromptWithoutPlayInThisProcessOrOnceRated) {
+    UseStandInPlayScene();
+    prefs().set_int("RateCountervalue", 5);
+    start_at_main_menu();
+    EXPECT_FALSE(shown("RateUsDialoge"));  // not in the play scene yet in this process
+    EXPECT_EQ(prefs().get_int("RateCountervalue"), 5);
+
+    prefs().set_int("Rated", 1);
+    for (int i = 0; i < 4; ++i) {
+        load(content::kPlayScene);
+        load(content::kMainMenuScene);
+        EXPECT_FALSE(shown("RateUsDialoge"));
+    }
+    EXPECT_EQ(prefs().get_int("RateCountervalue"), 9);
+}
+
+// ---------------------------------------------------------------- back key
+
+TEST_F(ShellTest, BackKeyOnTheMainMenuQuitsOrClosesTheRatePrompt) {
+    UseStandInPlayScene();
+    prefs().set_int("RateCountervalue", 2);
+    start_at_main_menu();
+    load(content::kPlayScene);
+    load(content::kMainMenuScene);
+    ASSERT_TRUE(shown("RateUsDialoge"));
+    // The interstitial asked for after play takes the back key until it is closed.
+    ASSERT_EQ(e().ads().overlay().showing, platform::AdKind::Interstitial);
+    back_key();
+    EXPECT_TRUE(shown("RateUsDialoge"));
+    run.run_seconds(1.0);
+    e().ads().close_shown();
+
+    back_key();
+    EXPECT_FALSE(shown("RateUsDialoge"));
+    EXPECT_FALSE(e().quit_requested());
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+
+    back_key();
+    EXPECT_TRUE(e().quit_requested());
+}
+
+TEST_F(ShellTest, BackKeyInPlayOpensAndClosesTheBackKeyDialog) {
+    UseStandInPlayScene();
+    start_at_main_menu();
+    load(content::kPlayScene);
+    ASSERT_TRUE(AppController::IsClickSeriveOn);
+
+    back_key();
+    EXPECT_TRUE(shown("CurrentGameLostDb"));
+    EXPECT_FALSE(AppController::IsClickSeriveOn);
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(Cartone::IsfirstTimeCome);
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"CurrentGameLostDb"});
+
+    back_key();  // shots again in the same frame
+    EXPECT_FALSE(shown("CurrentGameLostDb"));
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_FALSE(e().quit_requested());
+    EXPECT_EQ(scene(), content::kPlayScene);
+}
+
+TEST_F(ShellTest, ResumeClosesThroughTheStackAndOpensShotsAfterThreeTenths) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    back_key();
+    click("ResumeButton");
+    EXPECT_FALSE(shown("CurrentGameLostDb"));
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_FALSE(AppController::IsClickSeriveOn);  // closing: the tap cannot also shoot
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);
+    run.run_seconds(0.25);
+    EXPECT_FALSE(AppController::IsClickSeriveOn);
+    run.run_seconds(0.06);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+}
+
+TEST_F(ShellTest, QuitToMenuGoesHomeAndSetsTheSwitches) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    AppController::chartBoostMainMenu = false;
+    back_key();
+    click("QuitToMenuButton");
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_TRUE(Cartone::IsfirstTimeCome);
+    EXPECT_TRUE(AppController::chartBoostMainMenu);
+    run.step();
+    EXPECT_TRUE(shown("PlayButton"));  // no entrance after play
+}
+
+TEST_F(ShellTest, PlayButtonLoadsThePlaySceneWithoutASound) {
+    UseStandInPlayScene();
+    start_at_main_menu();
+    wait_for_menu_buttons();
+    run.take_sounds();
+    click("PlayButton");
+    EXPECT_EQ(scene(), content::kPlayScene);
+    EXPECT_TRUE(run.take_sounds().empty());
+}
+
+// ---------------------------------------------------------------- dialog stack
+
+struct DialogStack : ShellTest {
+    UI_Controller* flow = nullptr;
+    NodeRef a, b;
+    void SetUp() override {
+        ShellTest::SetUp();
+        NodeRef n = e().create("UI_Controller");
+        flow = &n->add_script<UI_Controller>();
+        a = e().create("DialogA");
+        b = e().create("DialogB");
+        a->set_active(false);
+        b->set_active(false);
+        run.step();
+    }
+};
+
+TEST_F(DialogStack, CloseFunPopsTheTopEntryWhicheverItIs) {
+    flow->DialogeOpenFun(a);
+    flow->DialogeOpenFun(b);
+    flow->DialogeCloseFun(a);  // A is named, B's entry goes
+    EXPECT_FALSE(a->active_self());
+    EXPECT_TRUE(b->active_self());  // B stays visible
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"DialogA"});
+    run.run_seconds(0.5);
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);  // the check found A's entry
+
+    flow->DialogeCloseFun(b);
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    run.run_seconds(0.31);
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+}
+
+TEST_F(DialogStack, CloseFunOnAnEmptyStackOnlyHidesTheDialog) {
+    a->set_active(true);
+    AppController::IsClickSeriveOn = false;
+    flow->DialogeCloseFun(a);
+    EXPECT_FALSE(a->active_self());
+    run.run_seconds(1);
+    EXPECT_FALSE(AppController::IsClickSeriveOn);
+    EXPECT_EQ(e().pending_timers(), 0);
+}
+
+TEST_F(DialogStack, ADialogOpenedWhileClosingKeepsShotsOff) {
+    flow->DialogeOpenFun(a);
+    AppController::IsClickSeriveOn = false;
+    flow->DialogeCloseFun(a);
+    run.run_seconds(0.1);
+    flow->DialogeOpenFun(b);
+    run.run_seconds(0.5);
+    EXPECT_FALSE(AppController::IsClickSeriveOn);
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);
+}
+
+TEST_F(DialogStack, BackPressWhileClosingClosesAtOnceAndIsUsedUp) {
+    flow->IsMainScreen = true;
+    flow->DialogeOpenFun(a);
+    flow->DialogeCloseFun(a);
+    back_key();
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_FALSE(e().quit_requested());
+}
+
+TEST_F(DialogStack, RepeatedOpeningClicksPushADialogOnce) {
+    flow->DialogeOpenFun(a);
+    flow->DialogeOpenFun(a);
+    flow->DialogeOpenFun(a);
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"DialogA"});
+    UI_Controller::PushOpenDialog(a);
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"DialogA"});
+    flow->DialogeOpenFun(b);
+    flow->DialogeOpenFun(a);  // not on top of itself: a new entry
+    EXPECT_EQ(stack_names(), (std::vector<std::string>{"DialogA", "DialogB", "DialogA"}));
+    flow->DialogeCloseFun(a);
+    EXPECT_EQ(stack_names(), (std::vector<std::string>{"DialogA", "DialogB"}));
+}
+
+TEST_F(DialogStack, OpenAndCloseFlipLeavesTheStackAlone) {
+    flow->OPENandclosedDBFun(a);
+    EXPECT_TRUE(a->active_self());
+    flow->OPENandclosedDBFun(a);
+    EXPECT_FALSE(a->active_self());
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+}
+
+TEST_F(ShellTest, SettingsDialogClicksPushItOnceAndCloseEmptiesTheStack) {
+    start_at_main_menu();
+    wait_for_menu_buttons();
+    run.take_sounds();
+    click("SettingsButton");
+    e().click_button(find("SettingsButton"));  // a second click reaches the button behind
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"SettingsDialog"});
+    auto sounds = run.take_sounds();
+    ASSERT_FALSE(sounds.empty());
+    EXPECT_EQ(sounds[0].clip, "RedeemDbSound");
+    click("SettingsCloseButton");
+    EXPECT_FALSE(shown("SettingsDialog"));
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+}
+
+TEST_F(ShellTest, StaleEntryAfterASceneChangeIsRemovedByTheFirstBackPress) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    back_key();  // the back-key dialog is open ...
+    click("QuitToMenuButton");  // ... when the scene changes
+    ASSERT_EQ(scene(), content::kMainMenuScene);
+    ASSERT_EQ(UI_Controller::CurrenOpenDe.size(), 1u);
+    EXPECT_FALSE(UI_Controller::CurrenOpenDe[0].alive());
+    EXPECT_EQ(stack_names(), std::vector<std::string>{"(gone)"});
+
+    back_key();  // removes the stale entry, does not quit
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+    EXPECT_FALSE(e().quit_requested());
+    back_key();  // the next one acts normally
+    EXPECT_TRUE(e().quit_requested());
+}
+
+TEST_F(ShellTest, DroppedCheckLeavesTheFlagSetUntilTheFirstBackPress) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    back_key();
+    click("ResumeButton");        // the 0.3-second check is scheduled ...
+    load(content::kMainMenuScene);  // ... and dropped with the scene
+    run.run_seconds(1);
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_TRUE(UI_Controller::IsDialogeActive);
+    back_key();
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+    EXPECT_FALSE(e().quit_requested());
+}
+
+TEST_F(ShellTest, LoadSceneClicksAndBackToMainMenuDoesNot) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    find_any("GameOverDialog")->set_active(true);
+    run.step();
+    run.take_sounds();
+    click("GameOverRestartButton");
+    EXPECT_EQ(scene(), content::kPlayScene);
+    auto sounds = run.take_sounds();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].clip, "UIButtonClickSound");
+
+    find_any("GameOverDialog")->set_active(true);
+    run.step();
+    Cartone::IsfirstTimeCome = false;
+    click("GameOverHomeButton");
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_TRUE(Cartone::IsfirstTimeCome);
+    EXPECT_TRUE(run.take_sounds().empty());
+}
+
+}  // namespace
