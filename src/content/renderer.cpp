@@ -264,11 +264,12 @@ void render(const DrawList& list, Image& out) {
     fill_clear(out, list.clear);
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
-        else draw_sprite(out, list, item);
+        else if (!item.picture.empty()) draw_sprite(out, list, item);  // a sprite without a picture shows nothing
     }
     for (const DrawUiItem& item : list.ui) {
         switch (item.kind) {
         case DrawUiItem::Kind::Image:
+            if (item.picture.empty()) break;
             draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg,
                          item.color, item.grey);
             break;

@@ -227,5 +227,24 @@ TEST(Render, EmptyAndUnknownItemsDoNotCrash) {
     EXPECT_NE(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);  // the placeholder shows
 }
 
+TEST(Render, SpriteWithoutPictureShowsNothing) {
+    DrawList list = small_screen();
+    DrawWorldItem blank = toon_sprite(0, {0, 0, 0});
+    blank.picture.clear();  // a landing preview before the holder has a toon
+    list.world.push_back(blank);
+    DrawUiItem image;
+    image.kind = DrawUiItem::Kind::Image;
+    image.x = 10;
+    image.y = 10;
+    image.w = 50;
+    image.h = 50;
+    list.ui.push_back(image);
+    Image out;
+    render(list, out);
+    platform::Vec2 p = list.world_to_screen({0, 0, 0});
+    EXPECT_EQ(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);
+    EXPECT_EQ(out.at(35, 35), list.clear);
+}
+
 }  // namespace
 }  // namespace content
