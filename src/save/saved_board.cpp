@@ -4,6 +4,8 @@
 #include <string>
 
 #include "board/game_manager.h"
+
+#include "board/app_controller.h"
 #include "board/toon_character_tile.h"
 #include "scores/player_numbers.h"
 
@@ -18,6 +20,11 @@ std::string tile_key(size_t index) { return "GridTile" + std::to_string(index); 
 
 void GameManager::SaveGamePlayValue() {
     if (GridAllTilesList.empty()) return;
+    // A lost game is never resumed: leaving while its board is being cleared erases it.
+    if (AppController::IsGameOverFound) {
+        DeleteGridTilePrefKey();
+        return;
+    }
     auto& prefs = engine().prefs();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
         platform::Node* tile = GridAllTilesList[i].get();

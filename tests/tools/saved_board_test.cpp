@@ -127,6 +127,31 @@ TEST_F(SavedBoard, GameOverErasesTheSavedBoard) {
     EXPECT_EQ(number_at(0, 0), 0);
 }
 
+TEST_F(SavedBoard, LeavingDuringTheGameOverClearingDoesNotBringTheLostBoardBack) {
+    struct Case {
+        const char* how;
+    };
+    for (Case tc : {Case{"home"}, Case{"pause"}, Case{"quit"}}) {
+        SCOPED_TRACE(tc.how);
+        content::set_board_shape({1, 1});
+        content::fresh_process();
+        engine().prefs().set_int("SaveValue", 1);
+        engine().prefs().set_text("GridTile0", "GridTile_c0_r0,9");  // a 1024 that no 2 can join
+        start();
+        wait(0.2 + 1.4 + 0.1);  // the test has found the game over; the clearing has not begun
+        ASSERT_TRUE(AppController::IsGameOverFound);
+        ASSERT_EQ(number_at(0, 0), 1024);
+        if (std::string(tc.how) == "home") engine().click_button(engine().find("HomeButton"));
+        else if (std::string(tc.how) == "pause") engine().pause(true);
+        else engine().quit();
+        run.step();
+        EXPECT_FALSE(has_entry(0));
+        restart_app({1, 1});
+        start();
+        EXPECT_EQ(number_at(0, 0), 0) << "a lost game must not be resumed";
+    }
+}
+
 TEST_F(SavedBoard, BrokenEntriesAreSkippedLoggedAndDeletedWhileGoodOnesStillRestore) {
     struct Case {
         int index;
