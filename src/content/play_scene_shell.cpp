@@ -71,7 +71,7 @@ void build_play_scene_shell(const PlaySceneParts& parts) {
     button(paused.panel, "ResumeButton", "ui/button/green", "Resume", centred(0, 230, 600, 150),
            call(controller, "DialogeCloseFun", paused.root), 64);
     button(paused.panel, "QuitToMenuButton", "ui/button/red", "Quit to menu", centred(0, 400, 600, 140),
-           call(controller, "BackToMainMenu", std::string(kMainMenuScene)), 56);
+           call(controller, "SaveBoardAndBackToMainMenu", std::string(kMainMenuScene)), 56);
     SoundVolume& volume = paused.root->add_script<SoundVolume>();
     volume.MusicSlider = music_slider;
     volume.SoundSlider = sound_slider;

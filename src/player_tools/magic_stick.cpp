@@ -44,9 +44,9 @@ void GameManager::ApplyMagicTools() {
     if (sound) sound->ClickSoundFun();
     if (!checkIsTooneAvalibleForDestory()) return;
     if (AppController::IsGameOverFound || IsUndoPress || AppController::IsFatchingStop) return;
-    // A chosen toon is being struck, or its gap is still closing: the use runs to its end.
-    if (AppController::IsTooneDestoryServiceOn) return;
     if (pn::stored("MagicUseValue") > 0) {
+        // A chosen toon is being struck, or its gap is still closing: the use runs to its end.
+        if (AppController::IsTooneDestoryServiceOn) return;
         if (shine_of(MagicStickBtn)) {
             set_active(MessagePopUp, false);
             pn::store("MessagePopUp", 1);

@@ -77,8 +77,6 @@ void GameManager::UnodButtonFun() {
     if (AppController::IsFatchingStop || AppController::IsMagicSericeOn || IsUndoPress ||
         AppController::IsGameOverFound)
         return;
-    // A magic-stick use that is still closing its gap, or a shot not yet at rest.
-    if (AppController::IsTooneDestoryServiceOn || !IsBoardAtRest()) return;
     if (pn::stored("UndoUseValue") <= 0) {
         OpenRedeemStoreFun();
         return;
@@ -88,6 +86,8 @@ void GameManager::UnodButtonFun() {
         invoke("DelayToFalseToPopUp", 1.5);
         return;
     }
+    // Only the rebuild waits: for a magic-stick use still closing its gap, or a shot not yet at rest.
+    if (AppController::IsTooneDestoryServiceOn || !IsBoardAtRest()) return;
     IsUndoPress = true;
     const std::string ids = TooneId.back(), names = TooneParentName.back(), shot = NewTooneReached.back();
     TooneId.pop_back();

@@ -1,6 +1,7 @@
 #include "shell/ui_controller.h"
 
 #include "board/app_controller.h"
+#include "board/game_manager.h"
 #include "shell/main_menu.h"
 #include "shell/music.h"
 
@@ -86,6 +87,12 @@ void UI_Controller::BackToMainMenu(const std::string& scene) {
     engine().load_scene(scene);
 }
 
+void UI_Controller::SaveBoardAndBackToMainMenu(const std::string& scene) {
+    if (platform::Node* board = engine().find("GameManager").get())
+        if (GameManager* gm = board->get_script<GameManager>()) gm->SaveGamePlayValue();
+    BackToMainMenu(scene);
+}
+
 const platform::MethodTable& UI_Controller::methods() const {
     static const platform::MethodTable table{
         {"DialogeOpenFun", method<&UI_Controller::DialogeOpenFun>()},
@@ -94,6 +101,7 @@ const platform::MethodTable& UI_Controller::methods() const {
         {"LoadGamePlayScene", method<&UI_Controller::LoadGamePlayScene>()},
         {"LoadScene", method<&UI_Controller::LoadScene>()},
         {"BackToMainMenu", method<&UI_Controller::BackToMainMenu>()},
+        {"SaveBoardAndBackToMainMenu", method<&UI_Controller::SaveBoardAndBackToMainMenu>()},
         {"DelayToOpenClickService", method<&UI_Controller::DelayToOpenClickService>()},
     };
     return table;

@@ -41,6 +41,9 @@ public:
     void LoadGamePlayScene();
     void LoadScene(const std::string& scene);
     void BackToMainMenu(const std::string& scene);
+    // The play scene's way home from its back-key dialog: the board is saved first, so the
+    // next play scene resumes this board and not one saved earlier.
+    void SaveBoardAndBackToMainMenu(const std::string& scene);
     void DelayToOpenClickService();  // the 0.3-second check after DialogeCloseFun
 
     // Pushes a dialog that is already active (the redeem store opened by a tool). A dialog

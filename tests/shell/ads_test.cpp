@@ -54,6 +54,23 @@ TEST_F(ShellTest, AGameOverAsksTwoTenthsLaterAndAgainOnTheMenu) {
     EXPECT_EQ(e().ads().counts().interstitial_requests, 2);
 }
 
+TEST_F(ShellTest, EveryActivationOfTheGameOverPanelAsksAgain) {
+    UseStandInPlayScene();
+    e().load_scene_now(content::kPlayScene);
+    run.step();
+    NodeRef panel = find_any("GameOverDialog");
+    for (int shown = 1; shown <= 2; ++shown) {
+        AppController::chartBoostMainMenu = false;
+        panel->set_active(true);
+        EXPECT_TRUE(AppController::chartBoostMainMenu) << "activation " << shown;
+        run.run_seconds(0.21);
+        EXPECT_EQ(e().ads().counts().interstitial_requests, shown);
+        panel->set_active(false);
+        run.run_seconds(0.5);
+        EXPECT_EQ(e().ads().counts().interstitial_requests, shown);  // hiding asks for nothing
+    }
+}
+
 TEST_F(ShellTest, WithoutAFacadeTheTriggersAskForNothing) {
     UtilityAds_Cp::ShowAds_CP();
     EXPECT_EQ(e().ads().counts().interstitial_requests, 0);

@@ -1,5 +1,7 @@
 // Scene flow: the splash with the consent question, the main menu's entrance and rate
 // prompt, the back key, and the dialog stack.
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
 #include "shell_fixture.h"
 #include "shell/main_menu.h"
 #include "shell/splash.h"
@@ -266,6 +268,53 @@ TEST_F(ShellTest, QuitToMenuGoesHomeAndSetsTheSwitches) {
     EXPECT_TRUE(AppController::chartBoostMainMenu);
     run.step();
     EXPECT_TRUE(shown("PlayButton"));  // no entrance after play
+}
+
+// The board of the real play scene: toon ids by index of GridAllTilesList, -1 for empty.
+std::vector<int> board_ids() {
+    std::vector<int> ids;
+    NodeRef board = platform::engine().find("GameManager");
+    for (NodeRef tile : board->get_script<GameManager>()->GridAllTilesList) {
+        ToonCharacterTile* toon = toon_of(tile->child(0));
+        ids.push_back(toon ? toon->ToonTileId : -1);
+    }
+    return ids;
+}
+
+TEST_F(ShellTest, QuitToMenuSavesTheBoardSoTheNextPlaySceneResumesIt) {
+    prefs().set_int("FirstTime", 1);
+    e().load_scene_now(content::kPlayScene);
+    run.run_seconds(0.3);
+    GameManager* gm = find("GameManager")->get_script<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_GE(gm->GridAllTilesList.size(), 6u);
+    // An earlier save (the app was paused) holds a board that has changed since.
+    gm->GridTooneInit_AfterSaveOnApplicationQuite(1, gm->GridAllTilesList[0]);
+    run.step();
+    e().pause(true);
+    e().pause(false);
+    e().remove(gm->GridAllTilesList[0]->child(0));
+    gm->GridTooneInit_AfterSaveOnApplicationQuite(3, gm->GridAllTilesList[5]);
+    gm->GridTooneInit_AfterSaveOnApplicationQuite(2, gm->GridAllTilesList[4]);
+    run.step();
+    const std::vector<int> left = board_ids();
+    const std::string tile4 = gm->GridAllTilesList[4]->name, tile5 = gm->GridAllTilesList[5]->name;
+    ASSERT_EQ(left[0], -1);
+    ASSERT_EQ(left[4], 2);
+    ASSERT_EQ(left[5], 3);
+
+    back_key();
+    click("QuitToMenuButton");
+    EXPECT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_TRUE(Cartone::IsfirstTimeCome);
+    EXPECT_TRUE(AppController::chartBoostMainMenu);
+    EXPECT_EQ(prefs().get_int("SaveValue"), 1);
+    EXPECT_FALSE(prefs().has("GridTile0"));  // the tile emptied since the pause
+    EXPECT_EQ(prefs().get_text("GridTile4"), tile4 + ",2");
+    EXPECT_EQ(prefs().get_text("GridTile5"), tile5 + ",3");
+
+    load(content::kPlayScene);
+    EXPECT_EQ(board_ids(), left);
 }
 
 TEST_F(ShellTest, PlayButtonLoadsThePlaySceneWithoutASound) {

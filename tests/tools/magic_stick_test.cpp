@@ -211,3 +211,29 @@ TEST_F(MagicStick, TheHolderToonCannotBeChosen) {
     EXPECT_FALSE(AppController::IsTooneDestoryServiceOn);
     EXPECT_TRUE(AppController::IsMagicSericeOn);
 }
+
+TEST_F(MagicStick, WithTheLastChargeUsedTheButtonOpensTheStoreWhileTheGapStillCloses) {
+    with_magic_charges(1);
+    start_and_settle();
+    column0({3, 4, 5});
+    click("MagicStickBtn");
+    tap_toon(0, 6);
+    wait(3.1);  // P + 3.13: the charge is used, the re-check is still to come
+    ASSERT_TRUE(AppController::IsTooneDestoryServiceOn);
+    ASSERT_EQ(stored("MagicUseValue"), 0);
+    sounds();
+    click("MagicStickBtn");
+    const auto played = sounds();
+    EXPECT_NE(std::find(played.begin(), played.end(), "RedeemDbSound"), played.end());
+    EXPECT_TRUE(active(gm().RedeemStoreDB));
+    EXPECT_EQ(UI_Controller::CurrenOpenDe, std::vector<NodeRef>{gm().RedeemStoreDB});
+    EXPECT_FALSE(AppController::IsMagicSericeOn);
+    EXPECT_FALSE(shine());
+    wait(0.5);  // the re-check ends the use behind the store
+    EXPECT_EQ(board()[0], (std::vector<int>{0, 0, 0, 0, 0, 0, 64, 16}));
+    EXPECT_FALSE(AppController::IsTooneDestoryServiceOn);
+    click("RedeemCloseButton");
+    wait(0.35);
+    EXPECT_TRUE(AppController::IsClickSeriveOn);
+    EXPECT_TRUE(columns_on());
+}

@@ -208,3 +208,35 @@ TEST_F(Undo, IsRefusedWhileTheMagicStickIsArmedOrAMergeChainRuns) {
     EXPECT_FALSE(gm().IsUndoPress);
     EXPECT_EQ(stored("UndoUseValue"), 3);
 }
+
+TEST_F(Undo, TheStoreAndThePopUpDoNotWaitForAShotStillInFlight) {
+    // Only the rebuild waits for the shot: with no charge the store opens, with nothing
+    // recorded yet the pop-up shows, as at any other moment.
+    struct Case {
+        int charges;
+        bool store;
+    };
+    for (const Case c : {Case{0, true}, Case{3, false}}) {
+        SCOPED_TRACE("charges " + std::to_string(c.charges));
+        content::fresh_process();
+        with_undo_charges(c.charges);
+        start_and_settle();
+        shoot(1);
+        frames(5);
+        ASSERT_TRUE(holder().empty()) << "the first shot is in flight";
+        ASSERT_TRUE(gm().TooneId.empty());
+        click("UndoButton");
+        EXPECT_EQ(active(gm().RedeemStoreDB), c.store);
+        EXPECT_EQ(active(gm().noUndopopUp), !c.store);
+        EXPECT_FALSE(gm().IsUndoPress);
+        if (c.store) click("RedeemCloseButton");
+        for (int f = 0; f < 120; ++f) {
+            run.step();
+            ASSERT_TRUE(board_sound()) << "frame " << f;
+        }
+        EXPECT_EQ(number_at(1, 7), 2) << "the shot lands as usual";
+        EXPECT_EQ(holder().size(), 1u);
+        EXPECT_EQ(stored("UndoUseValue"), c.charges);
+        EXPECT_TRUE(AppController::IsClickSeriveOn);
+    }
+}
