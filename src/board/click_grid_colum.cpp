@@ -148,6 +148,9 @@ void ClickGridColum::ToonHolderClickFun() {
     if (NodeRef destination = GetDestinationTile()) {
         CurrentSelectedColumTile = destination;
         SetMoveTooneCharacterTileValue();
+        // The tap's selection serves its own shot only: no pointer leaves this column to
+        // clear it, so a flight clears it when it starts, and a tap that shot nothing now.
+        if (!flight_pending_) CurrentSelectedColumTile = {};
     }
     play_tap_sound(manager());
 }
@@ -164,6 +167,7 @@ void ClickGridColum::SetMoveTooneCharacterTileValue() {
     AppController::IsClickSeriveOn = false;
     if (Node* bottom = node().child(0).get()) waiting->set_world_position(bottom->world_position());
     waiting->local_scale = {0, 0, 0};
+    flight_pending_ = true;
     invoke("MoveToonToDestinationTile", kLaunchDelay);
 }
 
@@ -211,6 +215,7 @@ void ClickGridColum::DelayInNewPawnToone_InTooneHolder() {
 }
 
 void ClickGridColum::MoveToonToDestinationTile() {
+    flight_pending_ = false;
     NodeRef waiting = holder_toon();
     ToonCharacterTile* toon = toon_of(waiting);
     if (!toon || !CurrentSelectedColumTile || !selection_can_take_shot()) {
@@ -222,6 +227,8 @@ void ClickGridColum::MoveToonToDestinationTile() {
     toon->DestinationPosTile = CurrentSelectedColumTile;
     toon->IsFoundMyDestination = true;
     waiting->detach();
+    // The selection is spent: a later release shoots only after a new press or enter.
+    CurrentSelectedColumTile = {};
 }
 
 const platform::MethodTable& ClickGridColum::methods() const {

@@ -50,4 +50,6 @@ private:
     // A selection left over from an earlier shot (no pointer-leave cleared it) may point at
     // a tile that holds a toon by now; such a selection can only take a bottom-tile merge.
     bool selection_can_take_shot() const;
+
+    bool flight_pending_ = false;  // launched, the flight starts 0.02 s later
 };
