@@ -536,11 +536,6 @@ void Engine::handle_input() {
             set_slider(dragged_slider_, s->slider->min + (input_.pointer.x - x) / w * (s->slider->max - s->slider->min));
         if (!input_.pointer_held) dragged_slider_ = {};
     }
-    if (input_.pointer_up && pressed_button_) {
-        NodeRef b = std::exchange(pressed_button_, NodeRef{});
-        release_button(b);
-        if (ui == b) click_button(b);
-    }
     if (input_.pointer_down && ui) {
         Node* n = ui.get();
         if (n->button && n->button->interactable) {
@@ -552,6 +547,12 @@ void Engine::handle_input() {
             if (ui_rect(ui, x, y, w, h) && w > 0)
                 set_slider(ui, n->slider->min + (input_.pointer.x - x) / w * (n->slider->max - n->slider->min));
         }
+    }
+    // After the press, so that a click shorter than a frame still clicks.
+    if (input_.pointer_up && pressed_button_) {
+        NodeRef b = std::exchange(pressed_button_, NodeRef{});
+        release_button(b);
+        if (ui == b) click_button(b);
     }
     // The world under the pointer: enter / leave, then the press.
     NodeRef target;

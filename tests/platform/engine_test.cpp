@@ -295,6 +295,27 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     EXPECT_EQ(c.value, 10);
 }
 
+TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
+    NodeRef target = e().create("target");
+    Counter& c = add(target, "t");
+    NodeRef canvas = e().create("canvas");
+    canvas->canvas = CanvasScaler{};
+    NodeRef button = e().create("button", canvas);
+    button->rect = RectTransform{{0.5f, 0.5f}, {0, 0}, {200, 200}};
+    button->image = Image{"ui/button/green"};
+    button->button = Button{Binding{target, "Add", 1}};
+    run.pointer_to({540, 960});
+    run.pointer_down();
+    run.pointer_up();
+    run.step();
+    EXPECT_EQ(c.value, 1);
+    run.pointer_down();  // the next click works too: the button was released
+    run.step();
+    run.pointer_up();
+    run.step();
+    EXPECT_EQ(c.value, 2);
+}
+
 TEST_F(Fixture, CanvasMatchFollowsWidthOrHeight) {
     NodeRef canvas = e().create("canvas");
     canvas->canvas = CanvasScaler{{1080, 1920}, 0};
