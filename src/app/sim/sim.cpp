@@ -15,6 +15,8 @@
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
 #include "content/scenes.h"
+#include "content/png.h"
+#include "content/renderer.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 
@@ -86,6 +88,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"place", {"ccc", "place COLUMN INDEX NUMBER"}},
         {"holder-toon", {"c", "holder-toon NUMBER"}},
         {"slide", {"wf", "slide NAME VALUE"}},
+        {"screenshot", {"w", "screenshot FILE"}},
     };
     return table;
 }
@@ -275,6 +278,18 @@ public:
             place(cmd.ints[0], cmd.ints[1], cmd.ints[2]);
         } else if (v == "holder-toon") {
             holder_toon(cmd.ints[0]);
+        } else if (v == "screenshot") {
+            // The current frame, drawn by the game's own drawing code at the sim's screen size.
+            // Drawn twice: the renderer draws a picture whose size changed since its previous
+            // frame from a nearby cached size, and a still picture at its exact size.
+            platform::DrawList list;
+            engine().build_draw_list(list);
+            content::Image picture;
+            content::render(list, picture);
+            content::render(list, picture);
+            std::string why;
+            if (!content::write_png(picture, cmd.args[0], &why))
+                throw RunError{why.empty() ? "cannot write " + cmd.args[0] : why};
         } else if (v == "slide") {
             NodeRef slider = engine().find(cmd.args[0]);
             if (!slider || !slider->slider) throw RunError{"no active slider named '" + cmd.args[0] + "'"};
@@ -426,6 +441,7 @@ void print_help(std::ostream& out) {
            "  holder-toon N         replace the holder's toon by one numbered N (set-up)\n"
            "  slide NAME VALUE      move the active slider node NAME to VALUE (kept within its range)\n"
            "  dump                  print the state as one line of JSON\n"
+           "  screenshot FILE       draw the current frame into the PNG file FILE\n"
            "\n"
            "A bad line or option stops the run with a message and a non-zero exit.\n";
 }

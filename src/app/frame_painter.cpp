@@ -1,0 +1,312 @@
+#include "app/frame_painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "content/renderer.h"
+
+namespace app {
+
+namespace {
+
+using platform::DrawList;
+using platform::DrawUiItem;
+using platform::DrawWorldItem;
+
+// Anti-aliased edges and bilinear filtering reach a pixel or so beyond an item's box.
+constexpr float kEdge = 3;
+// Rectangles closer than this are painted as one.
+constexpr int kJoinGap = 16;
+// More rectangles than this, or more than this share of the screen: paint everything.
+constexpr size_t kMostParts = 8;
+constexpr double kMostShare = 0.5;
+// Items are moved by a whole number of pixels into a part; this small extra offset keeps a
+// position that lies exactly half way between two pixels (an odd-sized picture centred on
+// a whole pixel) rounding the same way on both sides of zero, as it does in the whole frame.
+constexpr float kNudge = 1.0f / 1024;
+// A motion smaller than this many pixels at the corners of the item's box (about one pixel
+// at the rim of a round picture) does not show yet.
+constexpr float kSlightMotion = 1.5f;
+
+bool same_ads(const platform::AdOverlay& a, const platform::AdOverlay& b) {
+    const bool timed = a.showing == platform::AdKind::Rewarded;
+    return a.showing == b.showing && (!timed || a.shown_for == b.shown_for) && a.can_close == b.can_close &&
+           a.banner_visible == b.banner_visible && a.non_personalised == b.non_personalised;
+}
+
+bool same_camera(const platform::DrawCamera& a, const platform::DrawCamera& b) {
+    return a.center == b.center && a.ortho_size == b.ortho_size && a.aspect == b.aspect;
+}
+
+bool same_frame_setting(const DrawList& a, const DrawList& b) {
+    return a.screen_w == b.screen_w && a.screen_h == b.screen_h && a.clear == b.clear && same_camera(a.camera, b.camera) &&
+           same_ads(a.ads, b.ads) && a.world.size() == b.world.size() && a.ui.size() == b.ui.size();
+}
+
+// ---- where an item draws, in screen pixels ----
+
+struct Bounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+Bounds turned_box(float cx, float cy, float w, float h, float rotation_deg, float pad) {
+    const float rad = rotation_deg * 3.14159265f / 180;
+    const float c = std::abs(std::cos(rad)), s = std::abs(std::sin(rad));
+    const float ex = (c * std::abs(w) + s * std::abs(h)) / 2 + pad, ey = (s * std::abs(w) + c * std::abs(h)) / 2 + pad;
+    return {cx - ex, cy - ey, cx + ex, cy + ey};
+}
+
+Bounds bounds_of(const DrawList& list, const DrawWorldItem& item) {
+    const float ppu = list.pixels_per_unit();
+    if (item.kind == DrawWorldItem::Kind::Line) {
+        const platform::Vec2 a = list.world_to_screen(item.a), b = list.world_to_screen(item.b);
+        const float width = std::max(1.0f, item.line_width * ppu);
+        const float pad = width * 2.5f + kEdge;  // the glow around the line
+        return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
+    }
+    const platform::Vec2 c = list.world_to_screen(item.position);
+    return turned_box(c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg, kEdge);
+}
+
+Bounds bounds_of(const DrawUiItem& item) {
+    if (item.kind == DrawUiItem::Kind::Slider) {
+        const float knob = item.h * 1.8f;
+        const float cy = item.y + item.h / 2, half = std::max(item.h, knob) / 2;
+        return {item.x - knob / 2 - kEdge, cy - half - kEdge, item.x + item.w + knob / 2 + kEdge, cy + half + kEdge};
+    }
+    return turned_box(item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg, kEdge);
+}
+
+// ---- rectangles ----
+
+PixelRect to_pixels(const Bounds& b, int w, int h) {
+    const int x0 = std::clamp(static_cast<int>(std::floor(b.x0)), 0, w);
+    const int y0 = std::clamp(static_cast<int>(std::floor(b.y0)), 0, h);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(b.x1)), 0, w);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(b.y1)), 0, h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool near(const PixelRect& a, const PixelRect& b) {
+    return a.x <= b.x + b.w + kJoinGap && b.x <= a.x + a.w + kJoinGap && a.y <= b.y + b.h + kJoinGap &&
+           b.y <= a.y + a.h + kJoinGap;
+}
+
+PixelRect join(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void add_rect(std::vector<PixelRect>& rects, PixelRect r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    // Swallow every rectangle the new one touches, until it touches none.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            if (near(rects[i], r)) {
+                r = join(rects[i], r);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                joined = true;
+                break;
+            }
+        }
+    }
+    rects.push_back(r);
+}
+
+// ---- motion too small to see ----
+
+platform::Vec2 corner(float cx, float cy, float w, float h, float rotation_deg, int i) {
+    const float rad = rotation_deg * 3.14159265f / 180;
+    const float c = std::cos(rad), s = std::sin(rad);
+    const float dx = (i & 1 ? w : -w) / 2, dy = (i & 2 ? h : -h) / 2;
+    return {cx + dx * c - dy * s, cy + dx * s + dy * c};
+}
+
+// How far the corners of a box move from one placement to another, in pixels.
+float corner_travel(float cx0, float cy0, float w0, float h0, float r0, float cx1, float cy1, float w1, float h1,
+                    float r1) {
+    float most = 0;
+    for (int i = 0; i < 4; ++i) {
+        const platform::Vec2 a = corner(cx0, cy0, w0, h0, r0, i), b = corner(cx1, cy1, w1, h1, r1, i);
+        most = std::max(most, std::hypot(a.x - b.x, a.y - b.y));
+    }
+    return most;
+}
+
+// Pixels an item moved, or -1 when it changed in any other way than its place, size or turn.
+float travel(const DrawList& list, const DrawWorldItem& was, const DrawWorldItem& now) {
+    DrawWorldItem moved = was;
+    moved.position = now.position;
+    moved.size = now.size;
+    moved.rotation_deg = now.rotation_deg;
+    moved.a = now.a;
+    moved.b = now.b;
+    if (!same_item(moved, now) || now.shine) return -1;
+    if (now.kind == DrawWorldItem::Kind::Line) {
+        const platform::Vec2 a0 = list.world_to_screen(was.a), a1 = list.world_to_screen(now.a);
+        const platform::Vec2 b0 = list.world_to_screen(was.b), b1 = list.world_to_screen(now.b);
+        return std::max(std::hypot(a0.x - a1.x, a0.y - a1.y), std::hypot(b0.x - b1.x, b0.y - b1.y));
+    }
+    const float ppu = list.pixels_per_unit();
+    const platform::Vec2 c0 = list.world_to_screen(was.position), c1 = list.world_to_screen(now.position);
+    return corner_travel(c0.x, c0.y, was.size.x * ppu, was.size.y * ppu, was.rotation_deg, c1.x, c1.y,
+                         now.size.x * ppu, now.size.y * ppu, now.rotation_deg);
+}
+
+float travel(const DrawUiItem& was, const DrawUiItem& now) {
+    DrawUiItem moved = was;
+    moved.x = now.x;
+    moved.y = now.y;
+    moved.w = now.w;
+    moved.h = now.h;
+    moved.rotation_deg = now.rotation_deg;
+    if (!same_item(moved, now)) return -1;
+    return corner_travel(was.x + was.w / 2, was.y + was.h / 2, was.w, was.h, was.rotation_deg, now.x + now.w / 2,
+                         now.y + now.h / 2, now.w, now.h, now.rotation_deg);
+}
+
+}  // namespace
+
+// True when `list` differs from `shown` only by items that moved, grew or turned by less
+// than kSlightMotion pixels.
+bool only_slight_motion(const DrawList& list, const DrawList& shown) {
+    if (!same_frame_setting(list, shown)) return false;
+    for (size_t i = 0; i < list.world.size(); ++i) {
+        if (same_item(list.world[i], shown.world[i]) && !(list.world[i].shine && list.frame != shown.frame)) continue;
+        const float moved = travel(list, shown.world[i], list.world[i]);
+        if (moved < 0 || moved > kSlightMotion) return false;
+    }
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        if (same_item(list.ui[i], shown.ui[i])) continue;
+        const float moved = travel(shown.ui[i], list.ui[i]);
+        if (moved < 0 || moved > kSlightMotion) return false;
+    }
+    return true;
+}
+
+bool same_item(const DrawWorldItem& a, const DrawWorldItem& b) {
+    return a.kind == b.kind && a.picture == b.picture && a.position == b.position && a.size == b.size &&
+           a.rotation_deg == b.rotation_deg && a.a == b.a && a.b == b.b && a.line_width == b.line_width &&
+           a.order == b.order && a.grey == b.grey && a.shine == b.shine && a.tint == b.tint;
+}
+
+bool same_item(const DrawUiItem& a, const DrawUiItem& b) {
+    return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h &&
+           a.rotation_deg == b.rotation_deg && a.picture == b.picture && a.color == b.color && a.text == b.text &&
+           a.font_px == b.font_px && a.align == b.align && a.bold == b.bold && a.slider_value == b.slider_value &&
+           a.grey == b.grey;
+}
+
+bool same_picture(const DrawList& a, const DrawList& b) {
+    if (!same_frame_setting(a, b)) return false;
+    for (size_t i = 0; i < a.world.size(); ++i) {
+        if (!same_item(a.world[i], b.world[i])) return false;
+        // The shine's band sweeps with the frame counter.
+        if (a.world[i].shine && a.frame != b.frame) return false;
+    }
+    for (size_t i = 0; i < a.ui.size(); ++i)
+        if (!same_item(a.ui[i], b.ui[i])) return false;
+    return true;
+}
+
+const std::vector<PixelRect>& FramePainter::paint(const DrawList& list) {
+    changed_.clear();
+    const bool moving = !previous_valid_ || !same_picture(list, previous_);
+    previous_ = list;
+    previous_valid_ = true;
+    // While things move, a motion too small to see waits until it adds up, or until the
+    // motion ends.
+    if (shown_valid_ && moving && only_slight_motion(list, shown_)) return changed_;
+    if (shown_valid_ && same_picture(list, shown_)) {
+        // Still now: what changed last is painted once more, as a still picture.
+        for (const PixelRect& r : settle_) {
+            if (r.w == frame_.w && r.h == frame_.h) content::render(list, frame_);
+            else paint_part(list, r);
+        }
+        changed_.swap(settle_);
+        settle_.clear();
+        return changed_;
+    }
+    if (!shown_valid_ || !paint_parts(list)) {
+        changed_.clear();
+        content::render(list, frame_);
+        changed_.push_back({0, 0, frame_.w, frame_.h});
+    }
+    shown_ = list;
+    shown_valid_ = true;
+    settle_ = changed_;
+    return changed_;
+}
+
+// Paints only around the items that changed; false when that is not worth it or not right.
+bool FramePainter::paint_parts(const DrawList& list) {
+    if (!same_frame_setting(list, shown_) || list.ads.showing != platform::AdKind::None) return false;
+    const int w = list.screen_w, h = list.screen_h;
+    if (w <= 0 || h <= 0 || frame_.w != w || frame_.h != h) return false;
+
+    std::vector<PixelRect> rects;
+    for (size_t i = 0; i < list.world.size(); ++i) {
+        const DrawWorldItem &now = list.world[i], &was = shown_.world[i];
+        if (now.kind != was.kind) return false;
+        if (same_item(now, was) && !(now.shine && list.frame != shown_.frame)) continue;
+        add_rect(rects, to_pixels(bounds_of(shown_, was), w, h));
+        add_rect(rects, to_pixels(bounds_of(list, now), w, h));
+    }
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        const DrawUiItem &now = list.ui[i], &was = shown_.ui[i];
+        if (now.kind != was.kind) return false;
+        if (same_item(now, was)) continue;
+        add_rect(rects, to_pixels(bounds_of(was), w, h));
+        add_rect(rects, to_pixels(bounds_of(now), w, h));
+    }
+    if (rects.size() > kMostParts) return false;
+    double area = 0;
+    for (const PixelRect& r : rects) area += static_cast<double>(r.w) * r.h;
+    if (area > kMostShare * w * h) return false;
+    // The banner is drawn over the bottom of the screen; a part reaching under it is not
+    // drawn alone.
+    if (list.ads.banner_visible) {
+        const float top = static_cast<float>(h) - content::banner_height(w, h);
+        for (const PixelRect& r : rects)
+            if (static_cast<float>(r.y + r.h) > top) return false;
+    }
+    for (const PixelRect& r : rects) paint_part(list, r);
+    changed_ = std::move(rects);
+    return true;
+}
+
+// Draws the rectangle r of the frame alone: the same items seen through a smaller screen.
+void FramePainter::paint_part(const DrawList& list, const PixelRect& r) {
+    DrawList part;
+    part.screen_w = r.w;
+    part.screen_h = r.h;
+    part.clear = list.clear;
+    part.frame = list.frame;
+    const float W = static_cast<float>(list.screen_w), H = static_cast<float>(list.screen_h);
+    const float rx = static_cast<float>(r.x), ry = static_cast<float>(r.y);
+    const float rw = static_cast<float>(r.w), rh = static_cast<float>(r.h);
+    // The same pixels per world unit across and down, centred on the rectangle's middle.
+    const platform::DrawCamera& cam = list.camera;
+    const float down = H / (2 * cam.ortho_size), across = W / (2 * cam.ortho_size * cam.aspect);
+    part.camera.ortho_size = rh / (2 * down);
+    part.camera.aspect = rw / (2 * part.camera.ortho_size * across);
+    // (The camera's centre moves by kNudge pixels too, against the direction of the items.)
+    part.camera.center = {cam.center.x + (rx + rw / 2 - W / 2 - kNudge) / across,
+                          cam.center.y - (ry + rh / 2 - H / 2 - kNudge) / down};
+    // Every item, so the renderer sees the same pictures at the same sizes as in a whole
+    // frame; those outside the rectangle cost next to nothing.
+    part.world = list.world;
+    part.ui = list.ui;
+    for (DrawUiItem& item : part.ui) {
+        item.x = item.x - rx + kNudge;
+        item.y = item.y - ry + kNudge;
+    }
+    content::render(part, part_);
+    for (int y = 0; y < r.h; ++y)
+        std::memcpy(frame_.row(r.y + y) + static_cast<size_t>(r.x) * 4, part_.row(y), static_cast<size_t>(r.w) * 4);
+}
+
+}  // namespace app

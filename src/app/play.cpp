@@ -1,0 +1,295 @@
+// toon-merge play: the game in a window.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/commands.h"
+#include "platform/engine.h"
+
+#ifdef TOON_HAVE_SDL
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include "app/frame_painter.h"
+#include "content/art.h"
+#include "content/canvas.h"
+#include "content/scenes.h"
+#include "content/sound.h"
+#include "platform/backends/sdl/sdl_backend.h"
+#include "platform/services.h"
+#endif
+
+namespace app {
+
+namespace {
+
+void usage(std::FILE* to) {
+    std::fprintf(to,
+                 "usage: toon-merge play [options]\n"
+                 "  --window WxH                window size (default 540x960)\n"
+                 "  --fullscreen                fill the screen\n"
+                 "  --renderer auto|software|accelerated\n"
+                 "                              how frames reach the screen (default auto: software\n"
+                 "                              when OpenGL would be drawn in software)\n"
+                 "  --data-dir DIR              where the saved game and the log live (default\n"
+                 "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
+                 "developer options:\n"
+                 "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
+                 "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n");
+}
+
+struct PlayOptions {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string renderer = "auto";
+    std::string data_dir;
+    bool exit_after_first_frame = false;
+    std::string dump_ui;
+};
+
+bool parse_size(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t used_w = 0, used_h = 0;
+        const std::string ws = text.substr(0, x), hs = text.substr(x + 1);
+        w = std::stoi(ws, &used_w);
+        h = std::stoi(hs, &used_h);
+        if (used_w != ws.size() || used_h != hs.size()) return false;
+    } catch (...) {
+        return false;
+    }
+    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
+
+// Parses the options; returns -1 to go on, else the exit code.
+int parse(const Args& args, PlayOptions& o) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "toon-merge play: %s needs a value\n", a.c_str());
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a == "--window") {
+            if (!value(v)) return 2;
+            if (!parse_size(v, o.width, o.height)) {
+                std::fprintf(stderr, "toon-merge play: --window wants WIDTHxHEIGHT (64 to 16384), got '%s'\n", v.c_str());
+                return 2;
+            }
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--renderer") {
+            if (!value(v)) return 2;
+            if (v != "auto" && v != "software" && v != "accelerated") {
+                std::fprintf(stderr, "toon-merge play: --renderer is auto, software or accelerated, not '%s'\n",
+                             v.c_str());
+                return 2;
+            }
+            o.renderer = v;
+        } else if (a == "--data-dir") {
+            if (!value(o.data_dir)) return 2;
+            if (o.data_dir.empty()) {
+                std::fprintf(stderr, "toon-merge play: --data-dir wants a folder\n");
+                return 2;
+            }
+        } else if (a == "--exit-after-first-frame") {
+            o.exit_after_first_frame = true;
+        } else if (a == "--dump-ui") {
+            if (!value(o.dump_ui)) return 2;
+        } else {
+            std::fprintf(stderr, "toon-merge play: unknown option '%s'\n", a.c_str());
+            usage(stderr);
+            return 2;
+        }
+    }
+    return -1;
+}
+
+#ifdef TOON_HAVE_SDL
+
+const auto g_process_started = std::chrono::steady_clock::now();
+
+// The user's data folder for the game, following the XDG base directory rules.
+std::string default_data_dir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/toon-merge";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/toon-merge";
+    return "";
+}
+
+// Buttons and hit areas on screen, one a line, in screen pixels:
+//   scene NAME
+//   button NAME X Y W H      (an interactable button active in the hierarchy)
+//   collider NAME X Y W H    (an enabled 2D collider active in the hierarchy)
+//   ad interstitial|rewarded (an advertisement covers the screen)
+//   button AdCloseButton X Y W H   (its close button, once it can be closed)
+std::string describe_ui() {
+    platform::Engine& e = platform::engine();
+    std::string out = "scene " + e.scene_name() + "\n";
+    char line[256];
+    const platform::AdOverlay& ad = e.ads().overlay();
+    if (ad.showing != platform::AdKind::None) {
+        out += ad.showing == platform::AdKind::Interstitial ? "ad interstitial\n" : "ad rewarded\n";
+        if (ad.can_close) {
+            float x, y, size;
+            platform::DrawList::ad_close_rect(e.screen().width, e.screen().height, x, y, size);
+            std::snprintf(line, sizeof line, "button AdCloseButton %.1f %.1f %.1f %.1f\n", x, y, size, size);
+            out += line;
+        }
+    }
+    auto walk = [&](auto&& self, platform::NodeRef ref) -> void {
+        platform::Node* n = ref.get();
+        if (!n || !n->active_self()) return;
+        float x, y, w, h;
+        if (n->button && n->button->interactable && e.ui_rect(ref, x, y, w, h)) {
+            std::snprintf(line, sizeof line, "button %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), x, y, w, h);
+            out += line;
+        }
+        if (n->collider && n->collider->enabled) {
+            const platform::Vec3 p = n->world_position(), s = n->world_scale();
+            const platform::Vec3 c{p.x + n->collider->offset.x * s.x, p.y + n->collider->offset.y * s.y, 0};
+            const float hw = std::abs(n->collider->size.x * s.x) / 2, hh = std::abs(n->collider->size.y * s.y) / 2;
+            const platform::Vec2 a = e.world_to_screen({c.x - hw, c.y + hh, 0});
+            const platform::Vec2 b = e.world_to_screen({c.x + hw, c.y - hh, 0});
+            std::snprintf(line, sizeof line, "collider %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), a.x, a.y, b.x - a.x,
+                          b.y - a.y);
+            out += line;
+        }
+        for (platform::NodeRef child : n->children()) self(self, child);
+    };
+    for (platform::NodeRef root : e.roots()) walk(walk, root);
+    return out;
+}
+
+// Rewrites the file (whole, by rename) when what it would say changed.
+void dump_ui_if_changed(const std::string& path, std::string& last) {
+    std::string now = describe_ui();
+    if (now == last) return;
+    last = std::move(now);
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << last;
+        if (!f) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+}
+
+// The game's clip as the mixer takes it. Clips are kept for the whole process once made,
+// so the mixer may point into them without owning them.
+platform::sdl::Samples clip_samples(const std::string& name) {
+    const content::Pcm& pcm = content::clip(name);
+    if (pcm.samples.empty()) return nullptr;
+    if (pcm.rate != platform::sdl::kAudioRate) {
+        platform::engine().log().write("audio: clip " + name + " is not at 44100 Hz, not played");
+        return nullptr;
+    }
+    return platform::sdl::Samples(std::shared_ptr<void>(), &pcm.samples);
+}
+
+platform::sdl::RendererChoice renderer_choice(const std::string& name) {
+    if (name == "software") return platform::sdl::RendererChoice::Software;
+    if (name == "accelerated") return platform::sdl::RendererChoice::Accelerated;
+    return platform::sdl::RendererChoice::Auto;
+}
+
+#endif
+
+}  // namespace
+
+int run_play(const Args& args) {
+    PlayOptions o;
+    if (int code = parse(args, o); code >= 0) return code;
+#ifndef TOON_HAVE_SDL
+    std::fprintf(stderr, "toon-merge play: the window is not available in this build (SDL2 was not found)\n");
+    return 2;
+#else
+    if (o.data_dir.empty()) o.data_dir = default_data_dir();
+    if (o.data_dir.empty()) {
+        std::fprintf(stderr, "toon-merge play: no data folder (set HOME or XDG_DATA_HOME, or give --data-dir)\n");
+        return 1;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(o.data_dir, ec);
+    if (ec || !std::filesystem::is_directory(o.data_dir)) {
+        std::fprintf(stderr, "toon-merge play: cannot create the data folder %s: %s\n", o.data_dir.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
+        return 1;
+    }
+
+#ifdef __GLIBC__
+    // Pictures and frames are large buffers: give each back to the system when it is freed,
+    // rather than keeping it in the heap for later.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    content::fresh_process();
+    platform::Engine& e = platform::engine();
+    platform::Log& log = e.log();
+    log.set_stderr(true);
+    const std::string log_path = o.data_dir + "/toon-merge.log";
+    if (!log.open_file(log_path)) log.write("log: cannot write " + log_path + ", logging to stderr only");
+    e.prefs().attach_file(o.data_dir + "/prefs", &log);
+    e.on_open_address = [](const std::string& address) {
+        platform::open_address_outside(address, &platform::engine().log());
+    };
+    e.load_scene(0);
+
+    platform::sdl::WindowOptions window;
+    window.width = o.width;
+    window.height = o.height;
+    window.fullscreen = o.fullscreen;
+    window.renderer = renderer_choice(o.renderer);
+    window.exit_after_first_frame = o.exit_after_first_frame;
+    window.started = g_process_started;
+
+    FramePainter painter;
+    std::string last_dump;
+    platform::sdl::GameHooks hooks;
+    std::string drawn_scene;
+    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list) {
+        // The pictures of a scene that is gone are not kept: a desktop game should not hold
+        // on to every background it ever showed.
+        if (platform::engine().scene_name() != drawn_scene) {
+            drawn_scene = platform::engine().scene_name();
+            content::clear_picture_cache();
+        }
+        platform::sdl::FramePixels pixels;
+        for (const PixelRect& r : painter.paint(list)) pixels.changed.push_back({r.x, r.y, r.w, r.h});
+        const content::Image& frame = painter.frame();
+        pixels.w = frame.w;
+        pixels.h = frame.h;
+        pixels.rgba = frame.rgba.data();
+        return pixels;
+    };
+    hooks.clip = clip_samples;
+    if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump); };
+
+    const int code = platform::sdl::run(window, hooks);
+    if (code != 0) {
+        std::fprintf(stderr, "toon-merge play: cannot open the window (see the lines above)\n");
+        return code;
+    }
+    if (!e.prefs().flush()) {
+        log.write("prefs: cannot write " + o.data_dir + "/prefs");
+        return 1;
+    }
+    return 0;
+#endif
+}
+
+}  // namespace app

@@ -1,0 +1,480 @@
+#include "platform/backends/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+
+namespace platform::sdl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kLongestFrame = 0.1;    // seconds; a longer gap (a stall, a drag of the window) counts as this
+constexpr int kHiddenWaitMs = 250;       // while hidden: how long one wait for events may last
+constexpr int kFallbackRefreshHz = 60;
+
+std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+// ---------------------------------------------------------------- renderer choice
+
+// A machine without a GPU has no render node; OpenGL there can only be drawn in software.
+bool has_gpu_device() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+}
+
+bool is_software_rasteriser(const std::string& gl_renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (gl_renderer.find(name) != std::string::npos) return true;
+    return false;
+}
+
+// The OpenGL renderer string of an OpenGL-based SDL renderer ("" for any other kind).
+std::string gl_renderer_of(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* text = get_string ? get_string(kGlRenderer) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+SDL_Renderer* create_software_renderer(SDL_Window* window) {
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+}
+
+// Creates the renderer the options ask for and says in the log which one it is and why.
+SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& log) {
+    if (choice == RendererChoice::Software) {
+        SDL_Renderer* r = create_software_renderer(window);
+        if (r) log.write("window: software renderer (asked for)");
+        return r;
+    }
+    if (choice == RendererChoice::Auto && !has_gpu_device()) {
+        SDL_Renderer* r = create_software_renderer(window);
+        if (r) log.write("window: software renderer (no GPU device)");
+        return r;
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        if (choice == RendererChoice::Accelerated) return nullptr;
+        log.write(sdl_error("window: no accelerated renderer, using the software one"));
+        return create_software_renderer(window);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    const std::string gl = gl_renderer_of(r);
+    if (choice == RendererChoice::Auto && is_software_rasteriser(gl)) {
+        SDL_DestroyRenderer(r);
+        log.write("window: software renderer (OpenGL is drawn in software here: " + gl + ")");
+        return create_software_renderer(window);
+    }
+    log.write(std::string("window: accelerated renderer ") + info.name + (gl.empty() ? "" : " (" + gl + ")"));
+    return r;
+}
+
+// ---------------------------------------------------------------- input
+
+// Pointer changes in the order they happened. A frame takes at most one press or release,
+// so that a click faster than a frame still reaches the game as a press and then a release.
+struct PointerEvent {
+    enum class Kind { Move, Down, Up, Leave } kind;
+    Vec2 position;
+};
+
+struct InputGatherer {
+    InputState state;
+    std::deque<PointerEvent> pending;
+    SDL_FingerID primary_finger = 0;
+    bool finger_down = false;
+
+    // Builds the input of the next frame from the events that arrived.
+    const InputState& next_frame() {
+        state.pointer_down = state.pointer_up = false;
+        bool changed_button = false;
+        while (!pending.empty()) {
+            PointerEvent& e = pending.front();
+            const bool transition = e.kind == PointerEvent::Kind::Down || e.kind == PointerEvent::Kind::Up;
+            if (transition && changed_button) break;
+            if (e.kind == PointerEvent::Kind::Leave) {
+                state.pointer_present = false;
+            } else {
+                state.pointer = e.position;
+                state.pointer_present = true;
+            }
+            if (e.kind == PointerEvent::Kind::Down && !state.pointer_held) {
+                state.pointer_down = state.pointer_held = changed_button = true;
+            } else if (e.kind == PointerEvent::Kind::Up && state.pointer_held) {
+                state.pointer_up = changed_button = true;
+                state.pointer_held = false;
+            }
+            pending.pop_front();
+        }
+        return state;
+    }
+
+    // After the frame: keys and touch phases last one frame.
+    void frame_done() {
+        state.keys_down.clear();
+        std::erase_if(state.touches, [](const Touch& t) {
+            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        });
+        for (Touch& t : state.touches) t.phase = TouchPhase::Stationary;
+    }
+
+    void touch(int id, Vec2 at, TouchPhase phase) {
+        auto it = std::find_if(state.touches.begin(), state.touches.end(), [&](const Touch& t) { return t.id == id; });
+        if (it == state.touches.end()) {
+            if (phase != TouchPhase::Began) return;
+            state.touches.push_back(Touch{id, at, phase});
+            return;
+        }
+        it->position = at;
+        // A touch that began in this frame keeps "began" until the game saw it.
+        if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+            it->phase = phase;
+    }
+};
+
+// ---------------------------------------------------------------- the window
+
+class Window {
+public:
+    Window(const WindowOptions& options, const GameHooks& hooks) : options_(options), hooks_(hooks) {}
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    bool open();
+    void run();
+
+private:
+    void handle(const SDL_Event& e);
+    void handle_window_event(const SDL_WindowEvent& e);
+    void set_paused(bool paused);
+    void update_screen_size();
+    Vec2 to_pixels(int x, int y) const;
+    Vec2 finger_to_pixels(float x, float y) const;
+    void feed_audio();
+    void present(const FramePixels& frame);
+    void log_since_start(const char* what);
+    // Handles events as they arrive until `deadline`.
+    void wait_events(Clock::time_point deadline);
+
+    WindowOptions options_;
+    GameHooks hooks_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    int pixel_w_ = 0, pixel_h_ = 0;  // drawable size
+    Mixer mixer_;
+    InputGatherer input_;
+    DrawList list_;
+    bool software_ = false, exposed_ = false;
+    bool minimised_ = false, hidden_ = false, focused_ = true, paused_ = false;
+    bool presented_once_ = false;
+    uint64_t frames_run_ = 0, frames_drawn_ = 0;
+    bool screensaver_allowed_ = false;
+    std::vector<MusicTrack> music_;
+    double frame_seconds_ = 1.0 / kFallbackRefreshHz;
+};
+
+Window::~Window() {
+    mixer_.close();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void Window::log_since_start(const char* what) {
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - options_.started).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %.1f ms", what, ms);
+    engine().log().write(line);
+}
+
+bool Window::open() {
+    Log& log = engine().log();
+    // The game reads the mouse and fingers itself: no mouse made from touches or the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Otherwise SDL backs a software renderer's window with an OpenGL test context on Linux,
+    // which loads the software OpenGL driver the choice of renderer means to avoid.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        log.write(sdl_error("window: SDL video cannot start"));
+        return false;
+    }
+    // Without a display SDL falls back to drawing nowhere; a window nobody sees is no game,
+    // unless SDL_VIDEODRIVER asked for exactly that.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        log.write("window: no display to open a window on (SDL found only its '" + driver + "' video driver)");
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
+                               options_.height, flags);
+    if (!window_) {
+        log.write(sdl_error("window: cannot open a window"));
+        return false;
+    }
+    renderer_ = create_renderer(window_, options_.renderer, log);
+    if (!renderer_) {
+        log.write(sdl_error("window: cannot create a renderer"));
+        return false;
+    }
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    log.write("window: video driver " + driver);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        frame_seconds_ = 1.0 / mode.refresh_rate;
+    update_screen_size();
+    // The window shows the game's backdrop colour at once, while the first picture is drawn.
+    const Color backdrop = DrawList{}.clear;
+    SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+    log_since_start("window: first frame presented after");
+    return true;
+}
+
+void Window::update_screen_size() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    pixel_w_ = std::max(1, w);
+    pixel_h_ = std::max(1, h);
+    Screen& screen = engine().screen();
+    screen.width = pixel_w_;
+    screen.height = pixel_h_;
+}
+
+Vec2 Window::to_pixels(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(pixel_w_) / static_cast<float>(ww) : 1.0f;
+    const float sy = wh > 0 ? static_cast<float>(pixel_h_) / static_cast<float>(wh) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+}
+
+Vec2 Window::finger_to_pixels(float x, float y) const {
+    return {x * static_cast<float>(pixel_w_), y * static_cast<float>(pixel_h_)};
+}
+
+void Window::set_paused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    engine().pause(paused);
+}
+
+void Window::handle_window_event(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; exposed_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; exposed_ = true; break;
+        case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: update_screen_size(); exposed_ = true; break;
+        case SDL_WINDOWEVENT_LEAVE: input_.pending.push_back({PointerEvent::Kind::Leave, {}}); break;
+        default: break;
+    }
+    set_paused(!focused_ || minimised_ || hidden_);
+}
+
+void Window::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: engine().quit(); break;
+        case SDL_WINDOWEVENT: handle_window_event(e.window); break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                input_.pending.push_back({PointerEvent::Kind::Move, to_pixels(e.motion.x, e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                input_.pending.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                                          to_pixels(e.button.x, e.button.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const Vec2 at = finger_to_pixels(e.tfinger.x, e.tfinger.y);
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            input_.touch(static_cast<int>(e.tfinger.fingerId), at, phase);
+            // The first finger down drives the primary pointer until it lifts.
+            if (e.type == SDL_FINGERDOWN && !input_.finger_down) {
+                input_.finger_down = true;
+                input_.primary_finger = e.tfinger.fingerId;
+                input_.pending.push_back({PointerEvent::Kind::Down, at});
+            } else if (input_.finger_down && e.tfinger.fingerId == input_.primary_finger) {
+                if (e.type == SDL_FINGERUP) input_.finger_down = false;
+                input_.pending.push_back({e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, at});
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input_.state.keys_down.push_back(kBackKey);
+            break;
+        default: break;
+    }
+}
+
+void Window::wait_events(Clock::time_point deadline) {
+    SDL_Event e;
+    while (true) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(left))) break;
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+        if (engine().quit_requested()) break;
+    }
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+void Window::feed_audio() {
+    Engine& eng = engine();
+    std::vector<PlayedSound> played = eng.take_played_sounds();
+    if (!mixer_.is_open() || !hooks_.clip) return;
+    for (const PlayedSound& s : played) mixer_.play(hooks_.clip(s.clip), s.volume);
+
+    std::vector<PlayedSound> music = eng.music_playing();
+    bool same = music.size() == music_.size();
+    for (size_t i = 0; same && i < music.size(); ++i)
+        same = music[i].source == music_[i].source && music[i].clip == music_[i].clip && music[i].volume == music_[i].volume;
+    if (same) return;
+    music_.clear();
+    for (const PlayedSound& m : music) music_.push_back(MusicTrack{m.source, m.clip, hooks_.clip(m.clip), m.volume});
+    mixer_.set_music(music_);
+}
+
+void Window::present(const FramePixels& frame) {
+    if (!frame.rgba || frame.w <= 0 || frame.h <= 0) return;
+    bool whole = !texture_ || texture_w_ != frame.w || texture_h_ != frame.h;
+    if (whole) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
+        if (!texture_) {
+            engine().log().write(sdl_error("window: cannot create the frame texture"));
+            return;
+        }
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        texture_w_ = frame.w;
+        texture_h_ = frame.h;
+    }
+    if (whole) {
+        SDL_UpdateTexture(texture_, nullptr, frame.rgba, frame.w * 4);
+    } else {
+        for (const PixelBox& b : frame.changed) {
+            const SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_UpdateTexture(texture_, &r, frame.rgba + (static_cast<size_t>(b.y) * frame.w + b.x) * 4, frame.w * 4);
+        }
+    }
+    // The software renderer draws straight into the window, which keeps what it showed: only
+    // the changed rectangles need copying. Other renderers start each frame afresh.
+    if (whole || exposed_ || !software_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    } else {
+        for (const PixelBox& b : frame.changed) {
+            const SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_RenderCopy(renderer_, texture_, &r, &r);
+        }
+    }
+    exposed_ = false;
+    SDL_RenderPresent(renderer_);
+    if (!presented_once_) {
+        presented_once_ = true;
+        log_since_start("window: first picture of the game presented after");
+        // Sound starts once the window shows something: opening the device can take a
+        // tenth of a second where there is none.
+        if (!options_.exit_after_first_frame) mixer_.open(engine().log());
+    }
+}
+
+void Window::run() {
+    Engine& eng = engine();
+    auto last = Clock::now();
+    while (!eng.quit_requested()) {
+        if (minimised_ || hidden_) {
+            // Nothing to show and nothing to hear: sleep until the window comes back.
+            mixer_.hold(true);
+            while ((minimised_ || hidden_) && !eng.quit_requested())
+                wait_events(Clock::now() + std::chrono::milliseconds(kHiddenWaitMs));
+            mixer_.hold(false);
+            last = Clock::now();
+            continue;
+        }
+        const auto start = Clock::now();
+        const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, kLongestFrame);
+        last = start;
+
+        eng.frame(dt, input_.next_frame());
+        ++frames_run_;
+        input_.frame_done();
+        if (eng.quit_requested()) break;
+        feed_audio();
+
+        const bool keep_awake = eng.screen().sleep == SleepTimeout::NeverSleep;
+        if (keep_awake == screensaver_allowed_) {
+            screensaver_allowed_ = !keep_awake;
+            if (keep_awake) SDL_DisableScreenSaver();
+            else SDL_EnableScreenSaver();
+        }
+
+        eng.build_draw_list(list_);
+        const FramePixels frame = hooks_.draw(list_);
+        if (!frame.changed.empty() || exposed_) {
+            if (!frame.changed.empty()) ++frames_drawn_;
+            present(frame);
+            if (options_.exit_after_first_frame && presented_once_) {
+                eng.quit();
+                break;
+            }
+        }
+        if (hooks_.after_frame) hooks_.after_frame();
+
+        const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
+        wait_events(deadline);
+    }
+    eng.log().write("window: " + std::to_string(frames_run_) + " frames, " + std::to_string(frames_drawn_) + " drawn");
+}
+
+}  // namespace
+
+int run(const WindowOptions& options, const GameHooks& hooks) {
+    Window window(options, hooks);
+    if (!window.open()) return 1;
+    window.run();
+    return 0;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb, played with real mouse and key events: agree to the
+# consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
+# Passes when a toon came to rest on the board and the saved board holds it after quitting.
+#
+#   tests/window_test.sh path/to/toon-merge
+#
+# Exit 77 (skipped) when xvfb-run or xdotool is missing. Where to click comes from the game
+# itself: `play --dump-ui FILE` keeps FILE listing the buttons and hit areas on screen.
+set -uo pipefail
+
+binary="${1:?usage: window_test.sh path/to/toon-merge}"
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+# Everything below runs inside its own X server.
+if [ -z "${WINDOW_TEST_INNER:-}" ]; then
+  WINDOW_TEST_INNER=1 exec timeout -k 5 55 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary"
+fi
+
+work=$(mktemp -d)
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "window test FAILED: $*"
+  echo "--- what the game listed last:"
+  cat "$work/ui" 2>/dev/null
+  echo "--- the game's log:"
+  tail -n 40 "$work/log" 2>/dev/null
+  exit 1
+}
+
+# Polls until the command succeeds, at most $1 seconds.
+wait_for() {
+  local seconds="$1"; shift
+  local tries=$((seconds * 20))
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+listed_scene() { head -n 1 "$work/ui" 2>/dev/null | grep -qx "scene $1"; }
+listed_button() { grep -q "^button $1 " "$work/ui" 2>/dev/null; }
+# A toon at rest on the board has its hit area on; toons are named by their number.
+toon_on_board() { grep -Eq '^collider [0-9]+ ' "$work/ui" 2>/dev/null; }
+game_running() { kill -0 "$game_pid" 2>/dev/null; }
+game_ended() { ! game_running; }
+
+# Centre of a listed button or hit area, in window coordinates (the window is not scaled
+# under Xvfb: one pixel is one coordinate).
+centre_of() {  # kind name
+  awk -v kind="$1" -v name="$2" '$1 == kind && $2 == name { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }' "$work/ui"
+}
+
+ad_shown() { grep -q '^ad ' "$work/ui" 2>/dev/null; }
+no_ad_shown() { ! ad_shown; }
+
+# An advertisement covers the game and takes every click: close it with its close button.
+close_ad() {
+  ad_shown || return 0
+  wait_for 10 listed_button AdCloseButton || fail "an advertisement shows no close button"
+  local at
+  at=$(centre_of button AdCloseButton)
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not close the advertisement"
+  wait_for 5 no_ad_shown || fail "the advertisement did not close"
+}
+
+click() {  # kind name
+  close_ad
+  local at
+  at=$(centre_of "$1" "$2")
+  [ -n "$at" ] || fail "no $1 named $2 on screen"
+  # shellcheck disable=SC2086
+  xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not click $2"
+}
+
+"$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 >"$work/log" 2>&1 &
+game_pid=$!
+
+window=""
+find_window() { window=$(xdotool search --onlyvisible --name '^Toon Merge$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+wait_for 10 find_window || fail "no window appeared"
+game_running || fail "the game ended at start"
+
+# First run: the splash asks for consent.
+wait_for 10 listed_button AgreeButton || fail "the consent question did not show"
+click button AgreeButton
+# The splash moves on to the main menu by itself.
+wait_for 10 listed_button PlayButton || fail "the main menu did not show"
+click button PlayButton
+wait_for 10 listed_scene GAMEPLAY || fail "Play did not open the play scene"
+wait_for 5 listed_button HomeButton || fail "the play scene shows no home button"
+toon_on_board && fail "a new game starts with a toon on the board"
+
+# Shoot into the middle column: press and release over it. The holder gets its first toon
+# shortly after the scene starts, so keep shooting until one lands (a few tries at most).
+landed=""
+for _ in 1 2 3 4 5; do
+  click collider GridColumn_c2
+  if wait_for 3 toon_on_board; then landed=yes; break; fi
+done
+[ -n "$landed" ] || fail "no toon came to rest on the board after clicks on the middle column"
+
+# Home saves the board; Escape on the main menu quits the game.
+click button HomeButton
+wait_for 10 listed_scene MainMenu || fail "the home button did not lead to the main menu"
+# An advertisement may come up as the menu opens; Escape closes it first, the next one quits.
+xdotool mousemove --window "$window" 270 480 || fail "xdotool could not move the mouse"
+for _ in 1 2 3; do
+  xdotool key Escape || fail "xdotool could not press Escape"
+  wait_for 3 game_ended && break
+done
+game_ended || fail "Escape on the main menu did not quit the game"
+wait "$game_pid"
+status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game exited with status $status"
+
+prefs="$work/data/prefs"
+[ -f "$prefs" ] || fail "no preference store was written"
+grep -Eq '^t	GridTile[0-9]+	GridTile_c2_r[0-9]+,[0-9]+$' "$prefs" ||
+  fail "the saved board holds no toon in the middle column: $(tr '\t\n' ' |' <"$prefs")"
+grep -q 'first frame presented' "$work/log" || fail "the log never said a frame was presented"
+echo "window test passed: $(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')"
+exit 0
