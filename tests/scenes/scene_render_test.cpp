@@ -1,0 +1,152 @@
+// Real scenes drawn headless by the game's own renderer: what a player sees must show the
+// toon of the right kind at its tile, a dialog on top of the board, and the grey board of a
+// lost game. Colours are compared with a tolerance, never as exact bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "content/art.h"
+#include "content/canvas.h"
+#include "content/renderer.h"
+#include "content/scenes.h"
+#include "platform/backends/headless/headless.h"
+
+using platform::Color;
+using platform::engine;
+using platform::NodeRef;
+
+namespace {
+
+struct SceneRender : ::testing::Test {
+    platform::Headless run{1.0 / 60.0};
+
+    void SetUp() override { start({5, 8}); }
+    void TearDown() override { content::set_board_shape({5, 8}); }
+
+    void start(content::BoardShape shape) {
+        content::set_board_shape(shape);
+        content::fresh_process();
+        engine().screen() = platform::Screen{540, 960};
+        engine().prefs().set_int("FirstTime", 1);
+        engine().prefs().set_int("MessagePopUp", 1);  // no first-run tutorial over the board
+    }
+    GameManager& gm() { return *engine().find("GameManager")->get_script<GameManager>(); }
+    NodeRef tile(int c, int j) { return gm().GridAll_Colunmlist.at(static_cast<size_t>(c))->child(j); }
+
+    content::Image frame() {
+        platform::DrawList list;
+        engine().build_draw_list(list);
+        content::Image out;
+        content::render(list, out);
+        return out;
+    }
+    platform::Vec2 on_screen(NodeRef n) { return engine().world_to_screen(n->world_position()); }
+
+    void shoot(int column) {
+        run.pointer_to(on_screen(gm().GridAll_Colunmlist.at(static_cast<size_t>(column))));
+        run.pointer_down();
+        run.step();
+        run.pointer_up();
+        run.step();
+    }
+
+    // How many sample points on a ring around `centre` are within `tolerance` of `colour`.
+    static int ring_matches(const content::Image& img, platform::Vec2 centre, float radius, Color colour,
+                            int tolerance, int samples = 24) {
+        int hits = 0;
+        for (int i = 0; i < samples; ++i) {
+            float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(samples);
+            Color p = img.at(static_cast<int>(centre.x + radius * std::cos(a)), static_cast<int>(centre.y + radius * std::sin(a)));
+            int gap = std::max({std::abs(p.r - colour.r), std::abs(p.g - colour.g), std::abs(p.b - colour.b)});
+            hits += gap <= tolerance;
+        }
+        return hits;
+    }
+    static float saturation(Color c) {
+        int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+        return hi == 0 ? 0.0f : static_cast<float>(hi - lo) / static_cast<float>(hi);
+    }
+    // The body colour of a toon kind fills rings inside the toon drawn at `at`.
+    int kind_matches(const content::Image& img, platform::Vec2 at, int id) {
+        const float r = toon_radius_px();
+        return ring_matches(img, at, r * 0.3f, content::toon_color(id), 48) +
+               ring_matches(img, at, r * 0.5f, content::toon_color(id), 48);
+    }
+    float toon_radius_px() {
+        platform::DrawList list;
+        engine().build_draw_list(list);
+        return list.pixels_per_unit() * 0.5f;
+    }
+};
+
+}  // namespace
+
+TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
+    engine().load_scene_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    shoot(0);
+    run.run_seconds(1.0);
+    ASSERT_EQ(tile(0, 7)->child_count(), 1);
+    content::Image img = frame();
+    const platform::Vec2 at = on_screen(tile(0, 7));
+    const float r = toon_radius_px();
+    // The body colour of kind 0 (the 2) fills the toon, and shows nowhere near the empty tile
+    // below it nor as a 4 would.
+    EXPECT_GE(kind_matches(img, at, 0), 16);
+    EXPECT_LE(kind_matches(img, on_screen(tile(0, 4)), 0), 2);
+    EXPECT_LE(kind_matches(img, at, 1), 4);
+    // Its number is white type on the lower half of the body.
+    int white = 0;
+    for (int dy = static_cast<int>(r * 0.1f); dy <= static_cast<int>(r * 0.9f); ++dy)
+        for (int dx = -static_cast<int>(r * 0.5f); dx <= static_cast<int>(r * 0.5f); ++dx) {
+            Color p = img.at(static_cast<int>(at.x) + dx, static_cast<int>(at.y) + dy);
+            white += p.r > 225 && p.g > 225 && p.b > 225;
+        }
+    EXPECT_GT(white, 15);
+}
+
+TEST_F(SceneRender, TheRedeemStoreDrawsOnTopOfTheBoard) {
+    engine().load_scene_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    shoot(2);
+    run.run_seconds(1.0);
+    const platform::Vec2 centre{270, 480};
+    const Color before = frame().at(270, 480);
+    engine().click_button(engine().find("StoreButton"));
+    run.step();
+    ASSERT_TRUE(platform::active_in_hierarchy(gm().RedeemStoreDB));
+    content::Image img = frame();
+    const Color panel = img.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    // The store's light panel replaces the dark board at the centre of the screen, and the
+    // dimmed board shows darker than before around it.
+    EXPECT_GT(panel.r + panel.g + panel.b, before.r + before.g + before.b + 150);
+    EXPECT_GT(std::min({panel.r, panel.g, panel.b}), 170);
+}
+
+TEST_F(SceneRender, ALostGameGreysEveryToon) {
+    // One tile holding a 1024: the first holder toon (a 2) fits nowhere.
+    start({1, 1});
+    engine().prefs().set_int("SaveValue", 1);
+    engine().prefs().set_text("GridTile0", "GridTile_c0_r0,9");
+    engine().load_scene_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    const platform::Vec2 at = on_screen(tile(0, 0));
+    const float r = toon_radius_px();
+    content::Image playing = frame();
+    EXPECT_GE(kind_matches(playing, at, 9), 16);
+    run.run_seconds(1.3);  // the game-over test has run: the board is grey, not yet cleared
+    ASSERT_TRUE(AppController::IsGameOverFound);
+    ASSERT_EQ(tile(0, 0)->child_count(), 1);
+    content::Image lost = frame();
+    int grey = 0;
+    for (int i = 0; i < 24; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / 24.0f;
+        Color p = lost.at(static_cast<int>(at.x + r * 0.45f * std::cos(a)), static_cast<int>(at.y + r * 0.45f * std::sin(a)));
+        grey += saturation(p) < 0.12f;
+    }
+    EXPECT_GE(grey, 16);
+}
