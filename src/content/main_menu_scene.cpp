@@ -3,12 +3,12 @@
 // sliders and the consent question, the rate prompt, the menu music and the ads trigger.
 #include "ads/ads_call_manager.h"
 #include "ads/chartboost_triggers.h"
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
 #include "shell/main_menu.h"
 #include "shell/music.h"
-#include "shell/scene_widgets.h"
 #include "shell/sound_volume.h"
 #include "shell/splash.h"
 #include "shell/ui_controller.h"
@@ -35,29 +35,16 @@ public:
     }
 };
 
-// Clips are named after the fields that hold them.
-void set_clips(Music& music) {
-    music.UIButtonClickSound = "UIButtonClickSound";
-    music.TileTapeClikSound = "TileTapeClikSound";
-    music.MergedTooenSound = "MergedTooenSound";
-    music.MagicAppluSound = "MagicAppluSound";
-    music.RateDbSound = "RateDbSound";
-    music.RedeemDbSound = "RedeemDbSound";
-    music.InapDBSound = "InapDBSound";
-}
-
 }  // namespace
 
 void build_main_menu_scene() {
     using namespace widgets;
     platform::Engine& e = platform::engine();
 
-    NodeRef camera = e.create("Main Camera");
-    camera->camera = platform::Camera{};
+    main_camera();
 
     // ---- sound: the music holder survives; a later visit's holder removes itself ----
-    NodeRef holder = e.create("MusicHolder");
-    holder->audio = platform::AudioSource{"music/menu", 1.0f, true, true};
+    NodeRef holder = audio_source({}, "MusicHolder", "music/menu", true);
     holder->add_script<SoundPlayer>().IsMainMenue = true;
     // The scene's music is the surviving holder once there is one; it plays again here after
     // its pause in the play scene.
@@ -68,10 +55,9 @@ void build_main_menu_scene() {
     }
 
     NodeRef sound = e.create("SoundManager");
-    NodeRef effects = e.create("SoundEffects", sound);
-    effects->audio = platform::AudioSource{};
+    NodeRef effects = audio_source(sound, "SoundEffects", "", false);
     Music& music = sound->add_script<Music>();
-    set_clips(music);
+    music.NameClipsAfterFields();
     music.aduioPlaySourec = effects;
     music.MusicAudioObj = music_source;
     platform::ScriptRef<Music> music_ref{sound};

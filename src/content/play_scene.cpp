@@ -16,13 +16,9 @@
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
 #include "content/art.h"
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "shell/music.h"
-
-using platform::Color;
-using platform::NodeRef;
-using platform::Vec2;
-using platform::Vec3;
 
 namespace content {
 
@@ -39,66 +35,10 @@ constexpr float kHolderY = -5.6f;
 constexpr int kBackdropOrder = -20, kLaneOrder = -10, kGuideOrder = -5, kHolderOrder = 5;
 constexpr int kPreviewOrder = 9, kToonOrder = 10, kRingOrder = 11, kEffectOrder = 12;
 
-constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGold{255, 214, 90, 255};
-constexpr Color kInk{74, 42, 140, 255};
-
-NodeRef sprite_node(const std::string& name, NodeRef parent, Vec3 at, const std::string& picture, Vec2 size,
-                    int order) {
-    NodeRef n = platform::engine().create(name, parent);
-    n->local_position = at;
-    n->sprite = platform::Sprite{};
-    n->sprite->picture = picture;
-    n->sprite->size = size;
-    n->sprite->order = order;
-    return n;
-}
-
-NodeRef ui_node(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    NodeRef n = platform::engine().create(name, parent);
-    n->rect = platform::RectTransform{anchor, pos, size, false};
-    return n;
-}
-
-NodeRef ui_stretch(const std::string& name, NodeRef parent) {
-    NodeRef n = platform::engine().create(name, parent);
-    n->rect = platform::RectTransform{};
-    n->rect->stretch = true;
-    return n;
-}
-
-NodeRef ui_image(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& key,
-                 bool blocks_pointer) {
-    NodeRef n = ui_node(name, parent, anchor, pos, size);
-    n->image = platform::Image{};
-    n->image->picture = key;
-    n->image->blocks_pointer = blocks_pointer;
-    return n;
-}
-
-NodeRef ui_text(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& value,
-                float font, Color color = kWhite, int align = 0) {
-    NodeRef n = ui_node(name, parent, anchor, pos, size);
-    n->text = platform::Text{};
-    n->text->value = value;
-    n->text->font_size = font;
-    n->text->color = color;
-    n->text->align = align;
-    return n;
-}
-
-NodeRef audio_node(const std::string& name, NodeRef parent, const std::string& clip, bool loop) {
-    NodeRef n = platform::engine().create(name, parent);
-    n->audio = platform::AudioSource{};
-    n->audio->clip = clip;
-    n->audio->loop = loop;
-    n->audio->playing = loop;
-    return n;
-}
-
 }  // namespace
 
 void build_play_scene() {
+    using namespace widgets;
     platform::Engine& e = platform::engine();
     const BoardShape shape = board_shape();
     const int columns = std::max(1, shape.columns), rows = std::max(1, shape.rows);
@@ -111,11 +51,10 @@ void build_play_scene() {
     PlaySceneParts parts;
 
     // ---- camera and backdrop ----
-    parts.camera = e.create("Main Camera");
-    parts.camera->camera = platform::Camera{kOrthoSize};
+    parts.camera = main_camera(kOrthoSize);
     parts.camera->local_position = {0, 0, -10};
-    sprite_node("Backdrop", {}, {0, 0, 5}, "board/background", {kOrthoSize * 2 * 0.75f, kOrthoSize * 2.25f},
-                kBackdropOrder);
+    sprite({}, "Backdrop", "board/background", {0, 0, 5}, {kOrthoSize * 2 * 0.75f, kOrthoSize * 2.25f},
+           kBackdropOrder);
 
     // ---- the board controller (its fields are filled below) ----
     parts.game_manager = e.create("GameManager");
@@ -125,8 +64,8 @@ void build_play_scene() {
     NodeRef templates = e.create("Templates");
     templates->set_active(false);
     for (int id = 0; id < kToonKinds; ++id) {
-        NodeRef toon = sprite_node(std::to_string(toon_number(id)), templates, {}, "toon/" + std::to_string(id),
-                                   {toon_size, toon_size}, kToonOrder);
+        NodeRef toon = sprite(templates, std::to_string(toon_number(id)), "toon/" + std::to_string(id), {},
+                              {toon_size, toon_size}, kToonOrder);
         toon->add_script<ToonCharacterTile>().ToonTileId = id;
         toon->animator = platform::Animator{};
         toon->animator->clip_count = 3;  // blink clips "Closed", "Closed1", "Closed2"
@@ -134,21 +73,21 @@ void build_play_scene() {
         gm.TooneSprite.push_back("toon/" + std::to_string(id));
     }
     gm.FatchedTilePartEffect =
-        sprite_node("FatchedTilePartEffect", templates, {}, "fx/fetch", {toon_size * 1.5f, toon_size * 1.5f}, kEffectOrder);
+        sprite(templates, "FatchedTilePartEffect", "fx/fetch", {}, {toon_size * 1.5f, toon_size * 1.5f}, kEffectOrder);
     gm.TooneLineMaterial = "fx/merge_line";
 
     // ---- holder ----
-    NodeRef holder = sprite_node("TempToonTileHolder", {}, {0, kHolderY, 0}, "board/holder", {1.7f, 1.5f}, kHolderOrder);
+    NodeRef holder = sprite({}, "TempToonTileHolder", "board/holder", {0, kHolderY, 0}, {1.7f, 1.5f}, kHolderOrder);
     gm.TempToonTileHolder = holder;
 
     // ---- columns, their grid tiles and guide lines ----
     for (int c = 0; c < columns; ++c) {
         const float x = (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * column_pitch;
-        NodeRef column = sprite_node("GridColumn_c" + std::to_string(c), {}, {x, board_mid, -1}, "board/column",
-                                     {column_width, column_height}, kLaneOrder);
+        NodeRef column = sprite({}, "GridColumn_c" + std::to_string(c), "board/column", {x, board_mid, -1},
+                                {column_width, column_height}, kLaneOrder);
         column->add_collider().size = {column_width, column_height};
-        NodeRef line = sprite_node("ShootingToturialLineObj_c" + std::to_string(c), {}, {x, board_mid, 0},
-                                   "board/guide_line", {0.3f, row_pitch * static_cast<float>(rows)}, kGuideOrder);
+        NodeRef line = sprite({}, "ShootingToturialLineObj_c" + std::to_string(c), "board/guide_line",
+                              {x, board_mid, 0}, {0.3f, row_pitch * static_cast<float>(rows)}, kGuideOrder);
         line->sprite->visible = false;
         auto& shooter = column->add_script<ClickGridColum>();
         shooter.ToonHolderObj = holder;
@@ -157,8 +96,8 @@ void build_play_scene() {
         for (int j = 0; j < rows; ++j) {
             const float y = (static_cast<float>(j) + 0.5f) * row_pitch - row_pitch * static_cast<float>(rows) * 0.5f;
             // Local z +1 puts the tiles and their toons at world z 0, behind the column's collider.
-            NodeRef tile = sprite_node("GridTile_c" + std::to_string(c) + "_r" + std::to_string(j), column, {0, y, 1},
-                                       "", {toon_size, toon_size}, kPreviewOrder);
+            NodeRef tile = sprite(column, "GridTile_c" + std::to_string(c) + "_r" + std::to_string(j), "", {0, y, 1},
+                                  {toon_size, toon_size}, kPreviewOrder);
             tile->sprite->visible = false;
             tile->sprite->tint = Color{255, 255, 255, 150};  // the landing preview is a ghost
             tile->add_script<GridTiles>();
@@ -176,63 +115,50 @@ void build_play_scene() {
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 
     // ---- effects ----
-    gm.TooneSpanwEffect = sprite_node("TooneSpanwEffect", {}, {0, kHolderY, 0}, "fx/spawn", {2.2f, 2.2f}, kEffectOrder);
+    gm.TooneSpanwEffect = sprite({}, "TooneSpanwEffect", "fx/spawn", {0, kHolderY, 0}, {2.2f, 2.2f}, kEffectOrder);
     gm.TooneSpanwEffect->set_active(false);
     gm.selectToonRingEffect =
-        sprite_node("selectToonRingEffect", {}, {}, "fx/ring", {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
+        sprite({}, "selectToonRingEffect", "fx/ring", {}, {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
     gm.selectToonRingEffect->set_active(false);
     gm.SelectToonSmokeEffect =
-        sprite_node("SelectToonSmokeEffect", {}, {}, "fx/smoke", {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
+        sprite({}, "SelectToonSmokeEffect", "fx/smoke", {}, {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
     gm.SelectToonSmokeEffect->set_active(false);
 
     // ---- sounds and music ----
-    parts.sound = audio_node("SoundObj", {}, "", false);
+    parts.sound = audio_source({}, "SoundObj", "", false);
     Music& music = parts.sound->add_script<Music>();
-    music.UIButtonClickSound = "UIButtonClickSound";
-    music.TileTapeClikSound = "TileTapeClikSound";
-    music.MergedTooenSound = "MergedTooenSound";
-    music.MagicAppluSound = "MagicAppluSound";
-    music.RateDbSound = "RateDbSound";
-    music.RedeemDbSound = "RedeemDbSound";
-    music.InapDBSound = "InapDBSound";
+    music.NameClipsAfterFields();
     music.aduioPlaySourec = parts.sound;
-    music.greadJobDBmusic = audio_node("greadJobDBmusic", {}, "greadJobDBmusic", false);
-    music.GOverDBmusic = audio_node("GOverDBmusic", {}, "GOverDBmusic", false);
-    parts.music = audio_node("BackgroundMusic", {}, "music/play", true);
+    music.greadJobDBmusic = audio_source({}, "greadJobDBmusic", "greadJobDBmusic", false);
+    music.GOverDBmusic = audio_source({}, "GOverDBmusic", "GOverDBmusic", false);
+    parts.music = audio_source({}, "BackgroundMusic", "music/play", true);
     music.MusicAudioObj = parts.music;
     music.IsGamePlay = true;
     gm.SoundObj_Script = {parts.sound};
 
     // ---- interface ----
-    parts.canvas = e.create("Canvas");
-    parts.canvas->canvas = platform::CanvasScaler{};
-    NodeRef bar = ui_image("TopBar", parts.canvas, {0.5f, 0}, {0, 110}, {1080, 220}, "board/header", true);
-    ui_text("ScoreLabel", bar, {0.5f, 0}, {0, 40}, {300, 50}, "SCORE", 36, kGold);
-    gm.newScoringText = ui_text("newScoringText", bar, {0.5f, 0}, {0, 110}, {360, 100}, "0", 80);
-    ui_image("TrophyIcon", bar, {0, 0.5f}, {80, 0}, {90, 90}, "ui/icon/trophy", false);
-    gm.BestScoringText = ui_text("BestScoringText", bar, {0, 0.5f}, {245, 0}, {220, 80}, "0", 56, kWhite, -1);
-    ui_image("CashIcon", bar, {1, 0.5f}, {-300, 0}, {90, 90}, "ui/icon/cash", false);
-    gm.CashValueText = ui_text("CashValueText", bar, {1, 0.5f}, {-135, 0}, {220, 80}, "0", 56, kWhite, -1);
+    parts.canvas = canvas("Canvas");
+    NodeRef bar = picture(parts.canvas, "TopBar", "board/header", from_top(0, 110, 1080, 220), true);
+    label(bar, "ScoreLabel", "SCORE", from_top(0, 40, 300, 50), 36, kGold);
+    gm.newScoringText = label(bar, "newScoringText", "0", from_top(0, 110, 360, 100), 80, kWhite);
+    picture(bar, "TrophyIcon", "ui/icon/trophy", from_left(80, 0, 90, 90));
+    gm.BestScoringText = label(bar, "BestScoringText", "0", from_left(245, 0, 220, 80), 56, kWhite, -1);
+    picture(bar, "CashIcon", "ui/icon/cash", from_right(-300, 0, 90, 90));
+    gm.CashValueText = label(bar, "CashValueText", "0", from_right(-135, 0, 220, 80), 56, kWhite, -1);
 
     // The first-run tutorial lets presses through to the columns that hide it.
-    gm.TutorialObj = ui_image("TutorialObj", parts.canvas, {0.5f, 0.5f}, {0, 200}, {900, 700}, "ui/tutorial", false);
+    gm.TutorialObj = picture(parts.canvas, "TutorialObj", "ui/tutorial", centred(0, 200, 900, 700));
     gm.TutorialObj->set_active(false);
 
     // Game-over dialog: a dim that keeps the pointer off the board, and the scores.
-    NodeRef over = ui_stretch("GameOverDialog", parts.canvas);
-    NodeRef dim = ui_stretch("GameOverDim", over);
-    dim->image = platform::Image{};
-    dim->image->picture = "ui/dim";
-    NodeRef panel = ui_image("GameOverPanel", over, {0.5f, 0.5f}, {0, 0}, {880, 900}, "ui/panel", true);
-    ui_image("GameOverHeader", panel, {0.5f, 0}, {0, 10}, {700, 170}, "ui/panel_header", false);
-    ui_text("GameOverTitle", panel, {0.5f, 0}, {0, 10}, {640, 130}, "Game Over", 84);
-    ui_text("GameOverScoreLabel", panel, {0.5f, 0}, {0, 250}, {600, 80}, "Score", 56, kInk);
-    gm.gOverNewScoringText = ui_text("gOverNewScoringText", panel, {0.5f, 0}, {0, 350}, {600, 110}, "0", 96, kInk);
-    ui_text("GameOverTrophyLabel", panel, {0.5f, 0}, {0, 500}, {600, 80}, "Trophies", 56, kInk);
-    gm.gOverBestScoringText = ui_text("gOverBestScoringText", panel, {0.5f, 0}, {0, 600}, {600, 110}, "0", 96, kInk);
-    over->set_active(false);
-    gm.GameOverDialog = over;
-    parts.game_over_dialog = over;
+    Dialog over = dialog(parts.canvas, "GameOverDialog", {880, 900}, "GameOver");
+    panel_title(over.panel, "GameOver", "Game Over", 84);
+    label(over.panel, "GameOverScoreLabel", "Score", from_top(0, 250, 600, 80), 56, kPlayInk);
+    gm.gOverNewScoringText = label(over.panel, "gOverNewScoringText", "0", from_top(0, 350, 600, 110), 96, kPlayInk);
+    label(over.panel, "GameOverTrophyLabel", "Trophies", from_top(0, 500, 600, 80), 56, kPlayInk);
+    gm.gOverBestScoringText = label(over.panel, "gOverBestScoringText", "0", from_top(0, 600, 600, 110), 96, kPlayInk);
+    gm.GameOverDialog = over.root;
+    parts.game_over_dialog = over.root;
 
     build_play_scene_tools(parts);
     build_play_scene_shell(parts);

@@ -4,31 +4,17 @@
 #include "ads/ads_call_manager.h"
 #include "ads/chartboost_triggers.h"
 #include "board/game_manager.h"
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
 #include "shell/music.h"
-#include "shell/scene_widgets.h"
 #include "shell/sound_volume.h"
 #include "shell/ui_controller.h"
 
 namespace content {
 
 namespace {
-
-// Clips are named after the fields that hold them.
-void fill_missing_clips(Music& music) {
-    auto set = [](std::string& clip, const char* name) {
-        if (clip.empty()) clip = name;
-    };
-    set(music.UIButtonClickSound, "UIButtonClickSound");
-    set(music.TileTapeClikSound, "TileTapeClikSound");
-    set(music.MergedTooenSound, "MergedTooenSound");
-    set(music.MagicAppluSound, "MagicAppluSound");
-    set(music.RateDbSound, "RateDbSound");
-    set(music.RedeemDbSound, "RedeemDbSound");
-    set(music.InapDBSound, "InapDBSound");
-}
 
 // The panel inside a dialog node, if it has one by that name.
 platform::NodeRef child_named(platform::NodeRef parent, const std::string& name) {
@@ -48,7 +34,7 @@ platform::NodeRef wire_music(const PlaySceneParts& parts) {
     if (!music) return parts.music;
     music->IsGamePlay = true;
     if (!music->MusicAudioObj) music->MusicAudioObj = parts.music;
-    fill_missing_clips(*music);
+    music->NameClipsAfterFields();
     return music->MusicAudioObj;
 }
 

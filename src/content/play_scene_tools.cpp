@@ -5,14 +5,12 @@
 #include <string>
 
 #include "board/game_manager.h"
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 
-using platform::Binding;
-using platform::Color;
-using platform::NodeRef;
-using platform::Vec2;
-
 namespace content {
+
+using namespace widgets;
 
 namespace {
 
@@ -53,90 +51,33 @@ public:
     }
 };
 
-constexpr Color kInk{74, 42, 140, 255};     // dark text on the cream panels
-constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGold{255, 214, 90, 255};
+// An animated counter: a gold number that rises over its animation, then hides.
+NodeRef counter(NodeRef parent, const std::string& name, Place place) {
+    NodeRef n = label(parent, name, "0", place, 84, kGold);
+    n->animator = platform::Animator{};
+    n->animator->length = 1.0f;
+    n->animator->end_event = "HideCounter";
+    n->add_script<AnimatedCounter>();
+    n->set_active(false);
+    return n;
+}
 
-struct Ui {
-    NodeRef game_manager;
+// A hidden hint strip with its message.
+NodeRef toast(NodeRef parent, const std::string& name, float y, const std::string& message) {
+    NodeRef n = picture(parent, name, "ui/toast", from_top(0, y, 820, 130));
+    label(n, name + "Text", message, centred(0, 0, 760, 110), 52, kWhite);
+    n->set_active(false);
+    return n;
+}
 
-    NodeRef node(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size) const {
-        NodeRef n = platform::engine().create(name, parent);
-        n->rect = platform::RectTransform{anchor, pos, size, false};
-        return n;
-    }
-    NodeRef stretch(const std::string& name, NodeRef parent) const {
-        NodeRef n = platform::engine().create(name, parent);
-        n->rect = platform::RectTransform{};
-        n->rect->stretch = true;
-        return n;
-    }
-    // A picture that lets the pointer through (icons, badges, hints).
-    NodeRef picture(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                    const std::string& key) const {
-        NodeRef n = node(name, parent, anchor, pos, size);
-        n->image = platform::Image{};
-        n->image->picture = key;
-        n->image->blocks_pointer = false;
-        return n;
-    }
-    NodeRef text(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& value,
-                 float font, Color color = kWhite, int align = 0) const {
-        NodeRef n = node(name, parent, anchor, pos, size);
-        n->text = platform::Text{};
-        n->text->value = value;
-        n->text->font_size = font;
-        n->text->color = color;
-        n->text->align = align;
-        return n;
-    }
-    NodeRef button(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& key,
-                   const std::string& on_click) const {
-        NodeRef n = node(name, parent, anchor, pos, size);
-        n->image = platform::Image{};
-        n->image->picture = key;
-        n->button = platform::Button{};
-        if (!on_click.empty()) n->button->on_click = Binding{game_manager, on_click, {}};
-        return n;
-    }
-    // Press-and-hold: the press starts a stepper, the release stops it.
-    NodeRef hold_button(const std::string& name, NodeRef parent, Vec2 pos, const std::string& icon,
-                        const std::string& on_down, const std::string& on_up) const {
-        NodeRef n = button(name, parent, {0.5f, 0}, pos, {150, 150}, "ui/round_button", "");
-        n->button->on_down = Binding{game_manager, on_down, {}};
-        n->button->on_up = Binding{game_manager, on_up, {}};
-        picture(name + "Icon", n, {0.5f, 0.5f}, {0, 0}, {86, 86}, icon);
-        return n;
-    }
-    // A dialog: inactive, a dim over the whole screen that keeps the pointer off the board,
-    // and a panel in the middle.
-    NodeRef dialog(const std::string& name, NodeRef parent, Vec2 panel_size, NodeRef& panel) const {
-        NodeRef d = stretch(name, parent);
-        NodeRef dim = stretch(name + "Dim", d);
-        dim->image = platform::Image{};
-        dim->image->picture = "ui/dim";
-        panel = node(name + "Panel", d, {0.5f, 0.5f}, {0, 0}, panel_size);
-        panel->image = platform::Image{};
-        panel->image->picture = "ui/panel";
-        d->set_active(false);
-        return d;
-    }
-    NodeRef counter(const std::string& name, NodeRef parent, Vec2 anchor, Vec2 pos) const {
-        NodeRef n = text(name, parent, anchor, pos, {260, 110}, "0", 84, kGold);
-        n->animator = platform::Animator{};
-        n->animator->length = 1.0f;
-        n->animator->end_event = "HideCounter";
-        n->add_script<AnimatedCounter>();
-        n->set_active(false);
-        return n;
-    }
-    NodeRef toast(const std::string& name, NodeRef parent, float y, const std::string& message) const {
-        NodeRef n = picture(name, parent, {0.5f, 0}, {0, y}, {820, 130}, "ui/toast");
-        text(name + "Text", n, {0.5f, 0.5f}, {0, 0}, {760, 110}, message, 52);
-        n->set_active(false);
-        return n;
-    }
-};
+// Press-and-hold: the press starts a stepper on the board controller, the release stops it.
+NodeRef hold_button(NodeRef parent, const std::string& name, const std::string& icon, float x, float y,
+                    Binding on_down, Binding on_up) {
+    NodeRef n = icon_button(parent, name, icon, from_top(x, y, 150, 150), centred(0, 0, 86, 86), {});
+    n->button->on_down = std::move(on_down);
+    n->button->on_up = std::move(on_up);
+    return n;
+}
 
 // Canvas point to world point through the play scene's camera, for the reference screen.
 platform::Vec3 canvas_to_world(NodeRef camera, Vec2 canvas_point) {
@@ -155,12 +96,12 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         e.log().write("play scene tools: no board controller or canvas to build on");
         return;
     }
-    const Ui ui{parts.game_manager};
-    const NodeRef canvas = parts.canvas;
+    const NodeRef board = parts.game_manager;
+    const NodeRef ui = parts.canvas;
 
     // ---- tool bar, above the advertising banner along the bottom ----
     constexpr float kBarY = -290;  // centre of the buttons, from the bottom edge (the holder sits between them)
-    NodeRef bar = ui.node("ToolBar", canvas, {0.5f, 1}, {0, kBarY}, {1080, 200});
+    NodeRef bar = group(ui, "ToolBar", from_bottom(0, kBarY, 1080, 200));
     struct Tool {
         const char* name;
         float x;
@@ -174,40 +115,33 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         {"MagicStickBtn", 415, "ui/icon/magic", "ApplyMagicTools"},
     };
     NodeRef buttons[4];
-    for (int i = 0; i < 4; ++i) {
-        buttons[i] = ui.button(tools[i].name, bar, {0.5f, 0.5f}, {tools[i].x, 0}, {172, 172}, "ui/round_button",
-                               tools[i].method);
-        ui.picture(std::string(tools[i].name) + "Icon", buttons[i], {0.5f, 0.5f}, {0, -4}, {100, 100}, tools[i].icon);
-    }
+    for (int i = 0; i < 4; ++i)
+        buttons[i] = icon_button(bar, tools[i].name, tools[i].icon, centred(tools[i].x, 0, 172, 172),
+                                 centred(0, -4, 100, 100), call(board, tools[i].method));
     // The shine flag of the magic-stick button (its armed indicator) sits on a hidden sprite
     // part; the glow around the button shows it.
     buttons[3]->sprite = platform::Sprite{};
     buttons[3]->sprite->visible = false;
-    ui.picture("MagicStickBtnShine", buttons[3], {0.5f, 0.5f}, {0, 0}, {230, 230}, "fx/ring")->set_active(false);
+    picture(buttons[3], "MagicStickBtnShine", "fx/ring", centred(0, 0, 230, 230))->set_active(false);
     gm->MagicStickBtn = buttons[3];
     for (int i : {2, 3}) {
-        NodeRef badge = ui.picture(std::string(tools[i].name) + "Badge", buttons[i], {0.5f, 0.5f}, {54, -62},
-                                   {84, 64}, "ui/badge");
-        NodeRef count = ui.text(i == 2 ? "UndoUsevalueText" : "MagicStickUseValueText", badge, {0.5f, 0.5f}, {0, 0},
-                                {80, 56}, "0", 42);
+        NodeRef badge = picture(buttons[i], std::string(tools[i].name) + "Badge", "ui/badge", centred(54, -62, 84, 64));
+        NodeRef count = label(badge, i == 2 ? "UndoUsevalueText" : "MagicStickUseValueText", "0", centred(0, 0, 80, 56),
+                              42, kWhite);
         (i == 2 ? gm->UndoUsevalueText : gm->MagicStickUseValueText) = count;
     }
-    gm->UndoAnimTextObj = ui.counter("UndoAnimTextObj", canvas, {0.5f, 1}, {230, kBarY - 170});
-    gm->MagicAnimTextObj = ui.counter("MagicAnimTextObj", canvas, {0.5f, 1}, {415, kBarY - 170});
-    gm->CashValueAnimObj = ui.counter("CashValueAnimObj", canvas, {0.5f, 0}, {0, 330});
+    gm->UndoAnimTextObj = counter(ui, "UndoAnimTextObj", from_bottom(230, kBarY - 170, 260, 110));
+    gm->MagicAnimTextObj = counter(ui, "MagicAnimTextObj", from_bottom(415, kBarY - 170, 260, 110));
+    gm->CashValueAnimObj = counter(ui, "CashValueAnimObj", from_top(0, 330, 260, 110));
 
     // ---- hints ----
-    gm->MessagePopUp = ui.toast("MessagePopUp", canvas, 225, "Tap a toon to remove it");
-    gm->noUndopopUp = ui.toast("noUndopopUp", canvas, 225, "Nothing to undo");
-    gm->NoVideoAvailbePopUp = ui.toast("NoVideoAvailbePopUp", canvas, 225, "No video available");
+    gm->MessagePopUp = toast(ui, "MessagePopUp", 225, "Tap a toon to remove it");
+    gm->noUndopopUp = toast(ui, "noUndopopUp", 225, "Nothing to undo");
+    gm->NoVideoAvailbePopUp = toast(ui, "NoVideoAvailbePopUp", 225, "No video available");
 
     // ---- the magic stick, resting by its button ----
-    NodeRef stick = e.create("MagicStick");
-    stick->local_position = canvas_to_world(parts.camera, {540 + 415, 1920 + kBarY});
-    stick->sprite = platform::Sprite{};
-    stick->sprite->picture = "tool/magic_stick";
-    stick->sprite->size = {1.3f, 1.3f};
-    stick->sprite->order = 30;
+    NodeRef stick = sprite({}, "MagicStick", "tool/magic_stick",
+                           canvas_to_world(parts.camera, {540 + 415, 1920 + kBarY}), {1.3f, 1.3f}, 30);
     stick->animator = platform::Animator{};
     stick->animator->enabled = false;
     stick->animator->length = 0.5f;
@@ -216,19 +150,18 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->MagicStick = stick;
 
     // ---- great-job dialog ----
-    NodeRef panel;
-    NodeRef great = ui.dialog("GreatJobTargetShowDB", canvas, {900, 1150}, panel);
-    ui.picture("GreatJobHeader", panel, {0.5f, 0}, {0, 10}, {700, 170}, "ui/panel_header");
-    ui.text("GreatJobTitle", panel, {0.5f, 0}, {0, 10}, {640, 130}, "Great Job!", 84);
-    NodeRef toon_picture = ui.picture("GreatJobImageShowObj", panel, {0.5f, 0}, {0, 380}, {380, 380}, "toon/8");
-    ui.text("GreatJobWonLabel", panel, {0.5f, 0}, {-130, 640}, {300, 90}, "You won", 56, kInk);
-    ui.picture("GreatJobCashIcon", panel, {0.5f, 0}, {60, 640}, {90, 90}, "ui/icon/cash");
-    NodeRef won = ui.text("greatjobDBDollorWinText", panel, {0.5f, 0}, {200, 640}, {200, 100}, "0", 70, kInk, -1);
-    NodeRef goal = ui.text("greatjobNextgoaltext", panel, {0.5f, 0}, {0, 780}, {800, 130}, "Next Goal 1024 Toon!", 58,
-                           kInk);
-    NodeRef claim = ui.button("ClaimButton", panel, {0.5f, 0}, {0, 980}, {440, 170}, "ui/button/green", "ClaimCashValue");
-    ui.text("ClaimButtonText", claim, {0.5f, 0.5f}, {0, -6}, {380, 120}, "Claim", 72);
-    gm->GreatJobTargetShowDB = great;
+    Dialog great = dialog(ui, "GreatJobTargetShowDB", {900, 1150});
+    panel_title(great.panel, "GreatJob", "Great Job!", 84);
+    NodeRef toon_picture = picture(great.panel, "GreatJobImageShowObj", "toon/8", from_top(0, 380, 380, 380));
+    label(great.panel, "GreatJobWonLabel", "You won", from_top(-130, 640, 300, 90), 56, kPlayInk);
+    picture(great.panel, "GreatJobCashIcon", "ui/icon/cash", from_top(60, 640, 90, 90));
+    NodeRef won = label(great.panel, "greatjobDBDollorWinText", "0", from_top(200, 640, 200, 100), 70, kPlayInk, -1);
+    NodeRef goal = label(great.panel, "greatjobNextgoaltext", "Next Goal 1024 Toon!", from_top(0, 780, 800, 130), 58,
+                         kPlayInk);
+    NodeRef claim = button(great.panel, "ClaimButton", "ui/button/green", "", from_top(0, 980, 440, 170),
+                           call(board, "ClaimCashValue"));
+    label(claim, "ClaimButtonText", "Claim", centred(0, -6, 380, 120), 72, kWhite);
+    gm->GreatJobTargetShowDB = great.root;
     gm->GreatJobImageShowObj = toon_picture;
     gm->greatjobDBDollorWinText = won;
     gm->greatjobNextgoaltext = goal;
@@ -236,30 +169,30 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     for (int id = 8; id <= 24; ++id) gm->greatjobDBToonelist.push_back("toon/" + std::to_string(std::min(id, 23)));
 
     // ---- redeem store ----
-    NodeRef store = ui.dialog("RedeemStoreDB", canvas, {980, 1420}, panel);
-    ui.picture("RedeemHeader", panel, {0.5f, 0}, {0, 10}, {700, 170}, "ui/panel_header");
-    ui.text("RedeemTitle", panel, {0.5f, 0}, {0, 10}, {640, 130}, "Redeem Store", 78);
-    NodeRef close = ui.button("RedeemCloseButton", panel, {1, 0}, {-70, 70}, {140, 140}, "ui/round_button",
-                              "CloseRedeemStoreFun");
-    ui.picture("RedeemCloseIcon", close, {0.5f, 0.5f}, {0, 0}, {80, 80}, "ui/icon/close");
+    Dialog store = dialog(ui, "RedeemStoreDB", {980, 1420});
+    const NodeRef panel = store.panel;
+    panel_title(panel, "Redeem", "Redeem Store", 78);
+    NodeRef close = button(panel, "RedeemCloseButton", "ui/round_button", "", {{1, 0}, {-70, 70}, {140, 140}},
+                           call(board, "CloseRedeemStoreFun"));
+    picture(close, "RedeemCloseIcon", "ui/icon/close", centred(0, 0, 80, 80));
 
     // trophies to cash
-    ui.picture("RedeemTrophyIcon", panel, {0.5f, 0}, {-360, 250}, {110, 110}, "ui/icon/trophy");
-    gm->RedeemTrophiesCountText = ui.text("RedeemTrophiesCountText", panel, {0.5f, 0}, {-190, 250}, {230, 100}, "x0",
-                                          64, kInk, -1);
-    ui.text("RedeemArrow", panel, {0.5f, 0}, {-10, 250}, {110, 100}, "=", 70, kInk);
-    ui.picture("RedeemConvertedCashIcon", panel, {0.5f, 0}, {90, 250}, {96, 96}, "ui/icon/cash");
-    gm->RedeemCashConvertedText = ui.text("RedeemCashConvertedText", panel, {0.5f, 0}, {260, 250}, {230, 100}, "0",
-                                          64, kInk, -1);
-    NodeRef redeem = ui.button("RedeemButton", panel, {0.5f, 0}, {0, 410}, {440, 160}, "ui/button/green",
-                               "RedeemBcurrentBestScore");
-    ui.text("RedeemButtonText", redeem, {0.5f, 0.5f}, {0, -6}, {380, 110}, "Redeem", 66);
+    picture(panel, "RedeemTrophyIcon", "ui/icon/trophy", from_top(-360, 250, 110, 110));
+    gm->RedeemTrophiesCountText =
+        label(panel, "RedeemTrophiesCountText", "x0", from_top(-190, 250, 230, 100), 64, kPlayInk, -1);
+    label(panel, "RedeemArrow", "=", from_top(-10, 250, 110, 100), 70, kPlayInk);
+    picture(panel, "RedeemConvertedCashIcon", "ui/icon/cash", from_top(90, 250, 96, 96));
+    gm->RedeemCashConvertedText =
+        label(panel, "RedeemCashConvertedText", "0", from_top(260, 250, 230, 100), 64, kPlayInk, -1);
+    NodeRef redeem = button(panel, "RedeemButton", "ui/button/green", "", from_top(0, 410, 440, 160),
+                            call(board, "RedeemBcurrentBestScore"));
+    label(redeem, "RedeemButtonText", "Redeem", centred(0, -6, 380, 110), 66, kWhite);
 
     // cash balance
-    ui.text("RedeemCashLabel", panel, {0.5f, 0}, {-170, 560}, {260, 90}, "Your cash", 52, kInk);
-    ui.picture("RedeemCashIcon", panel, {0.5f, 0}, {30, 560}, {90, 90}, "ui/icon/cash");
-    gm->RedeemStoreCashTextValue = ui.text("RedeemStoreCashTextValue", panel, {0.5f, 0}, {200, 560}, {240, 100}, "0",
-                                           64, kInk, -1);
+    label(panel, "RedeemCashLabel", "Your cash", from_top(-170, 560, 260, 90), 52, kPlayInk);
+    picture(panel, "RedeemCashIcon", "ui/icon/cash", from_top(30, 560, 90, 90));
+    gm->RedeemStoreCashTextValue =
+        label(panel, "RedeemStoreCashTextValue", "0", from_top(200, 560, 240, 100), 64, kPlayInk, -1);
 
     // one row per tool: label with the charges owned, minus, selection, plus, buy with the price
     struct Row {
@@ -289,20 +222,19 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     };
     for (const Row& r : rows) {
         const std::string tool = r.tool;
-        ui.picture("Redeem" + tool + "Icon", panel, {0.5f, 0}, {-400, r.y}, {90, 90}, r.icon);
-        ui.text("Redeem" + tool + "Label", panel, {0.5f, 0}, {-190, r.y}, {300, 80}, r.label, 50, kInk, -1);
-        ui.text("Redeem" + tool + "OwnedLabel", panel, {0.5f, 0}, {200, r.y}, {240, 80}, "Owned:", 46, kInk, 1);
-        NodeRef owned = ui.text(r.owned, panel, {0.5f, 0}, {390, r.y}, {130, 80}, "0", 50, kInk, -1);
+        picture(panel, "Redeem" + tool + "Icon", r.icon, from_top(-400, r.y, 90, 90));
+        label(panel, "Redeem" + tool + "Label", r.label, from_top(-190, r.y, 300, 80), 50, kPlayInk, -1);
+        label(panel, "Redeem" + tool + "OwnedLabel", "Owned:", from_top(200, r.y, 240, 80), 46, kPlayInk, 1);
+        NodeRef owned = label(panel, r.owned, "0", from_top(390, r.y, 130, 80), 50, kPlayInk, -1);
         const float y = r.y + 135;
-        NodeRef minus = ui.hold_button(r.minus, panel, {-380, y}, "ui/icon/minus", r.down_minus, r.up);
-        NodeRef selection = ui.text(r.selection, panel, {0.5f, 0}, {-240, y}, {120, 110}, "1", 70, kInk);
-        NodeRef plus = ui.hold_button(r.plus, panel, {-100, y}, "ui/icon/plus", r.down_plus, r.up);
-        NodeRef buy = ui.button(r.buy, panel, {0.5f, 0}, {230, y}, {400, 150}, "ui/button/orange", r.buy_method);
-        ui.text(tool + "BuyLabel", buy, {0.5f, 0.5f}, {-100, -6}, {160, 100}, "Buy", 56);
-        ui.picture(tool + "BuyCashIcon", buy, {0.5f, 0.5f}, {10, -6}, {70, 70}, "ui/icon/cash");
-        NodeRef price = ui.text(r.price, buy, {0.5f, 0.5f}, {110, -6}, {150, 100}, r.start_price, 56, kWhite, -1);
-        (void)minus;
-        (void)plus;
+        hold_button(panel, r.minus, "ui/icon/minus", -380, y, call(board, r.down_minus), call(board, r.up));
+        NodeRef selection = label(panel, r.selection, "1", from_top(-240, y, 120, 110), 70, kPlayInk);
+        hold_button(panel, r.plus, "ui/icon/plus", -100, y, call(board, r.down_plus), call(board, r.up));
+        NodeRef buy =
+            button(panel, r.buy, "ui/button/orange", "", from_top(230, y, 400, 150), call(board, r.buy_method));
+        label(buy, tool + "BuyLabel", "Buy", centred(-100, -6, 160, 100), 56, kWhite);
+        picture(buy, tool + "BuyCashIcon", "ui/icon/cash", centred(10, -6, 70, 70));
+        NodeRef price = label(buy, r.price, r.start_price, centred(110, -6, 150, 100), 56, kWhite, -1);
         if (tool == "Magic") {
             gm->RedeemMagicPrice = owned;
             gm->RedeemStoreMagicSetShowText = selection;
@@ -313,11 +245,11 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
             gm->RedeemStoreUndoCurrencyText = price;
         }
     }
-    NodeRef video = ui.button("WatchVideoButton", panel, {0.5f, 0}, {0, 1270}, {560, 160}, "ui/button/blue",
-                              "WatcheVedioAdsFun");
-    ui.picture("WatchVideoIcon", video, {0.5f, 0.5f}, {-190, -6}, {90, 90}, "ui/icon/video");
-    ui.text("WatchVideoText", video, {0.5f, 0.5f}, {50, -6}, {380, 110}, "Watch a video", 54);
-    gm->RedeemStoreDB = store;
+    NodeRef video = button(panel, "WatchVideoButton", "ui/button/blue", "", from_top(0, 1270, 560, 160),
+                           call(board, "WatcheVedioAdsFun"));
+    picture(video, "WatchVideoIcon", "ui/icon/video", centred(-190, -6, 90, 90));
+    label(video, "WatchVideoText", "Watch a video", centred(50, -6, 380, 110), 54, kWhite);
+    gm->RedeemStoreDB = store.root;
 }
 
 }  // namespace content

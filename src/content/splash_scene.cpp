@@ -1,8 +1,8 @@
 // The splash scene (build index 0): the logo, the consent question on the first run, and
 // the loading indicator shown for the 3 seconds before the main menu.
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "shell/decor.h"
-#include "shell/scene_widgets.h"
 #include "shell/splash.h"
 
 namespace content {
@@ -15,9 +15,8 @@ void build_splash_scene() {
     using namespace widgets;
     platform::Engine& e = platform::engine();
 
-    NodeRef camera = e.create("Main Camera");
-    camera->camera = platform::Camera{};
-    e.create("SplashMusic")->audio = platform::AudioSource{"music/splash", 1.0f, true, true};
+    main_camera();
+    audio_source({}, "SplashMusic", "music/splash", true);
 
     NodeRef ui = canvas("Canvas");
     fill(ui, "Background", "bg/splash");

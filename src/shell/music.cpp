@@ -11,6 +11,19 @@ void set_volume(platform::NodeRef source, float volume) {
 }
 }  // namespace
 
+void Music::NameClipsAfterFields() {
+    auto name = [](std::string& clip, const char* field) {
+        if (clip.empty()) clip = field;
+    };
+    name(UIButtonClickSound, "UIButtonClickSound");
+    name(TileTapeClikSound, "TileTapeClikSound");
+    name(MergedTooenSound, "MergedTooenSound");
+    name(MagicAppluSound, "MagicAppluSound");
+    name(RateDbSound, "RateDbSound");
+    name(RedeemDbSound, "RedeemDbSound");
+    name(InapDBSound, "InapDBSound");
+}
+
 void Music::on_start() {
     if (IsGamePlay) {
         set_volume(greadJobDBmusic, AppController::Soundvalue1);

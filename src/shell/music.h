@@ -18,6 +18,10 @@ public:
     bool IsGamePlay = false;
     platform::NodeRef MusicAudioObj;    // the scene's background music
 
+    // Every clip without a name yet is named after the field that holds it: the scenes'
+    // clips are "UIButtonClickSound", "TileTapeClikSound" and so on.
+    void NameClipsAfterFields();
+
     void on_start() override;
     const platform::MethodTable& methods() const override;
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "board/app_controller.h"
+#include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "shell/music.h"
-#include "shell/scene_widgets.h"
 #include "shell/ui_controller.h"
 
 namespace shell_test {
