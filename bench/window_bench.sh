@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's window against the smallest SDL2 program that opens the same window with the
 # same renderer (bench/minimal_sdl.cpp), under Xvfb:
-#   - time from start to the first presented frame (median of several runs),
+#   - time from start to the first presented frame (median of several runs): for the game,
+#     the splash with its pictures, never a plain placeholder,
 #   - peak memory (maximum resident set size),
 #   - CPU while idle on the main menu, against the minimal program redrawing every frame.
 #
@@ -67,12 +68,10 @@ startup() {  # name command...
   : >"$work/$name.startup"
   for _ in $(seq "$runs"); do
     /usr/bin/time -f "%e %M" -o "$work/time" "$@" >"$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
-    local ms picture
+    local ms
     ms=$(grep -o 'first frame presented after [0-9.]*' "$work/out" | awk '{ print $5 }')
     [ -n "$ms" ] || { echo "window_bench: $name never said it presented a frame" >&2; cat "$work/out" >&2; exit 1; }
-    # The game first shows its backdrop colour, then its first picture.
-    picture=$(grep -o 'first picture of the game presented after [0-9.]*' "$work/out" | awk '{ print $8 }' || true)
-    echo "$ms $(cat "$work/time") ${picture:-$ms}" >>"$work/$name.startup"
+    echo "$ms $(cat "$work/time")" >>"$work/$name.startup"
   done
 }
 
@@ -140,7 +139,6 @@ fi
 median_of() { awk "{ print \$$1 }" "$work/$2.startup" | median; }
 min_first=$(median_of 1 minimal)
 game_first=$(median_of 1 game)
-game_picture=$(median_of 4 game)
 min_wall=$(awk '{ print $2 * 1000 }' "$work/minimal.startup" | median)
 game_wall=$(awk '{ print $2 * 1000 }' "$work/game.startup" | median)
 min_rss=$(awk '{ printf "%.1f\n", $1 / 1024 }' "$work/minimal.rss")
@@ -156,8 +154,6 @@ printf 'renderer: %s (%s), %s runs, idle %s s\n' "$renderer" \
 printf '%-40s %12s %12s %7s  %s\n' "" "minimal" "game" "ratio" "goal"
 printf '%-40s %9.1f ms %9.1f ms %7s  %s\n' "first frame presented (from main)" "$min_first" "$game_first" \
   "$(ratio "$game_first" "$min_first")" "$(verdict "$game_first <= 1.5 * $min_first") (<= 1.5x)"
-printf '%-40s %12s %9.1f ms %7s  %s\n' "first picture of the game (from main)" "" "$game_picture" \
-  "$(ratio "$game_picture" "$min_first")" "(for reference)"
 printf '%-40s %9.0f ms %9.0f ms %7s  %s\n' "start to exit after it (wall)" "$min_wall" "$game_wall" \
   "$(ratio "$game_wall" "$min_wall")" "(for reference)"
 printf '%-40s %8.1f MiB %8.1f MiB %7s  %s\n' "peak memory (max RSS, main menu run)" "$min_rss" "$game_rss" \

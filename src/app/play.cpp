@@ -15,9 +15,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include "app/frame_painter.h"
 #include "content/art.h"
 #include "content/canvas.h"
+#include "content/frame_painter.h"
 #include "content/scenes.h"
 #include "content/sound.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -257,24 +257,18 @@ int run_play(const Args& args) {
     window.exit_after_first_frame = o.exit_after_first_frame;
     window.started = g_process_started;
 
-    FramePainter painter;
+    content::FramePainter painter;
     std::string last_dump;
     platform::sdl::GameHooks hooks;
     std::string drawn_scene;
-    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list) {
+    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::sdl::PutPixels& put) {
         // The pictures of a scene that is gone are not kept: a desktop game should not hold
         // on to every background it ever showed.
         if (platform::engine().scene_name() != drawn_scene) {
             drawn_scene = platform::engine().scene_name();
             content::clear_picture_cache();
         }
-        platform::sdl::FramePixels pixels;
-        for (const PixelRect& r : painter.paint(list)) pixels.changed.push_back({r.x, r.y, r.w, r.h});
-        const content::Image& frame = painter.frame();
-        pixels.w = frame.w;
-        pixels.h = frame.h;
-        pixels.rgba = frame.rgba.data();
-        return pixels;
+        painter.paint(list, [&put](const content::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
     hooks.clip = clip_samples;
     if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump); };

@@ -126,6 +126,12 @@ const Image* cached_picture(const std::string& key, int w_px, int h_px) {
 
 bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
 
+int picture_shrink(const std::string& key) {
+    // The shade behind every dialog: a soft radial darkening across the whole screen.
+    if (key == "ui/dim") return 8;
+    return 1;
+}
+
 std::vector<std::string> picture_keys() {
     std::vector<art::NamedRecipe> all;
     art::add_toon_recipes(all);

@@ -19,6 +19,10 @@ constexpr int kToonKinds = 24;
 const Image& picture(const std::string& key, int w_px, int h_px);
 // Whether the key (its base, before any "#Clip") names a picture.
 bool has_picture(const std::string& key);
+// How many times smaller than it is shown the picture is drawn (1 for most): a picture
+// without detail, such as a soft shade over the screen, is drawn small and stretched when
+// shown, for a fraction of the memory and time.
+int picture_shrink(const std::string& key);
 // A picture already drawn at exactly this size, or nullptr (never draws).
 const Image* cached_picture(const std::string& key, int w_px, int h_px);
 // Every base key, for previews and checks.

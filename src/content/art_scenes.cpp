@@ -1,5 +1,9 @@
 // Full-screen backgrounds of the menu and splash, the menu ornament and the placeholder
 // advertisements (for an imaginary fruit soda and an imaginary game).
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "content/art.h"
 #include "content/art_draw.h"
 #include "content/text.h"
@@ -15,24 +19,112 @@ void fill_all(Image& img, const Paint& paint) {
     fill_sdf(img, {0, 0, W(img), H(img)}, [](float, float) { return -1e6f; }, paint);
 }
 
-// Light rays turning around (cx, cy).
-void sunburst(Image& img, float cx, float cy, int rays, Color color) {
-    float w = W(img), h = H(img);
-    fill_sdf(img, {0, 0, w, h},
-             [&](float x, float y) {
-                 float a = std::atan2(y - cy, x - cx);
-                 float sector = 2 * kPi / rays;
-                 float local = std::fmod(a + 4 * kPi, sector) - sector / 2;
-                 float dist = std::hypot(x - cx, y - cy);
-                 return (std::abs(local) - sector * 0.25f) * dist;
-             },
-             Paint::radial(cx, cy, std::max(w, h) * 0.9f, color, with_alpha(color, 0)), 2);
+// The sky behind the splash and the menu, in one pass over the pixels: a vertical
+// gradient, light rays turning around (cx, cy) that fade out towards ray_reach, and a
+// round glow there fading from glow_inner to glow_outer at its rim. The same picture as the
+// three drawn one over the other, for a fraction of the time: it is most of the first frame
+// the game shows.
+struct Sky {
+    Paint gradient;  // vertical
+    float cx = 0, cy = 0;
+    int rays = 12;
+    Color ray;
+    float ray_reach = 1;
+    float glow_radius = 0;
+    Color glow_inner, glow_outer;
+};
+
+// Where a side of a ray crosses a row of pixels.
+struct RaySide {
+    float x;      // from the centre, across
+    float slope;  // distance from the side per pixel along the row
+};
+
+void sky(Image& img, const Sky& k) {
+    const float sector = 2 * kPi / static_cast<float>(k.rays);
+    // Ray i is centred on the angle (i + 1/2) sector and a quarter sector wide either way;
+    // angles count clockwise on screen from the right.
+    std::vector<float> side_angles;
+    for (int i = 0; i < k.rays; ++i) {
+        const float centre = (static_cast<float>(i) + 0.5f) * sector;
+        side_angles.push_back(centre - sector * 0.25f);
+        side_angles.push_back(centre + sector * 0.25f);
+    }
+    auto in_ray = [&](float angle) {
+        const float turns = (angle + 4 * kPi) / sector;
+        return std::abs(turns - std::floor(turns) - 0.5f) < 0.25f;
+    };
+    const float gi[4] = {static_cast<float>(k.glow_inner.r), static_cast<float>(k.glow_inner.g),
+                         static_cast<float>(k.glow_inner.b), static_cast<float>(k.glow_inner.a)};
+    const float go[4] = {static_cast<float>(k.glow_outer.r), static_cast<float>(k.glow_outer.g),
+                         static_cast<float>(k.glow_outer.b), static_cast<float>(k.glow_outer.a)};
+    const float ray_alpha = k.ray.a / 255.0f, glow_edge = k.glow_radius + 1;
+    const float per_reach = 1 / k.ray_reach, per_glow = k.glow_radius > 0 ? 1 / k.glow_radius : 0;
+    // With an even number of rays around the middle of an even width, the right half is the
+    // left half seen in a mirror.
+    const bool mirrored = img.w % 2 == 0 && k.rays % 2 == 0 && k.cx == static_cast<float>(img.w / 2);
+    const int width = mirrored ? img.w / 2 : img.w;
+    std::vector<RaySide> sides;
+    for (int y = 0; y < img.h; ++y) {
+        const float fy = y + 0.5f;
+        float dy = fy - k.cy;
+        if (std::abs(dy) < 1e-3f) dy = 1e-3f;
+        // The sides that reach this row, left to right, and whether the stretch left of the
+        // first one is in a ray.
+        sides.clear();
+        for (float angle : side_angles) {
+            const float c = std::cos(angle), s = std::sin(angle);
+            if (s * dy <= 0) continue;
+            sides.push_back({dy * c / s, std::abs(s)});
+        }
+        std::sort(sides.begin(), sides.end(), [](const RaySide& a, const RaySide& b) { return a.x < b.x; });
+        bool inside = in_ray(dy > 0 ? kPi - 1e-4f : -kPi + 1e-4f);
+        size_t next = 0;  // the first side right of the pixel
+        const Color top = k.gradient.at(0.5f, fy);
+        uint8_t* p = img.row(y);
+        for (int x = 0; x < width; ++x, p += 4) {
+            const float dx = x + 0.5f - k.cx;
+            while (next < sides.size() && sides[next].x <= dx) {
+                ++next;
+                inside = !inside;
+            }
+            // The distance to the nearer side, soft over two pixels.
+            float edge = 1e9f;
+            if (next > 0) edge = (dx - sides[next - 1].x) * sides[next - 1].slope;
+            if (next < sides.size()) edge = std::min(edge, (sides[next].x - dx) * sides[next].slope);
+            const float cover = std::clamp(0.5f + (inside ? edge : -edge) * 0.5f, 0.0f, 1.0f);
+            const float dist = std::sqrt(dx * dx + dy * dy);
+            float r = top.r, g = top.g, b = top.b;
+            if (cover > 0) {
+                const float alpha = ray_alpha * std::max(0.0f, 1 - dist * per_reach) * cover;
+                r += (k.ray.r - r) * alpha;
+                g += (k.ray.g - g) * alpha;
+                b += (k.ray.b - b) * alpha;
+            }
+            if (k.glow_radius > 0 && dist < glow_edge) {
+                const float t = std::min(dist * per_glow, 1.0f);
+                const float alpha = (gi[3] + (go[3] - gi[3]) * t) / 255.0f *
+                                    std::clamp(0.5f - (dist - k.glow_radius), 0.0f, 1.0f);
+                r += (gi[0] + (go[0] - gi[0]) * t - r) * alpha;
+                g += (gi[1] + (go[1] - gi[1]) * t - g) * alpha;
+                b += (gi[2] + (go[2] - gi[2]) * t - b) * alpha;
+            }
+            p[0] = static_cast<uint8_t>(r + 0.5f);
+            p[1] = static_cast<uint8_t>(g + 0.5f);
+            p[2] = static_cast<uint8_t>(b + 0.5f);
+            p[3] = 255;
+        }
+        if (mirrored) {
+            uint8_t* row = img.row(y);
+            for (int x = 0; x < width; ++x) std::memcpy(row + (img.w - 1 - x) * 4, row + x * 4, 4);
+        }
+    }
 }
 
 void cloud(Image& img, float cx, float cy, float r, Color color) {
     const float blobs[][3] = {{-1.1f, 0.25f, 0.55f}, {-0.45f, -0.15f, 0.75f}, {0.35f, -0.3f, 0.85f},
                               {1.1f, 0.15f, 0.6f},   {0.0f, 0.35f, 0.6f}};
-    fill_sdf(img, {cx - r * 1.8f, cy - r * 1.2f, cx + r * 1.8f, cy + r},
+    fill_distance(img, {cx - r * 1.8f, cy - r * 1.2f, cx + r * 1.8f, cy + r},
              [&](float x, float y) {
                  float d = 1e9f;
                  for (const auto& b : blobs) d = std::min(d, sd_circle(x, y, cx + b[0] * r, cy + b[1] * r, b[2] * r));
@@ -55,9 +147,11 @@ void confetti(Image& img, uint32_t seed, int count) {
 
 void bg_menu(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
-    fill_all(img, Paint::vertical(0, rgb(0x5b3fd6), h, rgb(0xff8fc8)).stop(0.5f, rgb(0x9a63f0)));
-    sunburst(img, w / 2, h * 0.3f, 14, white(0.12f));
-    fill_circle(img, w / 2, h * 0.3f, s * 0.6f, Paint::radial(w / 2, h * 0.3f, s * 0.6f, white(0.35f), white(0)));
+    Sky k;
+    k.gradient = Paint::vertical(0, rgb(0x5b3fd6), h, rgb(0xff8fc8)).stop(0.5f, rgb(0x9a63f0));
+    k.cx = w / 2, k.cy = h * 0.3f, k.rays = 14, k.ray = white(0.12f), k.ray_reach = std::max(w, h) * 0.9f;
+    k.glow_radius = s * 0.6f, k.glow_inner = white(0.35f), k.glow_outer = white(0);
+    sky(img, k);
     Dice dice{21};
     for (int i = 0; i < 12; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.03f, 0.1f) * s;
@@ -74,9 +168,11 @@ void bg_menu(Image& img, const std::string&) {
 
 void bg_splash(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
-    fill_all(img, Paint::vertical(0, rgb(0xffb347), h, rgb(0xff4f8a)).stop(0.55f, rgb(0xff7a6b)));
-    sunburst(img, w / 2, h * 0.42f, 18, white(0.16f));
-    fill_circle(img, w / 2, h * 0.42f, s * 0.7f, Paint::radial(w / 2, h * 0.42f, s * 0.7f, rgb(0xfff3c0, 150), rgb(0xfff3c0, 0)));
+    Sky k;
+    k.gradient = Paint::vertical(0, rgb(0xffb347), h, rgb(0xff4f8a)).stop(0.55f, rgb(0xff7a6b));
+    k.cx = w / 2, k.cy = h * 0.42f, k.rays = 18, k.ray = white(0.16f), k.ray_reach = std::max(w, h) * 0.9f;
+    k.glow_radius = s * 0.7f, k.glow_inner = rgb(0xfff3c0, 150), k.glow_outer = rgb(0xfff3c0, 0);
+    sky(img, k);
     Dice dice{33};
     for (int i = 0; i < 14; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.02f, 0.08f) * s;
@@ -186,8 +282,10 @@ void plain_text(Image& img, const std::string& text, float x, float y, float w, 
 
 void ad_interstitial(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
-    fill_all(img, Paint::vertical(0, rgb(0x2ec4d6), h, rgb(0x1a5fd0)).stop(0.6f, rgb(0x2a8ee0)));
-    sunburst(img, w / 2, h * 0.45f, 16, white(0.12f));
+    Sky k;
+    k.gradient = Paint::vertical(0, rgb(0x2ec4d6), h, rgb(0x1a5fd0)).stop(0.6f, rgb(0x2a8ee0));
+    k.cx = w / 2, k.cy = h * 0.45f, k.rays = 16, k.ray = white(0.12f), k.ray_reach = std::max(w, h) * 0.9f;
+    sky(img, k);
     bubbles(img, 4, 26, s * 0.05f);
     headline(img, "FIZZY FRUIT", w * 0.05f, h * 0.08f, w * 0.9f, h * 0.12f, s * 0.15f, rgb(0xfff6c8), rgb(0xffb13d));
     plain_text(img, "The soda that pops with real fruit!", w * 0.1f, h * 0.2f, w * 0.8f, h * 0.07f, s * 0.06f, white());

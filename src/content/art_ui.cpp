@@ -359,6 +359,23 @@ void tutorial_hand(Image& img, const std::string&) {
 
 // ---- the logo ----
 
+// The image at half its size, each pixel the mean of four (colours weighed by their alpha).
+Image half_size(const Image& src) {
+    Image out = make_image(src.w / 2, src.h / 2);
+    for (int y = 0; y < out.h; ++y) {
+        const uint8_t* a = src.row(y * 2);
+        const uint8_t* b = src.row(y * 2 + 1);
+        uint8_t* d = out.row(y);
+        for (int x = 0; x < out.w; ++x, a += 8, b += 8, d += 4) {
+            const int alpha = a[3] + a[7] + b[3] + b[7];
+            if (alpha == 0) continue;
+            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((a[c] * a[3] + a[c + 4] * a[7] + b[c] * b[3] + b[c + 4] * b[7]) / alpha);
+            d[3] = static_cast<uint8_t>((alpha + 2) / 4);
+        }
+    }
+    return out;
+}
+
 void title(Image& img, const std::string&) {
     float w = W(img), h = H(img);
     const char* lines[2] = {"Toon", "Merge"};
@@ -427,8 +444,14 @@ void title(Image& img, const std::string&) {
     }
     // A thick outer rim in white and a soft shadow make the word read on any background.
     float rim = std::max(2.0f, std::min(line_px[0], line_px[1]) * 0.07f);
-    Image shadow = shadow_of(layer, with_alpha(ink(), 0.55f), static_cast<int>(rim * 2));
-    blit(img, shadow, -static_cast<int>(rim * 2), -static_cast<int>(rim * 2) + static_cast<int>(rim * 1.5f));
+    // The shadow is soft enough to be worked out at half the size and drawn back up.
+    Image shadow = shadow_of(half_size(layer), with_alpha(ink(), 0.55f), static_cast<int>(rim));
+    Placement under;
+    under.cx = w / 2;
+    under.cy = h / 2 + static_cast<float>(static_cast<int>(rim * 1.5f));
+    under.w = static_cast<float>(shadow.w * 2);
+    under.h = static_cast<float>(shadow.h * 2);
+    draw_image(img, shadow, under);
     Image halo = shadow_of(layer, white(), static_cast<int>(rim));
     for (size_t i = 3; i < halo.rgba.size(); i += 4) halo.rgba[i] = static_cast<uint8_t>(std::min(255, halo.rgba[i] * 4));
     blit(img, halo, -static_cast<int>(rim), -static_cast<int>(rim));

@@ -17,6 +17,14 @@ inline uint8_t div255(int v) { return static_cast<uint8_t>((v + 1 + (v >> 8)) >>
 // Blends a premultiplied colour (0..255 scale) onto one straight-alpha pixel.
 inline void blend_premultiplied(uint8_t* d, float pr, float pg, float pb, float pa) {
     if (pa <= 0.01f) return;
+    if (d[3] == 0) {
+        const float k = 255 / pa;
+        d[0] = to_byte(pr * k);
+        d[1] = to_byte(pg * k);
+        d[2] = to_byte(pb * k);
+        d[3] = to_byte(pa);
+        return;
+    }
     if (d[3] == 255) {
         float k = 1 - pa / 255;
         d[0] = to_byte(pr + d[0] * k);
@@ -122,17 +130,19 @@ Paint& Paint::stop(float at_t, Color c) {
     return *this;
 }
 
-Color Paint::at(float x, float y) const {
-    if (kind == Kind::Solid || stop_count < 2) return stops[0].color;
-    float t;
+float Paint::position(float x, float y) const {
+    if (kind == Kind::Solid || stop_count < 2) return 0;
     if (kind == Kind::Linear) {
         float dx = x1 - x0, dy = y1 - y0;
         float len2 = dx * dx + dy * dy;
-        t = len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
-    } else {
-        float dy = (y - y0) / (y1 != 0 ? y1 : 1);
-        t = fast_hypot(x - x0, dy) / x1;
+        return len2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / len2 : 0;
     }
+    float dy = (y - y0) / (y1 != 0 ? y1 : 1);
+    return fast_hypot(x - x0, dy) / x1;
+}
+
+Color Paint::at_position(float t) const {
+    if (kind == Kind::Solid || stop_count < 2) return stops[0].color;
     if (t <= stops[0].at) return stops[0].color;
     for (int i = 1; i < stop_count; ++i) {
         if (t <= stops[i].at) {
@@ -187,11 +197,92 @@ float sd_polygon(float px, float py, const std::vector<Pt>& v) {
     return s * std::sqrt(d);
 }
 
-void blend_pixel(uint8_t* p, Color c, float coverage) {
-    float sa = c.a / 255.0f * coverage;
-    if (sa <= 0.002f) return;
-    blend_premultiplied(p, c.r * sa, c.g * sa, c.b * sa, sa * 255);
+void blend_pixel_slow(uint8_t* p, Color c, float alpha255) {
+    const float sa = alpha255 / 255.0f;
+    blend_premultiplied(p, c.r * sa, c.g * sa, c.b * sa, alpha255);
 }
+
+namespace detail {
+
+// Fills this large work out the paint from a table rather than at every pixel.
+constexpr float kTableArea = 4096;
+
+Fill::Fill(Image& img, const Box& box, float pad, const Paint& paint, float opacity)
+    : img_(img), paint_(paint), opacity_(opacity), kind_(paint.kind), solid_(paint.stops[0].color) {
+    x0 = std::max(img.origin_x, static_cast<int>(std::floor(box.x0 - pad)));
+    y0 = std::max(img.origin_y, static_cast<int>(std::floor(box.y0 - pad)));
+    x1 = std::min(img.origin_x + img.w, static_cast<int>(std::ceil(box.x1 + pad)));
+    y1 = std::min(img.origin_y + img.h, static_cast<int>(std::ceil(box.y1 + pad)));
+    if (paint.stop_count < 2) kind_ = Paint::Kind::Solid;
+    if (kind_ == Paint::Kind::Solid || empty() || opacity <= 0) return;
+    const float first = paint.stops[0].at, last = paint.stops[paint.stop_count - 1].at;
+    // Decided by the whole shape, not the part of it inside the image, so that a part of a
+    // frame drawn alone gets the same colours as the whole frame.
+    if ((box.x1 - box.x0) * (box.y1 - box.y0) < kTableArea || !(last > first)) return;
+    t0_ = first;
+    t_scale_ = (kTableSize - 1) / (last - first);
+    for (int i = 0; i < kTableSize; ++i) table_store_[i] = paint.at_position(first + i / t_scale_);
+    table_ = true;
+}
+
+void Fill::colours(int x, int y, int n, Color* out) const {
+    const float fy = y + 0.5f;
+    if (!table_) {
+        for (int i = 0; i < n; ++i) out[i] = paint_.at(x + i + 0.5f, fy);
+        return;
+    }
+    auto entry = [&](float t) {
+        const float i = (t - t0_) * t_scale_ + 0.5f;
+        return table_store_[i <= 0 ? 0 : i >= kTableSize - 1 ? kTableSize - 1 : static_cast<int>(i)];
+    };
+    const Paint& p = paint_;
+    if (kind_ == Paint::Kind::Linear) {
+        const float dx = p.x1 - p.x0, dy = p.y1 - p.y0, len2 = dx * dx + dy * dy;
+        if (len2 <= 0) {
+            for (int i = 0; i < n; ++i) out[i] = entry(0);
+            return;
+        }
+        const float row = (fy - p.y0) * dy;
+        for (int i = 0; i < n; ++i) out[i] = entry(((x + i + 0.5f - p.x0) * dx + row) / len2);
+        return;
+    }
+    const float ry = (fy - p.y0) / (p.y1 != 0 ? p.y1 : 1), ry2 = ry * ry;
+    for (int i = 0; i < n; ++i) {
+        const float rx = x + i + 0.5f - p.x0;
+        out[i] = entry(std::sqrt(rx * rx + ry2) / p.x1);
+    }
+}
+
+void Fill::blend(int x, int y, const float* cover, int n) {
+    if (opacity_ <= 0) return;
+    uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(x - img_.origin_x) * 4;
+    if (kind_ == Paint::Kind::Solid) {
+        for (int i = 0; i < n; ++i, p += 4)
+            if (cover[i] > 0) blend_pixel(p, solid_, cover[i] * opacity_);
+        return;
+    }
+    Color colour[kRun];
+    colours(x, y, n, colour);
+    for (int i = 0; i < n; ++i, p += 4)
+        if (cover[i] > 0) blend_pixel(p, colour[i], cover[i] * opacity_);
+}
+
+void Fill::blend_full(int xa, int xb, int y) {
+    if (opacity_ <= 0) return;
+    uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(xa - img_.origin_x) * 4;
+    if (kind_ == Paint::Kind::Solid) {
+        for (int x = xa; x < xb; ++x, p += 4) blend_pixel(p, solid_, opacity_);
+        return;
+    }
+    Color colour[kRun];
+    for (int x = xa; x < xb; x += kRun) {
+        const int n = std::min(kRun, xb - x);
+        colours(x, y, n, colour);
+        for (int i = 0; i < n; ++i, p += 4) blend_pixel(p, colour[i], opacity_);
+    }
+}
+
+}  // namespace detail
 
 // ---- shapes ---------------------------------------------------------------------------
 
@@ -219,7 +310,7 @@ float sd_polyline(float px, float py, const std::vector<Pt>& pts) {
 }  // namespace
 
 void fill_circle(Image& img, float cx, float cy, float r, const Paint& paint, float softness) {
-    fill_sdf(img, {cx - r, cy - r, cx + r, cy + r}, [&](float x, float y) { return sd_circle(x, y, cx, cy, r); },
+    fill_distance(img, {cx - r, cy - r, cx + r, cy + r}, [&](float x, float y) { return sd_circle(x, y, cx, cy, r); },
              paint, softness);
 }
 
@@ -231,19 +322,19 @@ void fill_ellipse(Image& img, float cx, float cy, float rx, float ry, const Pain
 void fill_round_rect(Image& img, float x, float y, float w, float h, float radius, const Paint& paint,
                      float softness) {
     float cx = x + w / 2, cy = y + h / 2;
-    fill_sdf(img, {x, y, x + w, y + h},
+    fill_distance(img, {x, y, x + w, y + h},
              [&](float px, float py) { return sd_round_box(px, py, cx, cy, w / 2, h / 2, radius); }, paint,
              softness);
 }
 
 void fill_polygon(Image& img, const std::vector<Pt>& points, const Paint& paint, float rounding, float softness) {
-    fill_sdf(img, points_box(points, rounding),
+    fill_distance(img, points_box(points, rounding),
              [&](float x, float y) { return sd_polygon(x, y, points) - rounding; }, paint, softness);
 }
 
 void stroke_circle(Image& img, float cx, float cy, float r, float width, const Paint& paint, float softness) {
     float e = r + width / 2;
-    fill_sdf(img, {cx - e, cy - e, cx + e, cy + e},
+    fill_distance(img, {cx - e, cy - e, cx + e, cy + e},
              [&](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - width / 2; }, paint, softness);
 }
 
@@ -258,7 +349,7 @@ void stroke_ellipse(Image& img, float cx, float cy, float rx, float ry, float wi
 void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width,
                        const Paint& paint, float softness) {
     float cx = x + w / 2, cy = y + h / 2, e = width / 2;
-    fill_sdf(img, {x - e, y - e, x + w + e, y + h + e},
+    fill_distance(img, {x - e, y - e, x + w + e, y + h + e},
              [&](float px, float py) {
                  return std::abs(sd_round_box(px, py, cx, cy, w / 2, h / 2, radius)) - width / 2;
              },
@@ -266,19 +357,19 @@ void stroke_round_rect(Image& img, float x, float y, float w, float h, float rad
 }
 
 void stroke_polygon(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
-    fill_sdf(img, points_box(points, width / 2),
+    fill_distance(img, points_box(points, width / 2),
              [&](float x, float y) { return std::abs(sd_polygon(x, y, points)) - width / 2; }, paint, softness);
 }
 
 void draw_line(Image& img, float ax, float ay, float bx, float by, float width, const Paint& paint, float softness) {
     float e = width / 2 + softness;
-    fill_sdf(img, {std::min(ax, bx) - e, std::min(ay, by) - e, std::max(ax, bx) + e, std::max(ay, by) + e},
+    fill_distance(img, {std::min(ax, bx) - e, std::min(ay, by) - e, std::max(ax, bx) + e, std::max(ay, by) + e},
              [&](float x, float y) { return sd_segment(x, y, ax, ay, bx, by) - width / 2; }, paint, softness);
 }
 
 void draw_polyline(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
     if (points.empty()) return;
-    fill_sdf(img, points_box(points, width / 2 + softness),
+    fill_distance(img, points_box(points, width / 2 + softness),
              [&](float x, float y) { return sd_polyline(x, y, points) - width / 2; }, paint, softness);
 }
 
@@ -356,6 +447,8 @@ void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, Color tint, bool grey)
 
 void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
     if (src.empty() || dst.empty() || tint.a == 0) return;
+    x -= dst.origin_x;
+    y -= dst.origin_y;
     int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
     int sx1 = std::min(src.w, dst.w - x), sy1 = std::min(src.h, dst.h - y);
     if (sx0 >= sx1 || sy0 >= sy1) return;
@@ -383,24 +476,42 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
     float cs = std::cos(rad), sn = std::sin(rad);
     float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1;
     float ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
-    int x0 = std::max(0, static_cast<int>(std::floor(at.cx - ex)));
-    int x1 = std::min(dst.w, static_cast<int>(std::ceil(at.cx + ex)));
-    int y0 = std::max(0, static_cast<int>(std::floor(at.cy - ey)));
-    int y1 = std::min(dst.h, static_cast<int>(std::ceil(at.cy + ey)));
+    const bool stretch = at.stretch && at.rotation_deg == 0;
+    if (stretch) {
+        // The pixels whose centres lie in the box.
+        ex = aw / 2 + 0.5f;
+        ey = ah / 2 + 0.5f;
+    }
+    // Whole-picture pixels, inside the destination's part.
+    int x0 = std::max(dst.origin_x, static_cast<int>(std::floor(at.cx - ex)));
+    int x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + ex)));
+    int y0 = std::max(dst.origin_y, static_cast<int>(std::floor(at.cy - ey)));
+    int y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ey)));
+    if (stretch) {
+        x0 = std::max(dst.origin_x, static_cast<int>(std::ceil(at.cx - aw / 2 - 0.5f)));
+        x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + aw / 2 - 0.5f)));
+        y0 = std::max(dst.origin_y, static_cast<int>(std::ceil(at.cy - ah / 2 - 0.5f)));
+        y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ah / 2 - 0.5f)));
+    }
     // Destination pixel → source pixel: rotate back (counter-clockwise on screen is positive),
-    // then scale. Along a row the source point moves by a constant step.
+    // then scale. Worked out afresh at every pixel, so that a pixel samples the same source
+    // point whichever part of the picture is being drawn.
     float kx = src.w / at.w, ky = src.h / at.h;
-    float du = cs * kx, dv = sn * ky;
     bool plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
     float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
     const int sw = src.w, sh = src.h;
     for (int y = y0; y < y1; ++y) {
         float dy = y + 0.5f - at.cy;
-        float dx0 = x0 + 0.5f - at.cx;
-        float u = (dx0 * cs - dy * sn) * kx + sw * 0.5f - 0.5f;
-        float v = (dx0 * sn + dy * cs) * ky + sh * 0.5f - 0.5f;
-        uint8_t* d = dst.row(y) + x0 * 4;
-        for (int x = x0; x < x1; ++x, d += 4, u += du, v += dv) {
+        float u_row = -dy * sn * kx + sw * 0.5f - 0.5f, v_row = dy * cs * ky + sh * 0.5f - 0.5f;
+        float du = cs * kx, dv = sn * ky;
+        uint8_t* d = dst.row(y - dst.origin_y) + (x0 - dst.origin_x) * 4;
+        for (int x = x0; x < x1; ++x, d += 4) {
+            float dx = x + 0.5f - at.cx;
+            float u = u_row + dx * du, v = v_row + dx * dv;
+            if (stretch) {
+                u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
+                v = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
+            }
             if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
             int iu = static_cast<int>(u + 1) - 1, iv = static_cast<int>(v + 1) - 1;  // floor for u, v > -1
             // Bilinear weights in sixteenths of a pixel; colours are premultiplied while mixed.
@@ -408,17 +519,39 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
             int wts[4] = {(16 - fu) * (16 - fv), fu * (16 - fv), (16 - fu) * fv, fu * fv};
             int acc_r = 0, acc_g = 0, acc_b = 0, acc_a = 0;
             bool inside = iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh;
-            for (int k = 0; k < 4; ++k) {
-                int su = iu + (k & 1), sv = iv + (k >> 1);
-                if (!inside && (su < 0 || sv < 0 || su >= sw || sv >= sh)) continue;
-                const uint8_t* p = src.rgba.data() + (static_cast<size_t>(sv) * sw + su) * 4;
-                int a = p[3] * wts[k];
-                acc_r += p[0] * a;
-                acc_g += p[1] * a;
-                acc_b += p[2] * a;
-                acc_a += a;
+            if (inside) {
+                const uint8_t* p0 = src.rgba.data() + (static_cast<size_t>(iv) * sw + iu) * 4;
+                const uint8_t* p1 = p0 + static_cast<size_t>(sw) * 4;
+                if ((p0[3] | p0[7] | p1[3] | p1[7]) == 0) continue;  // clear all round
+                const uint8_t* p[4] = {p0, p0 + 4, p1, p1 + 4};
+                for (int k = 0; k < 4; ++k) {
+                    int a = p[k][3] * wts[k];
+                    acc_r += p[k][0] * a;
+                    acc_g += p[k][1] * a;
+                    acc_b += p[k][2] * a;
+                    acc_a += a;
+                }
+            } else {
+                for (int k = 0; k < 4; ++k) {
+                    int su = iu + (k & 1), sv = iv + (k >> 1);
+                    if (su < 0 || sv < 0 || su >= sw || sv >= sh) continue;
+                    const uint8_t* p = src.rgba.data() + (static_cast<size_t>(sv) * sw + su) * 4;
+                    int a = p[3] * wts[k];
+                    acc_r += p[0] * a;
+                    acc_g += p[1] * a;
+                    acc_b += p[2] * a;
+                    acc_a += a;
+                }
             }
             if (acc_a < 64) continue;
+            if (plain && d[3] == 255) {
+                // Onto an opaque pixel, in whole numbers: colour + under * (1 - alpha).
+                const int keep = 65280 - acc_a;
+                d[0] = static_cast<uint8_t>((acc_r + d[0] * keep + 32640) / 65280);
+                d[1] = static_cast<uint8_t>((acc_g + d[1] * keep + 32640) / 65280);
+                d[2] = static_cast<uint8_t>((acc_b + d[2] * keep + 32640) / 65280);
+                continue;
+            }
             // acc_a is alpha * 256, the colours are colour * alpha * 256.
             float pa = acc_a * (1.0f / 256);
             float pr = acc_r * (1.0f / 65280), pg = acc_g * (1.0f / 65280), pb = acc_b * (1.0f / 65280);
@@ -457,36 +590,55 @@ void fade(Image& img, float opacity) {
 
 Image shadow_of(const Image& src, Color color, int radius) {
     radius = std::max(radius, 0);
-    int w = src.w + radius * 2, h = src.h + radius * 2;
-    std::vector<float> a(static_cast<size_t>(w) * h, 0), tmp(a.size());
-    for (int y = 0; y < src.h; ++y)
-        for (int x = 0; x < src.w; ++x) a[(y + radius) * w + x + radius] = src.row(y)[x * 4 + 3];
-    // Three box blurs approximate a gaussian.
-    int r = std::max(1, radius / 2);
+    const int w = src.w + radius * 2, h = src.h + radius * 2;
+    // Alpha in 256ths, padded by the radius all round.
+    std::vector<uint16_t> a(static_cast<size_t>(w) * h, 0), tmp(a.size());
+    for (int y = 0; y < src.h; ++y) {
+        const uint8_t* s = src.row(y);
+        uint16_t* d = &a[static_cast<size_t>(y + radius) * w + radius];
+        for (int x = 0; x < src.w; ++x) d[x] = static_cast<uint16_t>(s[x * 4 + 3] << 8);
+    }
+    // Three box blurs approximate a gaussian. Sums over the box are divided by its width
+    // through a multiplication.
+    const int r = std::max(1, radius / 2), span = 2 * r + 1;
+    const uint64_t inverse = ((uint64_t{1} << 32) + span / 2) / span;
+    auto average = [&](uint32_t sum) { return static_cast<uint16_t>((sum * inverse + (uint64_t{1} << 31)) >> 32); };
+    std::vector<uint32_t> sums(static_cast<size_t>(w));
     for (int pass = 0; pass < 3 && radius > 0; ++pass) {
+        // Across, row by row, into tmp.
         for (int y = 0; y < h; ++y) {
-            float sum = 0;
-            for (int x = -r; x <= r; ++x) sum += (x >= 0 && x < w) ? a[y * w + x] : 0;
+            const uint16_t* in = &a[static_cast<size_t>(y) * w];
+            uint16_t* out = &tmp[static_cast<size_t>(y) * w];
+            uint32_t sum = 0;
+            for (int x = 0; x <= r && x < w; ++x) sum += in[x];
             for (int x = 0; x < w; ++x) {
-                tmp[y * w + x] = sum / (2 * r + 1);
-                int add = x + r + 1, sub = x - r;
-                if (add < w) sum += a[y * w + add];
-                if (sub >= 0) sum -= a[y * w + sub];
+                out[x] = average(sum);
+                if (x + r + 1 < w) sum += in[x + r + 1];
+                if (x - r >= 0) sum -= in[x - r];
             }
         }
-        for (int x = 0; x < w; ++x) {
-            float sum = 0;
-            for (int y = -r; y <= r; ++y) sum += (y >= 0 && y < h) ? tmp[y * w + x] : 0;
-            for (int y = 0; y < h; ++y) {
-                a[y * w + x] = sum / (2 * r + 1);
-                int add = y + r + 1, sub = y - r;
-                if (add < h) sum += tmp[add * w + x];
-                if (sub >= 0) sum -= tmp[sub * w + x];
+        // Down, keeping a running sum for every column, back into a.
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int y = 0; y <= r && y < h; ++y) {
+            const uint16_t* in = &tmp[static_cast<size_t>(y) * w];
+            for (int x = 0; x < w; ++x) sums[x] += in[x];
+        }
+        for (int y = 0; y < h; ++y) {
+            uint16_t* out = &a[static_cast<size_t>(y) * w];
+            for (int x = 0; x < w; ++x) out[x] = average(sums[x]);
+            if (y + r + 1 < h) {
+                const uint16_t* in = &tmp[static_cast<size_t>(y + r + 1) * w];
+                for (int x = 0; x < w; ++x) sums[x] += in[x];
+            }
+            if (y - r >= 0) {
+                const uint16_t* in = &tmp[static_cast<size_t>(y - r) * w];
+                for (int x = 0; x < w; ++x) sums[x] -= in[x];
             }
         }
     }
     Image out = make_image(w, h, {color.r, color.g, color.b, 0});
-    for (size_t i = 0; i < a.size(); ++i) out.rgba[i * 4 + 3] = to_byte(a[i] * color.a / 255);
+    const uint32_t k = color.a;  // alpha = a / 256 * color.a / 255
+    for (size_t i = 0; i < a.size(); ++i) out.rgba[i * 4 + 3] = static_cast<uint8_t>((a[i] * k + 32640) / 65280);
     return out;
 }
 

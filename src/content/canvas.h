@@ -17,6 +17,11 @@ using platform::Color;
 struct Image {
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;  // w * h * 4 bytes, rows top to bottom, straight alpha
+    // A part of a larger picture drawn alone (a rectangle of a frame): the pixel of the
+    // whole picture that this image's top left pixel shows. Drawing takes the whole
+    // picture's coordinates and leaves out what falls outside the part, so a part comes out
+    // exactly as the same pixels of the whole. at() and row() count from the image's corner.
+    int origin_x = 0, origin_y = 0;
 
     bool empty() const { return w <= 0 || h <= 0; }
     Color at(int x, int y) const {
@@ -59,7 +64,11 @@ struct Paint {
     static Paint radial(float cx, float cy, float radius, Color inner, Color outer);
     Paint& stop(float at, Color c);  // adds a stop between the ends (at most four in all)
 
-    Color at(float x, float y) const;
+    Color at(float x, float y) const { return at_position(position(x, y)); }
+    // How far along the gradient the point lies (0 at the first end, 1 at the other), and
+    // the colour there.
+    float position(float x, float y) const;
+    Color at_position(float t) const;
 };
 
 // ---- signed distances (pixels; negative inside) ----------------------------------------
@@ -86,29 +95,110 @@ struct Box {
 };
 
 // Blends colour c with coverage 0..1 onto one pixel (straight alpha "over").
-void blend_pixel(uint8_t* p, Color c, float coverage);
+void blend_pixel_slow(uint8_t* p, Color c, float alpha255);
+inline void blend_pixel(uint8_t* p, Color c, float coverage) {
+    const float a = c.a * coverage;  // 0..255
+    if (a <= 0.51f) return;
+    if (p[3] == 255) {
+        // Onto an opaque pixel: the usual case of a frame, in whole numbers.
+        const int k = static_cast<int>(a * (256.0f / 255.0f) + 0.5f);  // 0..256
+        p[0] = static_cast<uint8_t>(p[0] + (((c.r - p[0]) * k + 128) >> 8));
+        p[1] = static_cast<uint8_t>(p[1] + (((c.g - p[1]) * k + 128) >> 8));
+        p[2] = static_cast<uint8_t>(p[2] + (((c.b - p[2]) * k + 128) >> 8));
+        return;
+    }
+    if (p[3] == 0) {
+        p[0] = c.r, p[1] = c.g, p[2] = c.b;
+        p[3] = static_cast<uint8_t>(std::min(a + 0.5f, 255.0f));
+        return;
+    }
+    blend_pixel_slow(p, c, a);
+}
+
+namespace detail {
+
+// What one fill needs at every pixel, worked out once: the pixels to visit (in the whole
+// picture's coordinates, inside the image), and the paint, kept as a table of colours along
+// the gradient when the fill is large enough for that to pay.
+class Fill {
+public:
+    static constexpr int kRun = 64;  // pixels handed over at a time
+
+    Fill(Image& img, const Box& box, float pad, const Paint& paint, float opacity);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+
+    // Blends the paint onto n (at most kRun) pixels from (x, y) along the row, pixel i
+    // covered by cover[i] (0..1).
+    void blend(int x, int y, const float* cover, int n);
+    // Pixels xa..xb-1 of row y, wholly covered.
+    void blend_full(int xa, int xb, int y);
+
+private:
+    void colours(int x, int y, int n, Color* out) const;
+
+    static constexpr int kTableSize = 1024;
+    Image& img_;
+    const Paint& paint_;
+    float opacity_;
+    Paint::Kind kind_;
+    Color solid_;
+    bool table_ = false;              // colours at evenly spaced points from the first stop to the last
+    Color table_store_[kTableSize];
+    float t0_ = 0, t_scale_ = 0;      // table index = (t - t0_) * t_scale_
+};
+
+}  // namespace detail
 
 // Fills the shape whose signed distance is sdf(x, y). softness widens the edge (1 = crisp
 // anti-aliasing, larger = blurred, for shadows and glows).
 template <class Sdf>
 void fill_sdf(Image& img, Box box, Sdf sdf, const Paint& paint, float softness = 1.0f, float opacity = 1.0f) {
     softness = std::max(softness, 0.5f);
-    float pad = softness * 0.5f + 1;
-    int x0 = std::max(0, static_cast<int>(std::floor(box.x0 - pad)));
-    int y0 = std::max(0, static_cast<int>(std::floor(box.y0 - pad)));
-    int x1 = std::min(img.w, static_cast<int>(std::ceil(box.x1 + pad)));
-    int y1 = std::min(img.h, static_cast<int>(std::ceil(box.y1 + pad)));
-    bool solid = paint.kind == Paint::Kind::Solid;
-    Color c = paint.stops[0].color;
-    for (int y = y0; y < y1; ++y) {
-        uint8_t* p = img.row(y) + static_cast<size_t>(x0) * 4;
-        float fy = y + 0.5f;
-        for (int x = x0; x < x1; ++x, p += 4) {
-            float fx = x + 0.5f;
-            float d = sdf(fx, fy);
-            float cover = std::clamp(0.5f - d / softness, 0.0f, 1.0f) * opacity;
-            if (cover <= 0) continue;
-            blend_pixel(p, solid ? c : paint.at(fx, fy), cover);
+    detail::Fill fill(img, box, softness * 0.5f + 1, paint, opacity);
+    const float inverse = 1 / softness;
+    float cover[detail::Fill::kRun];
+    for (int y = fill.y0; y < fill.y1; ++y) {
+        const float fy = y + 0.5f;
+        for (int xa = fill.x0; xa < fill.x1; xa += detail::Fill::kRun) {
+            const int n = std::min(detail::Fill::kRun, fill.x1 - xa);
+            for (int i = 0; i < n; ++i) cover[i] = std::clamp(0.5f - sdf(xa + i + 0.5f, fy) * inverse, 0.0f, 1.0f);
+            fill.blend(xa, y, cover, n);
+        }
+    }
+}
+
+// As fill_sdf, for an sdf that never changes faster than the distance to its edge: circles,
+// boxes, segments and polygons, their unions, intersections and offsets. The pixels are
+// taken in blocks, and a block whose centre proves it wholly inside or outside the edge is
+// filled or skipped at once; the result is the same as fill_sdf's.
+template <class Sdf>
+void fill_distance(Image& img, Box box, Sdf sdf, const Paint& paint, float softness = 1.0f, float opacity = 1.0f) {
+    softness = std::max(softness, 0.5f);
+    detail::Fill fill(img, box, softness * 0.5f + 1, paint, opacity);
+    if (fill.empty()) return;
+    constexpr int kBlock = 8;
+    const float inverse = 1 / softness;
+    const float edge = softness * 0.5f + 0.01f;
+    float cover[kBlock];
+    for (int by = fill.y0 - ((fill.y0 % kBlock) + kBlock) % kBlock; by < fill.y1; by += kBlock) {
+        const int ya = std::max(by, fill.y0), yb = std::min(by + kBlock, fill.y1);
+        for (int bx = fill.x0 - ((fill.x0 % kBlock) + kBlock) % kBlock; bx < fill.x1; bx += kBlock) {
+            const int xa = std::max(bx, fill.x0), xb = std::min(bx + kBlock, fill.x1);
+            // The farthest pixel centre of the block from its middle.
+            const float reach =
+                0.5f * std::sqrt(static_cast<float>((xb - xa - 1) * (xb - xa - 1) + (yb - ya - 1) * (yb - ya - 1)));
+            const float d = sdf((xa + xb) * 0.5f, (ya + yb) * 0.5f);
+            if (d - reach >= edge) continue;
+            if (d + reach <= -edge) {
+                for (int y = ya; y < yb; ++y) fill.blend_full(xa, xb, y);
+                continue;
+            }
+            for (int y = ya; y < yb; ++y) {
+                const float fy = y + 0.5f;
+                for (int x = xa; x < xb; ++x) cover[x - xa] = std::clamp(0.5f - sdf(x + 0.5f, fy) * inverse, 0.0f, 1.0f);
+                fill.blend(xa, y, cover, xb - xa);
+            }
         }
     }
 }
@@ -152,6 +242,10 @@ struct Placement {
     Color tint{255, 255, 255, 255};  // multiplies colour; alpha multiplies opacity
     bool grey = false;         // drawn in grey-scale
     float shine = -1;          // 0..1: position of a bright diagonal band across the image; <0 none
+    // Unrotated only: exactly the pixels whose centres lie in the box are drawn, and the
+    // source's edge pixels reach to the box's edges, so that a small picture stretched
+    // over a large box keeps its rim.
+    bool stretch = false;
 };
 
 // Draws src onto dst scaled, rotated and tinted with bilinear filtering.

@@ -57,8 +57,10 @@ void draw_picture(Image& out, const std::string& key, float cx, float cy, float 
                   Color tint, bool grey, float shine = -1) {
     float aw = std::abs(w), ah = std::abs(h);
     if (aw < 0.5f || ah < 0.5f || tint.a == 0) return;
-    const Image& img = sized_picture(key, aw, ah);
+    const int shrink = picture_shrink(key);
+    const Image& img = sized_picture(key, aw / shrink, ah / shrink);
     Placement at;
+    at.stretch = shrink > 1;
     at.cx = cx;
     at.cy = cy;
     // Drawn at the cached size when that is the asked size (a straight copy), else scaled.
@@ -182,8 +184,8 @@ void draw_note(Image& out, const std::string& text, float x, float y, float w, f
     blit(out, img, static_cast<int>(x + h * 0.4f), static_cast<int>(y));
 }
 
-void draw_close_button(Image& out) {
-    ScreenRect r = ad_close_button(out.w, out.h);
+void draw_close_button(Image& out, const DrawList& list) {
+    ScreenRect r = ad_close_button(list.screen_w, list.screen_h);
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
     fill_circle(out, cx, cy, rad, Paint::solid(rgb(0x1a1030, 200)));
     stroke_circle(out, cx, cy, rad - std::max(1.0f, rad * 0.06f), std::max(1.5f, rad * 0.1f), Paint::solid(rgb(0xffffff, 230)));
@@ -194,12 +196,12 @@ void draw_close_button(Image& out) {
 
 void draw_ads(Image& out, const DrawList& list) {
     const platform::AdOverlay& ads = list.ads;
-    float w = static_cast<float>(out.w), h = static_cast<float>(out.h);
+    float w = static_cast<float>(list.screen_w), h = static_cast<float>(list.screen_h);
     float note_h = std::max(12.0f, std::min(w, h) * 0.035f);
     const char* note = "Non-personalised ad";
     Color opaque{255, 255, 255, 255};
     if (ads.banner_visible && ads.showing == platform::AdKind::None) {
-        float bh = banner_height(out.w, out.h);
+        float bh = banner_height(list.screen_w, list.screen_h);
         draw_picture(out, "ad/banner", w / 2, h - bh / 2, w, bh, 0, opaque, false);
         if (ads.non_personalised) draw_note(out, note, bh * 0.06f, h - note_h - bh * 0.06f, w * 0.5f, note_h);
     }
@@ -225,7 +227,7 @@ void draw_ads(Image& out, const DrawList& list) {
         blit(out, text, static_cast<int>(bx), static_cast<int>(by - bh * 2.6f));
     }
     if (ads.non_personalised) draw_note(out, note, note_h * 0.5f, h - note_h * 1.5f, w * 0.5f, note_h);
-    if (ads.can_close) draw_close_button(out);
+    if (ads.can_close) draw_close_button(out, list);
 }
 
 void fill_clear(Image& out, Color c) {
@@ -251,16 +253,11 @@ ScreenRect ad_close_button(int screen_w, int screen_h) {
     return r;
 }
 
-void render(const DrawList& list, Image& out) {
-    std::lock_guard<std::mutex> lock(render_mutex);
-    int w = std::max(list.screen_w, 0), h = std::max(list.screen_h, 0);
-    if (out.w != w || out.h != h || out.rgba.size() != static_cast<size_t>(w) * h * 4) {
-        out.w = w;
-        out.h = h;
-        out.rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-    }
-    if (w == 0 || h == 0) return;
-    sizes.next_frame();
+namespace {
+
+// Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
+void draw_frame(const DrawList& list, Image& out, bool same_frame) {
+    if (!same_frame) sizes.next_frame();
     fill_clear(out, list.clear);
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
@@ -282,6 +279,31 @@ void render(const DrawList& list, Image& out) {
         }
     }
     draw_ads(out, list);
+}
+
+// Every pixel is cleared first, so the pixels' memory is reused as it is.
+void size_image(Image& out, int x, int y, int w, int h) {
+    out.w = std::max(w, 0);
+    out.h = std::max(h, 0);
+    out.rgba.resize(static_cast<size_t>(out.w) * out.h * 4);
+    out.origin_x = x;
+    out.origin_y = y;
+}
+
+}  // namespace
+
+void render(const DrawList& list, Image& out) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    size_image(out, 0, 0, list.screen_w, list.screen_h);
+    if (out.empty()) return;
+    draw_frame(list, out, false);
+}
+
+void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    size_image(out, x, y, w, h);
+    if (out.empty()) return;
+    draw_frame(list, out, same_frame);
 }
 
 }  // namespace content

@@ -11,6 +11,14 @@ namespace content {
 // clear colour, world sprites and lines through the camera, the user interface, then the
 // advertising overlay. Rotations are counter-clockwise as seen on screen, in degrees.
 void render(const platform::DrawList& list, Image& out);
+// A picture shown at another size than in the previous frame is changing size: it is drawn
+// from a nearby cached size instead of being painted anew every frame, and at its exact size
+// once it has kept that size for a frame.
+//
+// Draws only the rectangle (x, y, w, h) of the frame into out (resized to w x h, its origin
+// set to (x, y)): exactly the pixels render() gives there. Further parts of the same frame
+// pass same_frame, so that they are not taken for the next frame.
+void render_part(const platform::DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame = false);
 
 // Height in pixels of the advertising banner along the bottom of a w x h screen.
 float banner_height(int screen_w, int screen_h);

@@ -2,6 +2,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <list>
 #include <map>
@@ -50,6 +52,147 @@ std::mutex glyph_mutex;
 std::map<std::tuple<char32_t, int, int>, Glyph> glyph_cache;
 size_t glyph_bytes = 0;
 
+// ---- glyph distance fields ----
+
+struct Segment {
+    float ax, ay, bx, by;
+};
+
+// Curves are cut into straight pieces that stay this close to them (pixels).
+constexpr float kFlatness = 0.05f;
+
+// The glyph's outline in pixels (y down, origin on the pen at the baseline), as straight
+// segments, each contour closed.
+std::vector<Segment> outline_of(int glyph_index, float scale) {
+    std::vector<Segment> out;
+    stbtt_vertex* v = nullptr;
+    const int n = stbtt_GetGlyphShape(&font().info, glyph_index, &v);
+    float px = 0, py = 0, start_x = 0, start_y = 0;
+    bool open = false;
+    auto line_to = [&](float x, float y) {
+        if (x != px || y != py) out.push_back({px, py, x, y});
+        px = x, py = y;
+    };
+    auto close = [&] {
+        if (open) line_to(start_x, start_y);
+        open = false;
+    };
+    for (int i = 0; i < n; ++i) {
+        const float x = v[i].x * scale, y = -v[i].y * scale;
+        switch (v[i].type) {
+        case STBTT_vmove:
+            close();
+            px = start_x = x, py = start_y = y;
+            open = true;
+            break;
+        case STBTT_vline:
+            line_to(x, y);
+            break;
+        case STBTT_vcurve: {
+            const float cx = v[i].cx * scale, cy = -v[i].cy * scale;
+            const float x0 = px, y0 = py;
+            // A quadratic strays at most |p0 - 2c + p1| / (4 n^2) from n equal chords.
+            const float bend = std::hypot(x0 - 2 * cx + x, y0 - 2 * cy + y);
+            const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / (4 * kFlatness)))), 1, 64);
+            for (int k = 1; k <= steps; ++k) {
+                const float t = static_cast<float>(k) / steps, u = 1 - t;
+                line_to(u * u * x0 + 2 * u * t * cx + t * t * x, u * u * y0 + 2 * u * t * cy + t * t * y);
+            }
+            break;
+        }
+        case STBTT_vcubic: {
+            const float c0x = v[i].cx * scale, c0y = -v[i].cy * scale, c1x = v[i].cx1 * scale, c1y = -v[i].cy1 * scale;
+            const float x0 = px, y0 = py;
+            const float bend = std::max(std::hypot(x0 - 2 * c0x + c1x, y0 - 2 * c0y + c1y),
+                                        std::hypot(c0x - 2 * c1x + x, c0y - 2 * c1y + y));
+            const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(3 * bend / (4 * kFlatness)))), 1, 64);
+            for (int k = 1; k <= steps; ++k) {
+                const float t = static_cast<float>(k) / steps, u = 1 - t;
+                line_to(u * u * u * x0 + 3 * u * u * t * c0x + 3 * u * t * t * c1x + t * t * t * x,
+                        u * u * u * y0 + 3 * u * u * t * c0y + 3 * u * t * t * c1y + t * t * t * y);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    close();
+    stbtt_FreeShape(&font().info, v);
+    return out;
+}
+
+// The glyph as a distance field over its box grown by pad pixels: at each pixel centre,
+// kOnEdge plus per_px for every pixel inside the outline (minus outside), clamped to a byte.
+// Distances are worked out only near each piece of the outline; farther pixels are clamped
+// anyway. Inside is by the non-zero rule, along each row of pixel centres.
+void fill_glyph(Glyph& g, int glyph_index, float scale, int pad) {
+    int ix0 = 0, iy0 = 0, ix1 = 0, iy1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&font().info, glyph_index, scale, scale, 0, 0, &ix0, &iy0, &ix1, &iy1);
+    if (ix0 == ix1 || iy0 == iy1) return;
+    ix0 -= pad, iy0 -= pad, ix1 += pad, iy1 += pad;
+    g.w = ix1 - ix0;
+    g.h = iy1 - iy0;
+    g.xoff = ix0;
+    g.yoff = iy0;
+    const std::vector<Segment> outline = outline_of(glyph_index, scale);
+    // Beyond this distance the field is clamped on both sides.
+    const float reach = static_cast<float>(kOnEdge) / g.per_px + 0.5f;
+    std::vector<float> nearest(static_cast<size_t>(g.w) * g.h, reach * reach);
+    for (const Segment& whole : outline) {
+        // Long segments in pieces, so that the pixels visited stay close to each piece.
+        const float length = std::hypot(whole.bx - whole.ax, whole.by - whole.ay);
+        const int pieces = std::max(1, static_cast<int>(std::ceil(length / reach)));
+        for (int k = 0; k < pieces; ++k) {
+            const float t0 = static_cast<float>(k) / pieces, t1 = static_cast<float>(k + 1) / pieces;
+            const float ax = whole.ax + (whole.bx - whole.ax) * t0, ay = whole.ay + (whole.by - whole.ay) * t0;
+            const float bx = whole.ax + (whole.bx - whole.ax) * t1, by = whole.ay + (whole.by - whole.ay) * t1;
+            const int xa = std::max(ix0, static_cast<int>(std::floor(std::min(ax, bx) - reach)));
+            const int xb = std::min(ix1, static_cast<int>(std::ceil(std::max(ax, bx) + reach)));
+            const int ya = std::max(iy0, static_cast<int>(std::floor(std::min(ay, by) - reach)));
+            const int yb = std::min(iy1, static_cast<int>(std::ceil(std::max(ay, by) + reach)));
+            const float ex = bx - ax, ey = by - ay, len2 = ex * ex + ey * ey;
+            for (int y = ya; y < yb; ++y) {
+                const float wy = y + 0.5f - ay;
+                float* row = &nearest[static_cast<size_t>(y - iy0) * g.w];
+                for (int x = xa; x < xb; ++x) {
+                    const float wx = x + 0.5f - ax;
+                    const float h = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0.0f;
+                    const float dx = wx - ex * h, dy = wy - ey * h;
+                    float& best = row[x - ix0];
+                    best = std::min(best, dx * dx + dy * dy);
+                }
+            }
+        }
+    }
+    g.field.assign(static_cast<size_t>(g.w) * g.h, 0);
+    struct Crossing {
+        float x;
+        int dir;
+    };
+    std::vector<Crossing> crossings;
+    for (int y = iy0; y < iy1; ++y) {
+        const float sy = y + 0.5f;
+        crossings.clear();
+        for (const Segment& e : outline) {
+            if ((e.ay <= sy) == (e.by <= sy)) continue;
+            crossings.push_back({e.ax + (sy - e.ay) * (e.bx - e.ax) / (e.by - e.ay), e.by > e.ay ? 1 : -1});
+        }
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        size_t next = 0;
+        int winding = 0;
+        uint8_t* out = &g.field[static_cast<size_t>(y - iy0) * g.w];
+        const float* dist2 = &nearest[static_cast<size_t>(y - iy0) * g.w];
+        for (int x = ix0; x < ix1; ++x) {
+            const float sx = x + 0.5f;
+            while (next < crossings.size() && crossings[next].x < sx) winding += crossings[next++].dir;
+            const float d = std::sqrt(dist2[x - ix0]);
+            const float value = kOnEdge + g.per_px * (winding != 0 ? d : -d);
+            out[x - ix0] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+        }
+    }
+}
+
 const Glyph& glyph(char32_t cp, float px, int pad) {
     auto key = std::make_tuple(cp, static_cast<int>(std::lround(px * 4)), pad);
     auto it = glyph_cache.find(key);
@@ -60,16 +203,7 @@ const Glyph& glyph(char32_t cp, float px, int pad) {
     }
     Glyph g;
     g.per_px = static_cast<float>(kOnEdge - 1) / static_cast<float>(pad);
-    if (font().ok) {
-        unsigned char* field = stbtt_GetCodepointSDF(&font().info, scale_for(px), static_cast<int>(cp), pad,
-                                                     kOnEdge, g.per_px, &g.w, &g.h, &g.xoff, &g.yoff);
-        if (field) {
-            g.field.assign(field, field + static_cast<size_t>(g.w) * g.h);
-            stbtt_FreeSDF(field, nullptr);
-        } else {
-            g.w = g.h = 0;
-        }
-    }
+    if (font().ok) fill_glyph(g, stbtt_FindGlyphIndex(&font().info, static_cast<int>(cp)), scale_for(px), pad);
     glyph_bytes += g.field.size() + 64;
     return glyph_cache.emplace(key, std::move(g)).first->second;
 }
@@ -169,6 +303,7 @@ Fitted fit(const std::u32string& text, float w, float h, const TextStyle& style)
 struct Masks {
     int w = 0, h = 0;
     std::vector<float> fill, outline;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // where the glyphs lie; nothing outside
 };
 
 Masks rasterise(const Fitted& f, int w, int h, const TextStyle& style) {
@@ -197,6 +332,13 @@ Masks rasterise(const Fitted& f, int w, int h, const TextStyle& style) {
             const Glyph& g = glyph(cp, f.px, pad);
             int gx = static_cast<int>(std::lround(pen)) + g.xoff;
             int gy = static_cast<int>(std::lround(baseline)) + g.yoff;
+            if (g.w > 0 && g.h > 0) {
+                const bool first = m.x1 <= m.x0;
+                m.x0 = std::max(0, first ? gx : std::min(m.x0, gx));
+                m.y0 = std::max(0, first ? gy : std::min(m.y0, gy));
+                m.x1 = std::min(w, first ? gx + g.w : std::max(m.x1, gx + g.w));
+                m.y1 = std::min(h, first ? gy + g.h : std::max(m.y1, gy + g.h));
+            }
             for (int y = 0; y < g.h; ++y) {
                 int ty = gy + y;
                 if (ty < 0 || ty >= h) continue;
@@ -220,13 +362,16 @@ Masks rasterise(const Fitted& f, int w, int h, const TextStyle& style) {
 }
 
 void composite(Image& dst, const Masks& m, int ox, int oy, const TextStyle& style) {
+    ox -= dst.origin_x;
+    oy -= dst.origin_y;
     int shadow = static_cast<int>(std::lround(style.shadow));
-    for (int y = 0; y < m.h; ++y) {
+    if (m.x1 <= m.x0) return;
+    for (int y = m.y0; y < std::min(m.h, m.y1 + std::max(shadow, 0)); ++y) {
         int dy = oy + y;
         if (dy < 0 || dy >= dst.h) continue;
         float t = m.h > 1 ? static_cast<float>(y) / (m.h - 1) : 0;
         Color fill = style.gradient ? mix(style.color, style.color_bottom, t) : style.color;
-        for (int x = 0; x < m.w; ++x) {
+        for (int x = m.x0; x < m.x1; ++x) {
             int dx = ox + x;
             if (dx < 0 || dx >= dst.w) continue;
             size_t at = static_cast<size_t>(y) * m.w + x;

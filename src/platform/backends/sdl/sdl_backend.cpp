@@ -8,6 +8,8 @@
 #include <deque>
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/engine.h"
@@ -162,6 +164,8 @@ public:
     void run();
 
 private:
+    void start_first_frame();
+    void finish_first_frame();
     void handle(const SDL_Event& e);
     void handle_window_event(const SDL_WindowEvent& e);
     void set_paused(bool paused);
@@ -169,7 +173,11 @@ private:
     Vec2 to_pixels(int x, int y) const;
     Vec2 finger_to_pixels(float x, float y) const;
     void feed_audio();
-    void present(const FramePixels& frame);
+    bool make_texture(int w, int h);
+    // Runs the game's drawing, its rectangles going into the texture and changed_.
+    void draw_frame();
+    // Shows what changed_ names (or all of the texture, when the window needs it).
+    void present();
     void log_since_start(const char* what);
     // Handles events as they arrive until `deadline`.
     void wait_events(Clock::time_point deadline);
@@ -187,6 +195,13 @@ private:
     bool software_ = false, exposed_ = false;
     bool minimised_ = false, hidden_ = false, focused_ = true, paused_ = false;
     bool presented_once_ = false;
+    // The game's first frame, drawn on another thread while SDL opens the window (each
+    // takes about as long as the other), for a screen of the asked size.
+    std::thread first_frame_thread_;
+    std::vector<uint8_t> first_frame_;  // first_frame_w_ x first_frame_h_ RGBA, until shown
+    std::vector<PixelBox> first_frame_changed_;
+    int first_frame_w_ = 0, first_frame_h_ = 0;
+    std::vector<PixelBox> changed_;  // of the frame to present
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
     bool screensaver_allowed_ = false;
     std::vector<MusicTrack> music_;
@@ -194,6 +209,7 @@ private:
 };
 
 Window::~Window() {
+    finish_first_frame();
     mixer_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -208,8 +224,49 @@ void Window::log_since_start(const char* what) {
     engine().log().write(line);
 }
 
+void Window::start_first_frame() {
+    // A fullscreen window's size is known only once it is open.
+    if (options_.fullscreen) return;
+    first_frame_w_ = options_.width;
+    first_frame_h_ = options_.height;
+    Screen& screen = engine().screen();
+    screen.width = first_frame_w_;
+    screen.height = first_frame_h_;
+    try {
+        first_frame_thread_ = std::thread([this] {
+            Engine& eng = engine();
+            eng.frame(0, input_.next_frame());
+            input_.frame_done();
+            eng.build_draw_list(list_);
+            // There is no texture yet: the pixels wait in a picture of their own.
+            first_frame_.assign(static_cast<size_t>(first_frame_w_) * first_frame_h_ * 4, 0);
+            hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
+                if (b.x < 0 || b.y < 0 || b.x + b.w > first_frame_w_ || b.y + b.h > first_frame_h_) return;
+                for (int y = 0; y < b.h; ++y)
+                    std::memcpy(&first_frame_[(static_cast<size_t>(b.y + y) * first_frame_w_ + b.x) * 4],
+                                rgba + static_cast<size_t>(y) * b.w * 4, static_cast<size_t>(b.w) * 4);
+                first_frame_changed_.push_back(b);
+            });
+        });
+    } catch (const std::system_error&) {
+        first_frame_w_ = first_frame_h_ = 0;  // drawn by the loop instead
+    }
+}
+
+void Window::finish_first_frame() {
+    if (first_frame_thread_.joinable()) first_frame_thread_.join();
+}
+
 bool Window::open() {
-    Log& log = engine().log();
+    // Until the first frame is drawn, the engine belongs to the thread drawing it: what the
+    // window has to say waits in a log of its own.
+    Log held;
+    held.set_capture(true);
+    auto pass_on = [&] {
+        finish_first_frame();
+        for (const std::string& line : held.take_captured()) engine().log().write(line);
+    };
+    start_first_frame();
     // The game reads the mouse and fingers itself: no mouse made from touches or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -219,7 +276,8 @@ bool Window::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        log.write(sdl_error("window: SDL video cannot start"));
+        held.write(sdl_error("window: SDL video cannot start"));
+        pass_on();
         return false;
     }
     // Without a display SDL falls back to drawing nowhere; a window nobody sees is no game,
@@ -227,7 +285,8 @@ bool Window::open() {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        log.write("window: no display to open a window on (SDL found only its '" + driver + "' video driver)");
+        held.write("window: no display to open a window on (SDL found only its '" + driver + "' video driver)");
+        pass_on();
         return false;
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -235,28 +294,25 @@ bool Window::open() {
     window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                                options_.height, flags);
     if (!window_) {
-        log.write(sdl_error("window: cannot open a window"));
+        held.write(sdl_error("window: cannot open a window"));
+        pass_on();
         return false;
     }
-    renderer_ = create_renderer(window_, options_.renderer, log);
+    renderer_ = create_renderer(window_, options_.renderer, held);
     if (!renderer_) {
-        log.write(sdl_error("window: cannot create a renderer"));
+        held.write(sdl_error("window: cannot create a renderer"));
+        pass_on();
         return false;
     }
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    log.write("window: video driver " + driver);
+    held.write("window: video driver " + driver);
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         frame_seconds_ = 1.0 / mode.refresh_rate;
+    pass_on();
     update_screen_size();
-    // The window shows the game's backdrop colour at once, while the first picture is drawn.
-    const Color backdrop = DrawList{}.clear;
-    SDL_SetRenderDrawColor(renderer_, backdrop.r, backdrop.g, backdrop.b, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
-    log_since_start("window: first frame presented after");
     return true;
 }
 
@@ -375,36 +431,42 @@ void Window::feed_audio() {
     mixer_.set_music(music_);
 }
 
-void Window::present(const FramePixels& frame) {
-    if (!frame.rgba || frame.w <= 0 || frame.h <= 0) return;
-    bool whole = !texture_ || texture_w_ != frame.w || texture_h_ != frame.h;
-    if (whole) {
-        if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.w, frame.h);
-        if (!texture_) {
-            engine().log().write(sdl_error("window: cannot create the frame texture"));
-            return;
-        }
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-        texture_w_ = frame.w;
-        texture_h_ = frame.h;
+bool Window::make_texture(int w, int h) {
+    if (texture_ && texture_w_ == w && texture_h_ == h) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_w_ = texture_h_ = 0;
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!texture_) {
+        engine().log().write(sdl_error("window: cannot create the frame texture"));
+        return false;
     }
-    if (whole) {
-        SDL_UpdateTexture(texture_, nullptr, frame.rgba, frame.w * 4);
-    } else {
-        for (const PixelBox& b : frame.changed) {
-            const SDL_Rect r{b.x, b.y, b.w, b.h};
-            SDL_UpdateTexture(texture_, &r, frame.rgba + (static_cast<size_t>(b.y) * frame.w + b.x) * 4, frame.w * 4);
-        }
-    }
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    texture_w_ = w;
+    texture_h_ = h;
+    exposed_ = true;  // all of it goes to the window
+    return true;
+}
+
+void Window::draw_frame() {
+    changed_.clear();
+    if (list_.screen_w <= 0 || list_.screen_h <= 0 || !make_texture(list_.screen_w, list_.screen_h)) return;
+    hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
+        const SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+        changed_.push_back(b);
+    });
+}
+
+void Window::present() {
+    if (!texture_) return;
     // The software renderer draws straight into the window, which keeps what it showed: only
     // the changed rectangles need copying. Other renderers start each frame afresh.
-    if (whole || exposed_ || !software_) {
+    if (exposed_ || !software_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     } else {
-        for (const PixelBox& b : frame.changed) {
+        for (const PixelBox& b : changed_) {
             const SDL_Rect r{b.x, b.y, b.w, b.h};
             SDL_RenderCopy(renderer_, texture_, &r, &r);
         }
@@ -413,7 +475,7 @@ void Window::present(const FramePixels& frame) {
     SDL_RenderPresent(renderer_);
     if (!presented_once_) {
         presented_once_ = true;
-        log_since_start("window: first picture of the game presented after");
+        log_since_start("window: first frame presented after");
         // Sound starts once the window shows something: opening the device can take a
         // tenth of a second where there is none.
         if (!options_.exit_after_first_frame) mixer_.open(engine().log());
@@ -423,6 +485,19 @@ void Window::present(const FramePixels& frame) {
 void Window::run() {
     Engine& eng = engine();
     auto last = Clock::now();
+    // The first frame drawn while the window opened, unless the window came out another size.
+    if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
+        make_texture(first_frame_w_, first_frame_h_)) {
+        ++frames_run_;
+        if (!first_frame_changed_.empty()) ++frames_drawn_;
+        SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+        changed_ = first_frame_changed_;
+        present();
+        if (options_.exit_after_first_frame && presented_once_) eng.quit();
+        if (hooks_.after_frame) hooks_.after_frame();
+        wait_events(last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_)));
+    }
+    std::vector<uint8_t>().swap(first_frame_);
     while (!eng.quit_requested()) {
         if (minimised_ || hidden_) {
             // Nothing to show and nothing to hear: sleep until the window comes back.
@@ -451,10 +526,10 @@ void Window::run() {
         }
 
         eng.build_draw_list(list_);
-        const FramePixels frame = hooks_.draw(list_);
-        if (!frame.changed.empty() || exposed_) {
-            if (!frame.changed.empty()) ++frames_drawn_;
-            present(frame);
+        draw_frame();
+        if (!changed_.empty() || exposed_) {
+            if (!changed_.empty()) ++frames_drawn_;
+            present();
             if (options_.exit_after_first_frame && presented_once_) {
                 eng.quit();
                 break;

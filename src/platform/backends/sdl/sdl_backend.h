@@ -11,6 +11,11 @@
 // changed nothing is not presented at all. Frames keep to the display's rate; while the
 // window is hidden or minimised the loop only waits for events and runs no frames.
 //
+// The game's first frame is run and drawn on a second thread while SDL opens the window, for
+// a window of the asked size; it is the first thing the window shows (unless the window
+// came out another size, when the loop draws one for the size it has). Until then that
+// thread alone uses the engine and the game's drawing.
+//
 // This header includes no SDL: the app includes it whether or not SDL was found.
 #pragma once
 
@@ -38,8 +43,8 @@ struct WindowOptions {
     std::string title = "Toon Merge";
     // Quit once the game's first picture is presented (start-up benchmark).
     bool exit_after_first_frame = false;
-    // When the process started, for the log lines that say when the window first showed
-    // something (its backdrop colour) and when it first showed the game's picture.
+    // When the process started, for the log line that says when the window first showed the
+    // game's picture.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 };
 
@@ -48,14 +53,10 @@ struct PixelBox {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// The picture of one frame as the game drew it: w x h RGBA pixels, straight alpha, rows top
-// to bottom, valid until the next call, and the rectangles that differ from the previous
-// picture (none: the same picture as before, nothing to present).
-struct FramePixels {
-    int w = 0, h = 0;
-    const uint8_t* rgba = nullptr;
-    std::vector<PixelBox> changed;
-};
+// Takes the pixels of a rectangle of the window's picture: box.w x box.h RGBA pixels,
+// straight alpha, rows top to bottom, valid during the call. The window keeps the picture
+// (in its texture): the game hands over only what changed.
+using PutPixels = std::function<void(const PixelBox& box, const uint8_t* rgba)>;
 
 // Mono float samples at kAudioRate, shared so that the mixer can keep playing a clip while
 // the game's own cache changes.
@@ -63,7 +64,10 @@ using Samples = std::shared_ptr<const std::vector<float>>;
 constexpr int kAudioRate = 44100;
 
 struct GameHooks {
-    std::function<FramePixels(const DrawList&)> draw;     // required, called every frame
+    // Required, called every frame (the first on another thread): draws the frame of the
+    // list (list.screen_w x list.screen_h pixels) and puts every rectangle that differs from
+    // the picture before; nothing when it would look the same, the whole screen at first.
+    std::function<void(const DrawList&, const PutPixels& put)> draw;
     std::function<Samples(const std::string& clip)> clip;  // nullptr result: no such clip
     std::function<void()> after_frame;                     // optional, after every frame
 };

@@ -1,12 +1,14 @@
-#include "app/frame_painter.h"
+#include "content/frame_painter.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "content/renderer.h"
 
-namespace app {
+namespace content {
 
 namespace {
 
@@ -21,10 +23,6 @@ constexpr int kJoinGap = 16;
 // More rectangles than this, or more than this share of the screen: paint everything.
 constexpr size_t kMostParts = 8;
 constexpr double kMostShare = 0.5;
-// Items are moved by a whole number of pixels into a part; this small extra offset keeps a
-// position that lies exactly half way between two pixels (an odd-sized picture centred on
-// a whole pixel) rounding the same way on both sides of zero, as it does in the whole frame.
-constexpr float kNudge = 1.0f / 1024;
 // A motion smaller than this many pixels at the corners of the item's box (about one pixel
 // at the rim of a round picture) does not show yet.
 constexpr float kSlightMotion = 1.5f;
@@ -212,7 +210,7 @@ bool same_picture(const DrawList& a, const DrawList& b) {
     return true;
 }
 
-const std::vector<PixelRect>& FramePainter::paint(const DrawList& list) {
+const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const PutPixels& put) {
     changed_.clear();
     const bool moving = !previous_valid_ || !same_picture(list, previous_);
     previous_ = list;
@@ -221,33 +219,37 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list) {
     // motion ends.
     if (shown_valid_ && moving && only_slight_motion(list, shown_)) return changed_;
     if (shown_valid_ && same_picture(list, shown_)) {
-        // Still now: what changed last is painted once more, as a still picture.
-        for (const PixelRect& r : settle_) {
-            if (r.w == frame_.w && r.h == frame_.h) content::render(list, frame_);
-            else paint_part(list, r);
-        }
-        changed_.swap(settle_);
-        settle_.clear();
+        // Still now: pictures that were drawn from a nearby size while they changed size are
+        // painted once more, at their own size.
+        for (size_t i = 0; i < resized_.size(); ++i) paint_part(list, resized_[i], i > 0, put);
+        changed_.swap(resized_);
+        resized_.clear();
         return changed_;
     }
-    if (!shown_valid_ || !paint_parts(list)) {
+    if (!shown_valid_ || !paint_parts(list, put)) {
         changed_.clear();
-        content::render(list, frame_);
-        changed_.push_back({0, 0, frame_.w, frame_.h});
+        const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
+        if (whole.w > 0 && whole.h > 0) {
+            paint_part(list, whole, false, put);
+            changed_.push_back(whole);
+        }
     }
+    resized_ = shown_valid_ ? resized_pictures(list, shown_) : std::vector<PixelRect>{};
     shown_ = list;
     shown_valid_ = true;
-    settle_ = changed_;
     return changed_;
 }
 
 // Paints only around the items that changed; false when that is not worth it or not right.
-bool FramePainter::paint_parts(const DrawList& list) {
+bool FramePainter::paint_parts(const DrawList& list, const PutPixels& put) {
     if (!same_frame_setting(list, shown_) || list.ads.showing != platform::AdKind::None) return false;
     const int w = list.screen_w, h = list.screen_h;
-    if (w <= 0 || h <= 0 || frame_.w != w || frame_.h != h) return false;
+    if (w <= 0 || h <= 0) return false;
 
+    // Pictures that were changing size in the last frame painted were drawn from a nearby
+    // size; they are painted again at their own size.
     std::vector<PixelRect> rects;
+    for (const PixelRect& r : resized_) add_rect(rects, r);
     for (size_t i = 0; i < list.world.size(); ++i) {
         const DrawWorldItem &now = list.world[i], &was = shown_.world[i];
         if (now.kind != was.kind) return false;
@@ -266,47 +268,50 @@ bool FramePainter::paint_parts(const DrawList& list) {
     double area = 0;
     for (const PixelRect& r : rects) area += static_cast<double>(r.w) * r.h;
     if (area > kMostShare * w * h) return false;
-    // The banner is drawn over the bottom of the screen; a part reaching under it is not
-    // drawn alone.
-    if (list.ads.banner_visible) {
-        const float top = static_cast<float>(h) - content::banner_height(w, h);
-        for (const PixelRect& r : rects)
-            if (static_cast<float>(r.y + r.h) > top) return false;
-    }
-    for (const PixelRect& r : rects) paint_part(list, r);
+    for (size_t i = 0; i < rects.size(); ++i) paint_part(list, rects[i], i > 0, put);
     changed_ = std::move(rects);
     return true;
 }
 
-// Draws the rectangle r of the frame alone: the same items seen through a smaller screen.
-void FramePainter::paint_part(const DrawList& list, const PixelRect& r) {
-    DrawList part;
-    part.screen_w = r.w;
-    part.screen_h = r.h;
-    part.clear = list.clear;
-    part.frame = list.frame;
-    const float W = static_cast<float>(list.screen_w), H = static_cast<float>(list.screen_h);
-    const float rx = static_cast<float>(r.x), ry = static_cast<float>(r.y);
-    const float rw = static_cast<float>(r.w), rh = static_cast<float>(r.h);
-    // The same pixels per world unit across and down, centred on the rectangle's middle.
-    const platform::DrawCamera& cam = list.camera;
-    const float down = H / (2 * cam.ortho_size), across = W / (2 * cam.ortho_size * cam.aspect);
-    part.camera.ortho_size = rh / (2 * down);
-    part.camera.aspect = rw / (2 * part.camera.ortho_size * across);
-    // (The camera's centre moves by kNudge pixels too, against the direction of the items.)
-    part.camera.center = {cam.center.x + (rx + rw / 2 - W / 2 - kNudge) / across,
-                          cam.center.y - (ry + rh / 2 - H / 2 - kNudge) / down};
-    // Every item, so the renderer sees the same pictures at the same sizes as in a whole
-    // frame; those outside the rectangle cost next to nothing.
-    part.world = list.world;
-    part.ui = list.ui;
-    for (DrawUiItem& item : part.ui) {
-        item.x = item.x - rx + kNudge;
-        item.y = item.y - ry + kNudge;
+void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const PutPixels& put) {
+    for (int y = r.y; y < r.y + r.h; y += kBand) {
+        const PixelRect band{r.x, y, r.w, std::min(kBand, r.y + r.h - y)};
+        render_part(list, band.x, band.y, band.w, band.h, part_, same_frame || y > r.y);
+        put(band, part_.rgba.data());
     }
-    content::render(part, part_);
-    for (int y = 0; y < r.h; ++y)
-        std::memcpy(frame_.row(r.y + y) + static_cast<size_t>(r.x) * 4, part_.row(y), static_cast<size_t>(r.w) * 4);
 }
 
-}  // namespace app
+std::vector<PixelRect> resized_pictures(const DrawList& list, const DrawList& before) {
+    // Sizes each picture was drawn at before, as the renderer keeps them.
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizes;
+    auto size_of = [](float w, float h) {
+        return std::make_pair(std::max(1, static_cast<int>(std::lround(std::abs(w)))),
+                              std::max(1, static_cast<int>(std::lround(std::abs(h)))));
+    };
+    const float ppu_before = before.pixels_per_unit(), ppu = list.pixels_per_unit();
+    for (const DrawWorldItem& item : before.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite)
+            sizes[item.picture].push_back(size_of(item.size.x * ppu_before, item.size.y * ppu_before));
+    for (const DrawUiItem& item : before.ui)
+        if (item.kind == DrawUiItem::Kind::Image) sizes[item.picture].push_back(size_of(item.w, item.h));
+    auto resized = [&](const std::string& key, std::pair<int, int> size) {
+        auto it = sizes.find(key);
+        return it != sizes.end() && std::find(it->second.begin(), it->second.end(), size) == it->second.end();
+    };
+    std::vector<PixelRect> rects;
+    const int w = list.screen_w, h = list.screen_h;
+    for (const DrawWorldItem& item : list.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite && resized(item.picture, size_of(item.size.x * ppu, item.size.y * ppu)))
+            add_rect(rects, to_pixels(bounds_of(list, item), w, h));
+    const bool same_ui = list.ui.size() == before.ui.size();
+    for (size_t i = 0; i < list.ui.size(); ++i) {
+        const DrawUiItem& item = list.ui[i];
+        // A slider is drawn from three pictures: any change of it counts.
+        const bool changed = item.kind == DrawUiItem::Kind::Slider ? !same_ui || !same_item(item, before.ui[i])
+                             : item.kind == DrawUiItem::Kind::Image && resized(item.picture, size_of(item.w, item.h));
+        if (changed) add_rect(rects, to_pixels(bounds_of(item), w, h));
+    }
+    return rects;
+}
+
+}  // namespace content

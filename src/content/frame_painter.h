@@ -1,0 +1,71 @@
+// Keeps the window's picture of the game up to date at the least cost: each frame, the draw
+// list is compared item by item with the one on screen, and only the rectangles around the
+// items that changed are painted again (every item, clipped to the rectangle, so the layers
+// stay right). A slowly turning ornament costs its own few thousand pixels, not the screen.
+// Whenever the change is not local (the screen, the camera, an advertisement, items added
+// or removed) the whole frame is painted, exactly as a screenshot is.
+//
+// While things move, an item that moved, grew or turned by about a pixel or less (a slowly
+// turning ornament) is left as it is shown until its motion adds up to more, or ends.
+//
+// The renderer draws a picture that is changing size from a nearby cached size; the next
+// frame paints it once more where it is, so that what stays on screen is drawn at its exact
+// size. A still picture is not painted again.
+//
+// The painter keeps no picture of the frame: it hands what it paints, a rectangle at a
+// time, to whoever keeps the picture (the window's texture), and paints large rectangles in
+// bands, so that it needs only a band's worth of pixels of its own.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "content/canvas.h"
+#include "platform/draw_list.h"
+
+namespace content {
+
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Receives painted pixels: the rectangle r of the frame, r.w x r.h RGBA pixels (straight
+// alpha, rows top to bottom), valid during the call.
+using PutPixels = std::function<void(const PixelRect& r, const uint8_t* rgba)>;
+
+class FramePainter {
+public:
+    // Rows painted at a time.
+    static constexpr int kBand = 64;
+
+    // Brings the frame up to `list`, handing every painted rectangle (or band of one) to put.
+    // Returns the rectangles painted anew: none when the list draws the same picture as the
+    // one shown, one rectangle of the whole screen when everything was painted.
+    const std::vector<PixelRect>& paint(const platform::DrawList& list, const PutPixels& put);
+
+private:
+    bool paint_parts(const platform::DrawList& list, const PutPixels& put);
+    // Paints the rectangle r in bands; same_frame: not the first rectangle of this frame.
+    void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const PutPixels& put);
+
+    Image part_;
+    platform::DrawList shown_;     // what the frame shows
+    platform::DrawList previous_;  // the list of the previous call
+    bool shown_valid_ = false, previous_valid_ = false;
+    std::vector<PixelRect> changed_;
+    std::vector<PixelRect> resized_;  // pictures drawn from a nearby size, to paint once more
+};
+
+// Whether two items, or two whole lists, draw the same pixels. The producing node's index
+// never shows; the frame counter shows only through shining sprites, and the time an
+// advertisement has been shown only in a rewarded video.
+bool same_item(const platform::DrawWorldItem& a, const platform::DrawWorldItem& b);
+bool same_item(const platform::DrawUiItem& a, const platform::DrawUiItem& b);
+bool same_picture(const platform::DrawList& a, const platform::DrawList& b);
+bool only_slight_motion(const platform::DrawList& list, const platform::DrawList& shown);
+// Where `list` shows a picture at a size it was not shown at in `before`, while it was shown
+// at another: the renderer draws those from a nearby size (see render_part).
+std::vector<PixelRect> resized_pictures(const platform::DrawList& list, const platform::DrawList& before);
+
+}  // namespace content
