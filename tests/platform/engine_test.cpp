@@ -50,6 +50,16 @@ struct Fixture : ::testing::Test {
     Counter& add(NodeRef n, const std::string& tag) {
         return n->add_script<Counter>(tag);
     }
+    // A 200 x 200 button in the middle of a 1080 x 1920 canvas.
+    NodeRef centred_button(Binding on_click) {
+        NodeRef canvas = e().create("canvas");
+        canvas->canvas = CanvasScaler{};
+        NodeRef button = e().create("button", canvas);
+        button->rect = RectTransform{{0.5f, 0.5f}, {0, 0}, {200, 200}};
+        button->image = Image{"ui/button/green"};
+        button->button = Button{on_click};
+        return button;
+    }
     size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry)); }
 };
 
@@ -270,12 +280,7 @@ TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
 TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     NodeRef target = e().create("target");
     Counter& c = add(target, "t");
-    NodeRef canvas = e().create("canvas");
-    canvas->canvas = CanvasScaler{};
-    NodeRef button = e().create("button", canvas);
-    button->rect = RectTransform{{0.5f, 0.5f}, {0, 0}, {200, 200}};
-    button->image = Image{"ui/button/green"};
-    button->button = Button{Binding{target, "Add", 5}};
+    NodeRef button = centred_button(Binding{target, "Add", 5});
     NodeRef world = e().create("world");
     world->add_collider().size = {100, 100};
     add(world, "w");
@@ -298,12 +303,7 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
 TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
     NodeRef target = e().create("target");
     Counter& c = add(target, "t");
-    NodeRef canvas = e().create("canvas");
-    canvas->canvas = CanvasScaler{};
-    NodeRef button = e().create("button", canvas);
-    button->rect = RectTransform{{0.5f, 0.5f}, {0, 0}, {200, 200}};
-    button->image = Image{"ui/button/green"};
-    button->button = Button{Binding{target, "Add", 1}};
+    NodeRef button = centred_button(Binding{target, "Add", 1});
     run.pointer_to({540, 960});
     run.pointer_down();
     run.pointer_up();
