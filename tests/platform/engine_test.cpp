@@ -303,7 +303,7 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
 TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
     NodeRef target = e().create("target");
     Counter& c = add(target, "t");
-    NodeRef button = centred_button(Binding{target, "Add", 1});
+    centred_button(Binding{target, "Add", 1});
     run.pointer_to({540, 960});
     run.pointer_down();
     run.pointer_up();
