@@ -51,6 +51,7 @@ void draw_placeholder(Image& img) {
 struct Entry {
     std::shared_ptr<Image> image;
     std::list<std::string>::iterator lru;
+    uint64_t used = 0;  // the frame it was last asked for in
 };
 
 struct Cache {
@@ -58,6 +59,7 @@ struct Cache {
     std::unordered_map<std::string, Entry> entries;
     std::list<std::string> order;  // most recently used first
     std::size_t bytes = 0;
+    uint64_t frame = 0;
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
@@ -85,6 +87,7 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
         auto it = c.entries.find(ck);
         if (it != c.entries.end()) {
             c.order.splice(c.order.begin(), c.order, it->second.lru);
+            it->second.used = c.frame;
             return *it->second.image;
         }
     }
@@ -111,6 +114,7 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     Entry& e = c.entries[ck];
     e.image = std::move(img);
     e.lru = c.order.begin();
+    e.used = c.frame;
     return *e.image;
 }
 
@@ -121,7 +125,22 @@ const Image* cached_picture(const std::string& key, int w_px, int h_px) {
     auto it = c.entries.find(cache_key(key, w, h));
     if (it == c.entries.end()) return nullptr;
     c.order.splice(c.order.begin(), c.order, it->second.lru);
+    it->second.used = c.frame;
     return it->second.image.get();
+}
+
+void drop_pictures_unused_for(int frames) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    ++c.frame;
+    // The least recently used are at the back.
+    while (!c.order.empty()) {
+        auto old = c.entries.find(c.order.back());
+        if (c.frame - old->second.used <= static_cast<uint64_t>(std::max(frames, 0))) break;
+        c.bytes -= entry_bytes(old->first, *old->second.image);
+        c.entries.erase(old);
+        c.order.pop_back();
+    }
 }
 
 bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }

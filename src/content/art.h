@@ -15,7 +15,8 @@ constexpr int kToonKinds = 24;
 
 // The picture for key at w x h pixels. Unknown keys give a neutral placeholder; unknown
 // clip suffixes give the base picture. The reference stays valid until the cache evicts the
-// picture, which happens only once about 64 MB of other pictures were used after it.
+// picture: once about 64 MB of other pictures were used after it, or when it was not used
+// for a while (see drop_pictures_unused_for).
 const Image& picture(const std::string& key, int w_px, int h_px);
 // Whether the key (its base, before any "#Clip") names a picture.
 bool has_picture(const std::string& key);
@@ -30,6 +31,9 @@ std::vector<std::string> picture_keys();
 // Bytes held by the picture cache, and emptying it.
 std::size_t picture_cache_bytes();
 void clear_picture_cache();
+// Counts one frame drawn, and drops the pictures not asked for in the last `frames` frames
+// (a dialog that closed, the sizes a picture passed through while it grew).
+void drop_pictures_unused_for(int frames);
 
 // Body colour of toon kind id (0..23).
 Color toon_color(int id);

@@ -125,12 +125,12 @@ void cloud(Image& img, float cx, float cy, float r, Color color) {
     const float blobs[][3] = {{-1.1f, 0.25f, 0.55f}, {-0.45f, -0.15f, 0.75f}, {0.35f, -0.3f, 0.85f},
                               {1.1f, 0.15f, 0.6f},   {0.0f, 0.35f, 0.6f}};
     fill_distance(img, {cx - r * 1.8f, cy - r * 1.2f, cx + r * 1.8f, cy + r},
-             [&](float x, float y) {
-                 float d = 1e9f;
-                 for (const auto& b : blobs) d = std::min(d, sd_circle(x, y, cx + b[0] * r, cy + b[1] * r, b[2] * r));
-                 return std::max(d, y - (cy + r * 0.55f));
-             },
-             Paint::vertical(cy - r, color, cy + r * 0.6f, mix(color, rgb(0xd8c8ff), 0.5f)));
+                  [&](float x, float y) {
+                      float d = 1e9f;
+                      for (const auto& b : blobs) d = std::min(d, sd_circle(x, y, cx + b[0] * r, cy + b[1] * r, b[2] * r));
+                      return std::max(d, y - (cy + r * 0.55f));
+                  },
+                  Paint::vertical(cy - r, color, cy + r * 0.6f, mix(color, rgb(0xd8c8ff), 0.5f)));
 }
 
 void confetti(Image& img, uint32_t seed, int count) {

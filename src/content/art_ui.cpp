@@ -452,6 +452,13 @@ void title(Image& img, const std::string&) {
     under.w = static_cast<float>(shadow.w * 2);
     under.h = static_cast<float>(shadow.h * 2);
     draw_image(img, shadow, under);
+    // The shadow thins out towards the bottom edge of the picture rather than ending in a line.
+    const int fade = std::max(1, static_cast<int>(rim * 3));
+    for (int y = std::max(0, img.h - fade); y < img.h; ++y) {
+        const int keep = (img.h - y) * 256 / (fade + 1);
+        uint8_t* row = img.row(y);
+        for (int x = 0; x < img.w; ++x) row[x * 4 + 3] = static_cast<uint8_t>(row[x * 4 + 3] * keep >> 8);
+    }
     Image halo = shadow_of(layer, white(), static_cast<int>(rim));
     for (size_t i = 3; i < halo.rgba.size(); i += 4) halo.rgba[i] = static_cast<uint8_t>(std::min(255, halo.rgba[i] * 4));
     blit(img, halo, -static_cast<int>(rim), -static_cast<int>(rim));

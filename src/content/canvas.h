@@ -94,8 +94,10 @@ struct Box {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-// Blends colour c with coverage 0..1 onto one pixel (straight alpha "over").
+// blend_pixel onto a partly clear pixel; alpha255 is the colour's alpha times the coverage.
 void blend_pixel_slow(uint8_t* p, Color c, float alpha255);
+
+// Blends colour c with coverage 0..1 onto one pixel (straight alpha "over").
 inline void blend_pixel(uint8_t* p, Color c, float coverage) {
     const float a = c.a * coverage;  // 0..255
     if (a <= 0.51f) return;

@@ -1,8 +1,11 @@
 #include "content/renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -41,16 +44,69 @@ int bucket(int n) {
     return static_cast<int>(b);
 }
 
-const Image& sized_picture(const std::string& key, float w, float h) {
-    int iw = std::max(1, static_cast<int>(std::lround(w))), ih = std::max(1, static_cast<int>(std::lround(h)));
-    auto& now = sizes.current[key];
-    if (std::find(now.begin(), now.end(), std::make_pair(iw, ih)) == now.end()) now.emplace_back(iw, ih);
-    if (const Image* exact = cached_picture(key, iw, ih)) return *exact;
+std::pair<int, int> pixel_size(float w, float h) {
+    return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
+// The size the picture of key shown at iw x ih is drawn from: its own, unless it is changing
+// size and not drawn at that size yet.
+std::pair<int, int> drawn_size(const std::string& key, int iw, int ih) {
+    if (cached_picture(key, iw, ih)) return {iw, ih};
     auto before = sizes.previous.find(key);
     bool animating = before != sizes.previous.end() && !before->second.empty() &&
                      std::find(before->second.begin(), before->second.end(), std::make_pair(iw, ih)) == before->second.end();
-    if (!animating) return picture(key, iw, ih);
-    return picture(key, bucket(iw), bucket(ih));
+    if (!animating) return {iw, ih};
+    return {bucket(iw), bucket(ih)};
+}
+
+const Image& sized_picture(const std::string& key, float w, float h) {
+    const auto [iw, ih] = pixel_size(w, h);
+    auto& now = sizes.current[key];
+    if (std::find(now.begin(), now.end(), std::make_pair(iw, ih)) == now.end()) now.emplace_back(iw, ih);
+    const auto [dw, dh] = drawn_size(key, iw, ih);
+    return picture(key, dw, dh);
+}
+
+// Pictures the frame needs that are not drawn yet are drawn side by side on a few threads,
+// the largest first, before the frame is put together: a scene's first frame needs a dozen,
+// the splash's two large ones.
+void draw_missing_pictures(const DrawList& list) {
+    struct Wanted {
+        std::string key;
+        int w, h;
+    };
+    std::vector<Wanted> wanted;
+    auto want = [&](const std::string& key, float w, float h) {
+        if (key.empty() || std::abs(w) < 0.5f || std::abs(h) < 0.5f) return;
+        const int shrink = picture_shrink(key);
+        const auto [iw, ih] = pixel_size(std::abs(w) / shrink, std::abs(h) / shrink);
+        const auto [dw, dh] = drawn_size(key, iw, ih);
+        if (cached_picture(key, dw, dh)) return;
+        for (const Wanted& x : wanted)
+            if (x.key == key && x.w == dw && x.h == dh) return;
+        wanted.push_back({key, dw, dh});
+    };
+    const float ppu = list.pixels_per_unit();
+    for (const DrawWorldItem& item : list.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) want(item.picture, item.size.x * ppu, item.size.y * ppu);
+    for (const DrawUiItem& item : list.ui)
+        if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0) want(item.picture, item.w, item.h);
+    if (wanted.size() < 2) return;
+    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < wanted.size(); i = next++) picture(wanted[i].key, wanted[i].w, wanted[i].h);
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t helpers = std::min({wanted.size() - 1, cores - 1, size_t{7}});
+    std::vector<std::thread> threads;
+    try {
+        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer helpers, or none: this thread draws what is left.
+    }
+    work();
+    for (std::thread& t : threads) t.join();
 }
 
 void draw_picture(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
@@ -256,8 +312,16 @@ ScreenRect ad_close_button(int screen_w, int screen_h) {
 namespace {
 
 // Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
+// Pictures and texts not drawn for this many frames are let go.
+constexpr int kKeepFrames = 120;
+
 void draw_frame(const DrawList& list, Image& out, bool same_frame) {
-    if (!same_frame) sizes.next_frame();
+    if (!same_frame) {
+        sizes.next_frame();
+        drop_pictures_unused_for(kKeepFrames);
+        drop_texts_unused_for(kKeepFrames);
+        draw_missing_pictures(list);
+    }
     fill_clear(out, list.clear);
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);

@@ -13,7 +13,9 @@ namespace content {
 void render(const platform::DrawList& list, Image& out);
 // A picture shown at another size than in the previous frame is changing size: it is drawn
 // from a nearby cached size instead of being painted anew every frame, and at its exact size
-// once it has kept that size for a frame.
+// once it has kept that size for a frame. Pictures a frame needs that are not drawn yet are
+// drawn side by side on a few threads; pictures and texts no frame drew for a couple of
+// seconds' worth of frames are let go.
 //
 // Draws only the rectangle (x, y, w, h) of the frame into out (resized to w x h, its origin
 // set to (x, y)): exactly the pixels render() gives there. Further parts of the same frame

@@ -458,22 +458,45 @@ void draw_text(Image& dst, const std::string& utf8, float x, float y, float w, f
     composite(dst, m, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), style);
 }
 
-const Image& text_image(const std::string& utf8, int w, int h, const TextStyle& style) {
+namespace {
+
+// Texts drawn alone, by text, size and style.
+struct TextCache {
     struct Entry {
         Image image;
         std::list<std::string>::iterator lru;
+        uint64_t used = 0;  // the frame it was last asked for in
     };
-    static std::mutex mutex;
-    static std::unordered_map<std::string, Entry> cache;
-    static std::list<std::string> order;  // most recent first
-    static size_t bytes = 0;
-    constexpr size_t kBudget = 24u << 20;
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> entries;
+    std::list<std::string> order;  // most recent first
+    size_t bytes = 0;
+    uint64_t frame = 0;
 
+    static size_t bytes_of(const std::string& key, const Image& img) { return img.rgba.size() + key.size() + 64; }
+    void drop_oldest() {
+        auto old = entries.find(order.back());
+        bytes -= bytes_of(old->first, old->second.image);
+        entries.erase(old);
+        order.pop_back();
+    }
+};
+
+TextCache& text_cache() {
+    static TextCache cache;
+    return cache;
+}
+
+}  // namespace
+
+const Image& text_image(const std::string& utf8, int w, int h, const TextStyle& style) {
+    constexpr size_t kBudget = 24u << 20;
+    TextCache& c = text_cache();
     w = std::clamp(w, 1, 4096);
     h = std::clamp(h, 1, 4096);
-    auto col = [](Color c) {
-        return std::to_string(static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 |
-                              static_cast<uint32_t>(c.b) << 8 | c.a);
+    auto col = [](Color k) {
+        return std::to_string(static_cast<uint32_t>(k.r) << 24 | static_cast<uint32_t>(k.g) << 16 |
+                              static_cast<uint32_t>(k.b) << 8 | k.a);
     };
     std::string key = utf8 + '\x1f' + std::to_string(w) + 'x' + std::to_string(h) + '/' +
                       std::to_string(std::lround(style.px * 8)) + '/' + col(style.color) + '/' +
@@ -482,27 +505,33 @@ const Image& text_image(const std::string& utf8, int w, int h, const TextStyle& 
                       std::to_string(std::lround(style.outline * 8)) + col(style.outline_color) + '/' +
                       std::to_string(std::lround(style.shadow * 8)) + col(style.shadow_color) + '/' +
                       std::to_string(std::lround(style.line_spacing * 100));
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = cache.find(key);
-    if (it != cache.end()) {
-        order.splice(order.begin(), order, it->second.lru);
+    std::lock_guard<std::mutex> lock(c.mutex);
+    auto it = c.entries.find(key);
+    if (it != c.entries.end()) {
+        c.order.splice(c.order.begin(), c.order, it->second.lru);
+        it->second.used = c.frame;
         return it->second.image;
     }
     Image img = make_image(w, h);
     draw_text(img, utf8, 0, 0, static_cast<float>(w), static_cast<float>(h), style);
-    size_t size = img.rgba.size() + key.size() + 64;
-    while (bytes + size > kBudget && !order.empty()) {
-        auto old = cache.find(order.back());
-        bytes -= old->second.image.rgba.size() + old->first.size() + 64;
-        cache.erase(old);
-        order.pop_back();
-    }
-    order.push_front(key);
-    bytes += size;
-    Entry& e = cache[key];
+    const size_t size = TextCache::bytes_of(key, img);
+    while (c.bytes + size > kBudget && !c.order.empty()) c.drop_oldest();
+    c.order.push_front(key);
+    c.bytes += size;
+    TextCache::Entry& e = c.entries[key];
     e.image = std::move(img);
-    e.lru = order.begin();
+    e.lru = c.order.begin();
+    e.used = c.frame;
     return e.image;
+}
+
+void drop_texts_unused_for(int frames) {
+    TextCache& c = text_cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    ++c.frame;
+    while (!c.order.empty() &&
+           c.frame - c.entries.find(c.order.back())->second.used > static_cast<uint64_t>(std::max(frames, 0)))
+        c.drop_oldest();
 }
 
 }  // namespace content

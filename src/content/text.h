@@ -44,6 +44,8 @@ void draw_text(Image& dst, const std::string& utf8, float x, float y, float w, f
 
 // The text drawn alone on a transparent image of w x h, cached by text, size and style.
 const Image& text_image(const std::string& utf8, int w, int h, const TextStyle& style);
+// Counts one frame drawn, and drops the texts not asked for in the last `frames` frames.
+void drop_texts_unused_for(int frames);
 
 // Unicode code points of a UTF-8 string; malformed bytes become U+FFFD.
 std::u32string decode_utf8(const std::string& utf8);

@@ -88,6 +88,73 @@ TEST(Canvas, DrawImageScalesRotatesTintsAndGreys) {
     EXPECT_GT(g.r, 20);
 }
 
+TEST(Canvas, BlocksProvedInsideOrOutsideFillAsPixelByPixel) {
+    // The same shapes through both fills: the result must not change by a single byte.
+    auto shapes = [](Image& img, bool blocks) {
+        const Paint glow = Paint::radial(70, 60, 90, rgb(0xffe08a, 220), rgb(0x6040c0, 40)).stop(0.4f, rgb(0xff70a0, 160));
+        const Paint sky = Paint::vertical(0, rgb(0x203070), 130, rgb(0xff9060));
+        auto box = [](float x, float y) { return sd_round_box(x, y, 64, 70, 50, 40, 14); };
+        auto ring = [](float x, float y) { return std::abs(sd_circle(x, y, 90, 50, 33)) - 4; };
+        if (blocks) {
+            fill_distance(img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
+            fill_distance(img, {14, 30, 114, 110}, box, glow, 3.0f, 0.8f);
+            fill_distance(img, {53, 13, 127, 87}, ring, Paint::solid(rgb(0xffffff, 150)));
+        } else {
+            fill_sdf(img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
+            fill_sdf(img, {14, 30, 114, 110}, box, glow, 3.0f, 0.8f);
+            fill_sdf(img, {53, 13, 127, 87}, ring, Paint::solid(rgb(0xffffff, 150)));
+        }
+    };
+    Image by_blocks = make_image(160, 130), by_pixels = make_image(160, 130);
+    shapes(by_blocks, true);
+    shapes(by_pixels, false);
+    EXPECT_EQ(by_blocks.rgba, by_pixels.rgba);
+    EXPECT_EQ(by_blocks.at(64, 70).a, 255);
+}
+
+TEST(Canvas, APartOfAPictureDrawsAsThoseOfItsPixels) {
+    Image src = make_image(30, 20);
+    fill_circle(src, 15, 10, 9, Paint::radial(12, 8, 10, rgb(0xffffff), rgb(0x3060ff)));
+    auto scene = [&](Image& img) {
+        fill_round_rect(img, 3, 4, 90, 60, 12, Paint::vertical(4, rgb(0x402080), 64, rgb(0xff8040)));
+        draw_line(img, 5, 60, 95, 8, 5, Paint::solid(rgb(0x20ff80, 200)));
+        Placement at;
+        at.cx = 47.5f, at.cy = 33.25f, at.w = 61, at.h = 37, at.rotation_deg = 23;
+        draw_image(img, src, at);
+        blit(img, src, 60, 41);
+    };
+    Image whole = make_image(100, 70);
+    scene(whole);
+    Image part = make_image(41, 29);
+    part.origin_x = 37;
+    part.origin_y = 21;
+    scene(part);
+    for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x) ASSERT_EQ(part.at(x, y), whole.at(37 + x, 21 + y)) << x << "," << y;
+}
+
+TEST(Canvas, AStretchedPictureReachesTheEdgesOfItsBox) {
+    Image src = make_image(2, 2, rgb(0xff0000));
+    Image dst = make_image(60, 60, rgb(0x000000));
+    Placement at;
+    at.cx = 30, at.cy = 30, at.w = 40, at.h = 40, at.stretch = true;
+    draw_image(dst, src, at);
+    // The box is pixels 10..49 either way: red to its rim, black round it.
+    for (int i : {10, 30, 49}) {
+        EXPECT_EQ(dst.at(10, i), rgb(0xff0000)) << i;
+        EXPECT_EQ(dst.at(49, i), rgb(0xff0000)) << i;
+        EXPECT_EQ(dst.at(i, 10), rgb(0xff0000)) << i;
+        EXPECT_EQ(dst.at(i, 49), rgb(0xff0000)) << i;
+        EXPECT_EQ(dst.at(9, i), rgb(0x000000)) << i;
+        EXPECT_EQ(dst.at(50, i), rgb(0x000000)) << i;
+    }
+    // Without stretching, the rim fades out over the last source half pixel.
+    Image soft = make_image(60, 60, rgb(0x000000));
+    at.stretch = false;
+    draw_image(soft, src, at);
+    EXPECT_LT(soft.at(10, 30).r, 200);
+}
+
 TEST(Canvas, ToGreyRemovesColour) {
     Image img = make_image(3, 3, rgb(0x3080ff));
     to_grey(img);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "content/art.h"
 #include "content/renderer.h"
@@ -244,6 +245,107 @@ TEST(Render, SpriteWithoutPictureShowsNothing) {
     platform::Vec2 p = list.world_to_screen({0, 0, 0});
     EXPECT_EQ(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);
     EXPECT_EQ(out.at(35, 35), list.clear);
+}
+
+// A frame with a bit of everything the renderer draws: sprites turned and tinted, lines,
+// pictures, text, a slider, the banner.
+DrawList busy_screen() {
+    DrawList list = small_screen();
+    DrawUiItem backdrop;
+    backdrop.picture = "bg/menu";
+    backdrop.w = 270, backdrop.h = 480;
+    list.ui.push_back(backdrop);
+    for (int i = 0; i < 6; ++i) {
+        DrawWorldItem toon = toon_sprite(i * 3, {-1.5f + i * 0.7f, 2.0f - i * 0.9f, 0});
+        toon.rotation_deg = i * 17.0f;
+        if (i == 2) toon.tint = {255, 200, 200, 160};
+        if (i == 4) toon.grey = true;
+        list.world.push_back(toon);
+    }
+    DrawWorldItem line;
+    line.kind = DrawWorldItem::Kind::Line;
+    line.picture = "fx/merge_line";
+    line.a = {-1.7f, -2, 0};
+    line.b = {1.9f, 1.1f, 0};
+    list.world.push_back(line);
+    DrawUiItem panel;
+    panel.picture = "ui/panel";
+    panel.x = 33.5f, panel.y = 301.25f, panel.w = 203, panel.h = 97;
+    panel.rotation_deg = 4;
+    list.ui.push_back(panel);
+    DrawUiItem text;
+    text.kind = DrawUiItem::Kind::Text;
+    text.text = "Parts and wholes";
+    text.x = 40, text.y = 320, text.w = 190, text.h = 40;
+    text.color = {255, 255, 255, 230};
+    list.ui.push_back(text);
+    DrawUiItem slider;
+    slider.kind = DrawUiItem::Kind::Slider;
+    slider.x = 50, slider.y = 372, slider.w = 170, slider.h = 14;
+    slider.slider_value = 0.37f;
+    list.ui.push_back(slider);
+    list.ads.banner_visible = true;
+    list.ads.non_personalised = true;
+    return list;
+}
+
+TEST(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
+    const DrawList list = busy_screen();
+    Image whole;
+    render(list, whole);
+    render(list, whole);  // every picture at its own size
+    const int parts[][4] = {{0, 0, 270, 480}, {37, 51, 90, 77}, {101, 290, 150, 130}, {0, 400, 270, 80}, {269, 479, 1, 1}};
+    for (const auto& r : parts) {
+        Image part;
+        render_part(list, r[0], r[1], r[2], r[3], part);
+        ASSERT_EQ(part.w, r[2]);
+        ASSERT_EQ(part.h, r[3]);
+        int differ = 0;
+        for (int y = 0; y < r[3]; ++y)
+            for (int x = 0; x < r[2]; ++x) differ += part.at(x, y) != whole.at(r[0] + x, r[1] + y);
+        EXPECT_EQ(differ, 0) << "part at " << r[0] << "," << r[1];
+    }
+}
+
+TEST(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
+    DrawList list = small_screen();
+    list.clear = {200, 210, 220, 255};
+    DrawUiItem dim;
+    dim.picture = "ui/dim";
+    dim.w = 270, dim.h = 480;
+    list.ui.push_back(dim);
+    clear_picture_cache();
+    Image out;
+    render(list, out);
+    // It darkens the whole screen, the corners as much as their neighbours (no light rim
+    // where the small picture ends), and more at the corners than in the middle.
+    EXPECT_LT(luminance(out.at(135, 240)), luminance(list.clear) * 0.6f);
+    for (auto [x, y] : {std::pair{0, 0}, {269, 0}, {0, 479}, {269, 479}}) {
+        const int nx = x == 0 ? 3 : x - 3, ny = y == 0 ? 3 : y - 3;
+        EXPECT_LE(std::abs(out.at(x, y).r - out.at(nx, ny).r), 2) << x << "," << y;
+        EXPECT_LT(luminance(out.at(x, y)), luminance(out.at(135, 240)));
+    }
+    // The picture kept for it is a small fraction of the screen's pixels.
+    EXPECT_LT(picture_cache_bytes(), 270u * 480 * 4 / 16);
+}
+
+TEST(Render, PicturesNoLongerShownAreLetGo) {
+    clear_picture_cache();
+    DrawList list = small_screen();
+    DrawUiItem panel;
+    panel.picture = "ui/panel";
+    panel.x = 20, panel.y = 20, panel.w = 200, panel.h = 120;
+    list.ui.push_back(panel);
+    Image out;
+    render(list, out);
+    const size_t with_panel = picture_cache_bytes();
+    EXPECT_GE(with_panel, 200u * 120 * 4);
+    // A few seconds of frames without it.
+    list.ui.clear();
+    list.world.push_back(toon_sprite(2, {0, 0, 0}));
+    for (int frame = 0; frame < 200; ++frame) render(list, out);
+    EXPECT_LT(picture_cache_bytes(), 200u * 120 * 4);
+    EXPECT_NE(cached_picture("toon/2", 72, 72), nullptr);  // 1.5 units at 48 pixels a unit
 }
 
 }  // namespace

@@ -74,6 +74,53 @@ TEST(Text, OutlineIsDarkAndFillKeepsItsColour) {
     EXPECT_EQ(&text_image("O", 60, 60, st), &img);
 }
 
+// Where the fill and the outline begin and end along the middle row of a glyph.
+struct Crossing {
+    int fill_from = -1, fill_to = -1, outline_from = -1, outline_to = -1;
+};
+
+Crossing middle_row(const Image& img) {
+    Crossing c;
+    const int y = img.h / 2;
+    for (int x = 0; x < img.w; ++x) {
+        const Color p = img.at(x, y);
+        if (p.a >= 128) {
+            if (c.outline_from < 0) c.outline_from = x;
+            c.outline_to = x;
+        }
+        if (p.a == 255 && p.r >= 128) {
+            if (c.fill_from < 0) c.fill_from = x;
+            c.fill_to = x;
+        }
+    }
+    return c;
+}
+
+TEST(Text, OutlinesKeepTheirWidthOnStraightAndRoundLetters) {
+    // White fill, black outline 7 pixels wide, on a clear picture: along the middle row the
+    // outline reaches 7 pixels (within a pixel) beyond the fill on either side, and the
+    // fill is as wide with an outline as without.
+    for (const char* letter : {"I", "O"}) {
+        TextStyle st;
+        st.px = 90;
+        st.color = rgb(0xffffff);
+        st.outline_color = rgb(0x000000);
+        st.wrap = false;
+        st.shrink = false;
+        Image plain = make_image(160, 140);
+        draw_text(plain, letter, 0, 0, 160, 140, st);
+        st.outline = 7;
+        Image outlined = make_image(160, 140);
+        draw_text(outlined, letter, 0, 0, 160, 140, st);
+        const Crossing bare = middle_row(plain), rim = middle_row(outlined);
+        ASSERT_GE(bare.fill_from, 0) << letter;
+        EXPECT_NEAR(rim.fill_from, bare.fill_from, 1) << letter;
+        EXPECT_NEAR(rim.fill_to, bare.fill_to, 1) << letter;
+        EXPECT_NEAR(rim.fill_from - rim.outline_from, 7, 1) << letter;
+        EXPECT_NEAR(rim.outline_to - rim.fill_to, 7, 1) << letter;
+    }
+}
+
 TEST(Text, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(decode_utf8("a\xc3\xa9\xe2\x82\xac"), (std::u32string{U'a', U'\u00e9', U'\u20ac'}));
     EXPECT_EQ(decode_utf8("\xff" "b"), (std::u32string{0xFFFD, U'b'}));

@@ -173,7 +173,7 @@ private:
     Vec2 to_pixels(int x, int y) const;
     Vec2 finger_to_pixels(float x, float y) const;
     void feed_audio();
-    bool make_texture(int w, int h);
+    bool make_texture(int w, int h, Log& log);
     // Runs the game's drawing, its rectangles going into the texture and changed_.
     void draw_frame();
     // Shows what changed_ names (or all of the texture, when the window needs it).
@@ -311,6 +311,14 @@ bool Window::open() {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         frame_seconds_ = 1.0 / mode.refresh_rate;
+    // While the first frame is still being drawn: its texture, and the window's memory
+    // touched once.
+    int w = 0, h = 0;
+    if (first_frame_w_ > 0 && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == first_frame_w_ &&
+        h == first_frame_h_ && make_texture(w, h, held)) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     pass_on();
     update_screen_size();
     return true;
@@ -431,13 +439,13 @@ void Window::feed_audio() {
     mixer_.set_music(music_);
 }
 
-bool Window::make_texture(int w, int h) {
+bool Window::make_texture(int w, int h, Log& log) {
     if (texture_ && texture_w_ == w && texture_h_ == h) return true;
     if (texture_) SDL_DestroyTexture(texture_);
     texture_w_ = texture_h_ = 0;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) {
-        engine().log().write(sdl_error("window: cannot create the frame texture"));
+        log.write(sdl_error("window: cannot create the frame texture"));
         return false;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -449,7 +457,7 @@ bool Window::make_texture(int w, int h) {
 
 void Window::draw_frame() {
     changed_.clear();
-    if (list_.screen_w <= 0 || list_.screen_h <= 0 || !make_texture(list_.screen_w, list_.screen_h)) return;
+    if (list_.screen_w <= 0 || list_.screen_h <= 0 || !make_texture(list_.screen_w, list_.screen_h, engine().log())) return;
     hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
         const SDL_Rect r{b.x, b.y, b.w, b.h};
         SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
@@ -487,7 +495,7 @@ void Window::run() {
     auto last = Clock::now();
     // The first frame drawn while the window opened, unless the window came out another size.
     if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
-        make_texture(first_frame_w_, first_frame_h_)) {
+        make_texture(first_frame_w_, first_frame_h_, eng.log())) {
         ++frames_run_;
         if (!first_frame_changed_.empty()) ++frames_drawn_;
         SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
