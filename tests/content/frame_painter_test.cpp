@@ -90,7 +90,7 @@ struct PainterRun : ::testing::Test {
     int frames = 0;
     int still_frames_compared = 0;    // still frames whose picture was compared with a full render
     int frames_painted_in_parts = 0;  // frames painted in rectangles smaller than the screen
-    int still_frames_left_alone = 0;  // fourth or later still frame in a row, nothing painted
+    int still_frames_left_alone = 0;  // third or later still frame in a row, nothing painted
     double share_painted = 0;         // sum over the frames of the share of the screen painted
 
     void SetUp() override {
