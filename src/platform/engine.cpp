@@ -607,6 +607,25 @@ float Engine::canvas_scale(NodeRef canvas_node) const {
     return std::exp((1 - c.match) * lw + c.match * lh);
 }
 
+// A node's screen rectangle inside its parent's: stretched to it (no rect, or a stretching
+// one), or placed at its anchor. `s` is the canvas scale, `sx`/`sy` the parents' scales.
+namespace {
+struct UiBox {
+    float x, y, w, h;
+};
+UiBox place_in_parent(const Node& n, UiBox p, float s, float sx, float sy) {
+    if (!n.rect || n.rect->stretch) {
+        float w = p.w * n.local_scale.x, h = p.h * n.local_scale.y;
+        return {p.x + (p.w - w) * 0.5f, p.y + (p.h - h) * 0.5f, w, h};
+    }
+    const RectTransform& r = *n.rect;
+    float cx = p.x + r.anchor.x * p.w + r.position.x * s * sx;
+    float cy = p.y + r.anchor.y * p.h + r.position.y * s * sy;
+    float w = r.size.x * s * sx * n.local_scale.x, h = r.size.y * s * sy * n.local_scale.y;
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+}  // namespace
+
 bool Engine::ui_rect(NodeRef ref, float& x, float& y, float& w, float& h) const {
     // Chain from the node up to its canvas.
     std::vector<const Node*> chain;
@@ -615,31 +634,16 @@ bool Engine::ui_rect(NodeRef ref, float& x, float& y, float& w, float& h) const 
         if (n->canvas) { canvas = n; break; }
         chain.push_back(n);
     }
-    if (!canvas || (chain.empty() && !ref.get()->canvas)) {
-        if (!canvas) return false;
-    }
-    float s = canvas_scale(canvas->self_);
-    x = 0; y = 0; w = static_cast<float>(screen_.width); h = static_cast<float>(screen_.height);
+    if (!canvas) return false;
+    const float s = canvas_scale(canvas->self_);
+    UiBox box{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
     float sx = 1, sy = 1;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Node* n = *it;
-        float px = x, py = y, pw = w, ph = h;
-        float ksx = sx * n->local_scale.x, ksy = sy * n->local_scale.y;
-        if (!n->rect || n->rect->stretch) {
-            float cx = px + pw * 0.5f, cy = py + ph * 0.5f;
-            float nw = pw * n->local_scale.x, nh = ph * n->local_scale.y;
-            x = cx - nw * 0.5f; y = cy - nh * 0.5f; w = nw; h = nh;
-        } else {
-            const RectTransform& r = *n->rect;
-            float cx = px + r.anchor.x * pw + r.position.x * s * sx;
-            float cy = py + r.anchor.y * ph + r.position.y * s * sy;
-            w = r.size.x * s * ksx;
-            h = r.size.y * s * ksy;
-            x = cx - w * 0.5f;
-            y = cy - h * 0.5f;
-        }
-        sx = ksx; sy = ksy;
+        box = place_in_parent(**it, box, s, sx, sy);
+        sx *= (*it)->local_scale.x;
+        sy *= (*it)->local_scale.y;
     }
+    x = box.x; y = box.y; w = box.w; h = box.h;
     return true;
 }
 
@@ -659,21 +663,8 @@ void Engine::walk_ui(const UiVisitor& visit) const {
                 float x = px, y = py, w = pw, h = ph;
                 const float ksx = sx * n.local_scale.x, ksy = sy * n.local_scale.y;
                 if (&n != canvas) {
-                    if (!n.rect || n.rect->stretch) {
-                        float cx = px + pw * 0.5f, cy = py + ph * 0.5f;
-                        w = pw * n.local_scale.x;
-                        h = ph * n.local_scale.y;
-                        x = cx - w * 0.5f;
-                        y = cy - h * 0.5f;
-                    } else {
-                        const RectTransform& r = *n.rect;
-                        float cx = px + r.anchor.x * pw + r.position.x * s * sx;
-                        float cy = py + r.anchor.y * ph + r.position.y * s * sy;
-                        w = r.size.x * s * ksx;
-                        h = r.size.y * s * ksy;
-                        x = cx - w * 0.5f;
-                        y = cy - h * 0.5f;
-                    }
+                    UiBox box = place_in_parent(n, {px, py, pw, ph}, s, sx, sy);
+                    x = box.x; y = box.y; w = box.w; h = box.h;
                     visit(n, x, y, w, h, s * ksy);
                 }
                 for (NodeRef k : n.children_) {
