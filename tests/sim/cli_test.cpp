@@ -107,6 +107,16 @@ TEST_F(Cli, ABadLineStopsTheRunAfterTheDumpsBeforeIt) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // the dump before the bad line
 }
 
+TEST_F(Cli, ALineOfBlanksOfAnyKindIsBlank) {
+    // Form feed and vertical tab split words like a space does, so a line of them is blank.
+    Result r = sim("--scene GAMEPLAY SCRIPT", "\f\n\v\n \f\t\v\r\n\f# a comment\nframes\f2\n\v\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "frame"), "2");
+    r = sim("--scene GAMEPLAY SCRIPT", "set-text Note \f word \v\n dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "prefs.Note"), "\"word\"");
+}
+
 TEST_F(Cli, HelpListsOptionsAndCommands) {
     Result r = sim("--help");
     EXPECT_EQ(r.code, 0);

@@ -29,6 +29,8 @@ using platform::Node;
 using platform::NodeRef;
 
 constexpr int kMaxBoardSide = 20;
+// Every character that separates words, as the script's word splitter sees them.
+constexpr const char* kBlanks = " \t\n\v\f\r";
 constexpr int kMaxScreenSide = 16384;
 
 // ---------------------------------------------------------------- numbers
@@ -124,9 +126,8 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
             // The value is the rest of the line after the key, as written.
             const size_t key_at = raw.find(words[1], raw.find(cmd.verb) + cmd.verb.size());
             std::string rest = raw.substr(key_at + words[1].size());
-            const size_t first = rest.find_first_not_of(" \t");
-            rest = first == std::string::npos ? "" : rest.substr(first);
-            while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+            const size_t first = rest.find_first_not_of(kBlanks);
+            rest = first == std::string::npos ? "" : rest.substr(first, rest.find_last_not_of(kBlanks) - first + 1);
             cmd.args.push_back(rest);
             break;
         }
@@ -176,7 +177,8 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
 bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err) {
     std::string raw;
     for (int line_number = 1; std::getline(in, raw); ++line_number) {
-        const size_t first = raw.find_first_not_of(" \t\r");
+        // A line of blanks of any kind is blank.
+        const size_t first = raw.find_first_not_of(kBlanks);
         if (first == std::string::npos || raw[first] == '#') continue;
         Command cmd;
         std::string error;
