@@ -13,6 +13,10 @@ std::vector<std::function<void()>>& static_resets() {
     static std::vector<std::function<void()>> resets;
     return resets;
 }
+std::vector<std::function<void()>>& scene_load_handlers() {
+    static std::vector<std::function<void()>> handlers;
+    return handlers;
+}
 bool contains(float x, float y, float w, float h, Vec2 p) {
     return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
 }
@@ -30,6 +34,8 @@ void reset_process() {
 }
 
 void on_process_reset(std::function<void()> reset) { static_resets().push_back(std::move(reset)); }
+
+void on_scene_load(std::function<void()> handler) { scene_load_handlers().push_back(std::move(handler)); }
 
 Engine::Engine() {
     slots_.emplace_back();  // index 0 is "none"
@@ -829,6 +835,7 @@ void Engine::perform_scene_load() {
     flush_removals();
     std::erase_if(scripts_, [](auto& e) { return !e.second.alive(); });
     tweens_.clear();
+    for (auto& handler : scene_load_handlers()) handler();
     build_scene(index);
 }
 

@@ -255,5 +255,8 @@ Engine& engine();
 // A fresh process: a new engine and every registered static reset (tests, the simulator).
 void reset_process();
 void on_process_reset(std::function<void()> reset);
+// Called at every scene load, after the old scene's nodes are gone and before the new scene
+// is built. Process-wide, like the statics it serves: kept across reset_process().
+void on_scene_load(std::function<void()> handler);
 
 }  // namespace platform

@@ -9,6 +9,25 @@ using platform::engine;
 using platform::method;
 using platform::NodeRef;
 
+namespace {
+[[maybe_unused]] const bool g_forgets_dialogs_at_scene_loads = (platform::on_scene_load(UI_Controller::ForgetDialogs), true);
+}
+
+void UI_Controller::PushOpenDialog(NodeRef dialog) {
+    DropGoneDialogs();
+    if (CurrenOpenDe.empty() || CurrenOpenDe.back() != dialog) CurrenOpenDe.push_back(dialog);
+    IsDialogeActive = true;
+}
+
+void UI_Controller::DropGoneDialogs() {
+    std::erase_if(CurrenOpenDe, [](NodeRef dialog) { return !dialog.alive(); });
+}
+
+void UI_Controller::ForgetDialogs() {
+    CurrenOpenDe.clear();
+    IsDialogeActive = false;
+}
+
 void UI_Controller::on_start() {
     platform::Prefs& prefs = engine().prefs();
     if (isGamePlayScene) {
@@ -40,10 +59,11 @@ void UI_Controller::on_update() {
 }
 
 void UI_Controller::CloseTopDialogByBackKey() {
+    DropGoneDialogs();
     if (!CurrenOpenDe.empty() && IsDialogeActive) {
         NodeRef top = CurrenOpenDe.back();
         CurrenOpenDe.pop_back();
-        platform::set_active(top, false);  // nothing happens to a dialog a scene change destroyed
+        platform::set_active(top, false);
     }
     if (CurrenOpenDe.empty()) {
         IsDialogeActive = false;
@@ -60,11 +80,13 @@ void UI_Controller::DialogeOpenFun(NodeRef dialog) {
 void UI_Controller::DialogeCloseFun(NodeRef dialog) {
     platform::set_active(dialog, false);
     if (CurrenOpenDe.empty()) return;
-    CurrenOpenDe.pop_back();  // the top entry, whichever dialog it is
+    DropGoneDialogs();
+    if (!CurrenOpenDe.empty()) CurrenOpenDe.pop_back();  // the top entry, whichever dialog it is
     invoke("DelayToOpenClickService", 0.3);
 }
 
 void UI_Controller::DelayToOpenClickService() {
+    DropGoneDialogs();
     if (!CurrenOpenDe.empty()) return;
     IsDialogeActive = false;
     AppController::IsClickSeriveOn = true;

@@ -1,6 +1,6 @@
 // Scene flow and the dialog stack: one per scene (main menu and play scene). The stack and
-// its flag are process-wide, so dialogs left open by a scene change stay on it as stale
-// entries (their handles read as none).
+// its flag are process-wide; it never holds a dialog that is gone: a scene load empties it
+// and clears the flag, and every operation on it first drops entries whose node is gone.
 #pragma once
 
 #include <string>
@@ -48,10 +48,11 @@ public:
 
     // Pushes a dialog that is already active (the redeem store opened by a tool). A dialog
     // that is already the top entry is not pushed a second time.
-    static void PushOpenDialog(NodeRef dialog) {
-        if (CurrenOpenDe.empty() || CurrenOpenDe.back() != dialog) CurrenOpenDe.push_back(dialog);
-        IsDialogeActive = true;
-    }
+    static void PushOpenDialog(NodeRef dialog);
+    // Entries whose dialog node is gone leave the stack.
+    static void DropGoneDialogs();
+    // A scene load: the dialogs of the scene left are gone and none is open.
+    static void ForgetDialogs();
 
 private:
     void CloseTopDialogByBackKey();

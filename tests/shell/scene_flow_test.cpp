@@ -1,5 +1,7 @@
 // Scene flow: the splash with the consent question, the main menu's entrance and rate
 // prompt, the back key, and the dialog stack.
+#include <climits>
+
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "shell_fixture.h"
@@ -189,6 +191,23 @@ TEST_F(ShellTest, NoRatePromptWithoutPlayInThisProcessOrOnceRated) {
         EXPECT_FALSE(shown("RateUsDialoge"));
     }
     EXPECT_EQ(prefs().get_int("RateCountervalue"), 9);
+}
+
+TEST_F(ShellTest, PlayStartsStopCountingAtTheLargestInt) {
+    UseStandInPlayScene();
+    prefs().set_int("Rated", 1);
+    prefs().set_int("RateCountervalue", INT_MAX - 1);
+    start_at_main_menu();
+    for (int i = 0; i < 3; ++i) {
+        load(content::kPlayScene);
+        load(content::kMainMenuScene);
+    }
+    EXPECT_EQ(prefs().get_int("RateCountervalue"), INT_MAX);
+    prefs().set_int("Rated", 0);  // a counter at the limit still brings the prompt
+    load(content::kPlayScene);
+    load(content::kMainMenuScene);
+    EXPECT_TRUE(shown("RateUsDialoge"));
+    EXPECT_EQ(prefs().get_int("RateCountervalue"), 0);
 }
 
 // ---------------------------------------------------------------- back key
@@ -429,40 +448,76 @@ TEST_F(ShellTest, SettingsDialogClicksPushItOnceAndCloseEmptiesTheStack) {
     EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
 }
 
-TEST_F(ShellTest, StaleEntryAfterASceneChangeIsRemovedByTheFirstBackPress) {
-    UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
-    run.step();
-    back_key();  // the back-key dialog is open ...
-    click("QuitToMenuButton");  // ... when the scene changes
-    ASSERT_EQ(scene(), content::kMainMenuScene);
-    ASSERT_EQ(UI_Controller::CurrenOpenDe.size(), 1u);
-    EXPECT_FALSE(UI_Controller::CurrenOpenDe[0].alive());
-    EXPECT_EQ(stack_names(), std::vector<std::string>{"(gone)"});
-
-    back_key();  // removes the stale entry, does not quit
-    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
-    EXPECT_FALSE(UI_Controller::IsDialogeActive);
-    EXPECT_TRUE(AppController::IsClickSeriveOn);
-    EXPECT_FALSE(e().quit_requested());
-    back_key();  // the next one acts normally
-    EXPECT_TRUE(e().quit_requested());
+// However the player leaves a scene with a dialog open, the next scene starts with an empty
+// dialog stack and the flag clear, so its first back press acts on the scene.
+TEST_F(ShellTest, LeavingASceneWithADialogOpenLeavesNothingOnTheStack) {
+    struct Way {
+        const char* name;
+        void (*leave)(ShellTest&);
+    };
+    const Way ways[] = {
+        {"quit to menu from the back-key dialog", [](ShellTest& t) {
+             t.back_key();
+             t.click("QuitToMenuButton");
+         }},
+        {"resume, then the scene changes before the 0.3-second check", [](ShellTest& t) {
+             t.back_key();
+             t.click("ResumeButton");
+             t.load(content::kMainMenuScene);
+         }},
+        {"the back-key dialog open under the game-over panel's home button", [](ShellTest& t) {
+             t.back_key();
+             t.find_any("GameOverDialog")->set_active(true);
+             t.run.step();
+             t.click("GameOverHomeButton");
+         }},
+        {"a scene load while the back-key dialog is open", [](ShellTest& t) {
+             t.back_key();
+             t.load(content::kMainMenuScene);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        UseStandInPlayScene();
+        e().load_scene_now(content::kPlayScene);
+        run.step();
+        way.leave(*this);
+        run.step();
+        ASSERT_EQ(scene(), content::kMainMenuScene);
+        EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+        EXPECT_FALSE(UI_Controller::IsDialogeActive);
+        run.run_seconds(1);
+        back_key();  // the menu's own back key: the app quits
+        EXPECT_TRUE(e().quit_requested());
+    }
 }
 
-TEST_F(ShellTest, DroppedCheckLeavesTheFlagSetUntilTheFirstBackPress) {
+TEST_F(ShellTest, ClosingSkipsEntriesWhoseDialogIsGone) {
     UseStandInPlayScene();
     e().load_scene_now(content::kPlayScene);
     run.step();
-    back_key();
-    click("ResumeButton");        // the 0.3-second check is scheduled ...
-    load(content::kMainMenuScene);  // ... and dropped with the scene
-    run.run_seconds(1);
+    UI_Controller* flow = find("UI_Controller")->get_script<UI_Controller>();
+    ASSERT_NE(flow, nullptr);
+    NodeRef kept = e().create("KeptDialog"), gone = e().create("GoneDialog");
+    flow->DialogeOpenFun(kept);
+    flow->DialogeOpenFun(gone);
+    e().remove(gone);
+    run.step();
+    flow->DialogeCloseFun(gone);  // the close button takes the top live entry
     EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
-    EXPECT_TRUE(UI_Controller::IsDialogeActive);
-    back_key();
+    run.run_seconds(0.4);
     EXPECT_FALSE(UI_Controller::IsDialogeActive);
     EXPECT_TRUE(AppController::IsClickSeriveOn);
-    EXPECT_FALSE(e().quit_requested());
+
+    flow->DialogeOpenFun(kept);
+    NodeRef other = e().create("OtherDialog");
+    flow->DialogeOpenFun(other);
+    e().remove(other);
+    run.step();
+    back_key();  // the back key closes the top live dialog
+    EXPECT_FALSE(kept->active_self());
+    EXPECT_TRUE(UI_Controller::CurrenOpenDe.empty());
+    EXPECT_FALSE(UI_Controller::IsDialogeActive);
 }
 
 TEST_F(ShellTest, LoadSceneClicksAndBackToMainMenuDoesNot) {
