@@ -340,15 +340,14 @@ void GameManager::SpawnDestoryEffectOnGOver(NodeRef Ob) {
 void GameManager::DelayToShowGameOverDB() { start_sequence(ShowGamOverDialoge()); }
 
 Task GameManager::ShowGamOverDialoge() {
-    size_t cleared = 0;
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
         NodeRef tile = GridAllTilesList[i];
         if (!holds_toon(tile)) continue;
-        ++cleared;
         co_await platform::wait_seconds(0.02);
         if (Node* t = tile.get()) engine().remove(t->child(0));
     }
-    if (cleared == GridAllTilesList.size()) platform::set_active(GameOverDialog, true);
+    // The dialog is the only way on from a lost game, also when the board had a gap.
+    platform::set_active(GameOverDialog, true);
     DeleteGridTilePrefKey();
 }
 

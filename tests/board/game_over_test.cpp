@@ -107,15 +107,20 @@ TEST_F(GameOver, FullBoardGreysClearsOneToonPerStepAndShowsTheScores) {
     EXPECT_EQ(engine().prefs().get_int("SaveValue"), 1);
 }
 
-TEST_F(GameOver, BoardWithAHoleIsClearedButTheDialogStaysHidden) {
+TEST_F(GameOver, BoardWithAHoleIsClearedAndTheDialogShowsAllTheSame) {
+    // The dialog is the player's only way on from a lost game, gap or not.
     fill_board();
     engine().remove(tile(1, 5)->child(0));
     engine().prefs().set_text("GridTile7", "GridTile_c2_r6,1");
     run.step();
     test_for(2);
-    run.run_seconds(1.5 + 39 * 2 * kFrame + kFrame);
+    run.run_seconds(1.5 + 38 * 2 * kFrame);
+    EXPECT_EQ(toons_on_board(), 1);
+    EXPECT_FALSE(platform::active_in_hierarchy(gm().GameOverDialog));  // not before the last toon
+    run.run_frames(3);
     EXPECT_EQ(toons_on_board(), 0);
-    EXPECT_FALSE(platform::active_in_hierarchy(gm().GameOverDialog));
+    EXPECT_TRUE(platform::active_in_hierarchy(gm().GameOverDialog));
+    EXPECT_FALSE(AppController::IsClickSeriveOn);
     EXPECT_FALSE(engine().prefs().has("GridTile7"));
 }
 
