@@ -2,6 +2,7 @@
 
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "scores/player_numbers.h"
 #include "shell/main_menu.h"
 #include "shell/music.h"
 
@@ -31,7 +32,7 @@ void UI_Controller::ForgetDialogs() {
 void UI_Controller::on_start() {
     platform::Prefs& prefs = engine().prefs();
     if (isGamePlayScene) {
-        prefs.set_int("RateCountervalue", prefs.get_int("RateCountervalue") + 1);
+        prefs.set_int("RateCountervalue", player_numbers::add(prefs.get_int("RateCountervalue"), 1));
         return;
     }
     // The rate prompt: only after the player has played in this process, never once rated.
