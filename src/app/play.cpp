@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/commands.h"
+#include "platform/atomic_write.h"
 #include "platform/engine.h"
 
 #ifdef TOON_HAVE_SDL
@@ -42,6 +42,9 @@ void usage(std::FILE* to) {
                  "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
                  "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n");
 }
+
+// --dump-ui replaces only a file it could have written: one that starts with its first line.
+constexpr platform::FileKind kUiDumpFile{"dump of the interface (its first line starts with \"scene \")", "scene "};
 
 struct PlayOptions {
     int width = 540, height = 960;
@@ -109,6 +112,10 @@ int parse(const Args& args, PlayOptions& o) {
             o.exit_after_first_frame = true;
         } else if (a == "--dump-ui") {
             if (!value(o.dump_ui)) return 2;
+            if (std::string problem = platform::check_replaceable(o.dump_ui, kUiDumpFile); !problem.empty()) {
+                std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
+                return 2;
+            }
         } else {
             std::fprintf(stderr, "toon-merge play: unknown option '%s'\n", a.c_str());
             usage(stderr);
@@ -175,19 +182,15 @@ std::string describe_ui() {
     return out;
 }
 
-// Rewrites the file (whole, by rename) when what it would say changed.
-void dump_ui_if_changed(const std::string& path, std::string& last) {
+// Rewrites the file (whole, by rename) when what it would say changed; a failure is told once.
+void dump_ui_if_changed(const std::string& path, std::string& last, bool& told) {
     std::string now = describe_ui();
     if (now == last) return;
     last = std::move(now);
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        f << last;
-        if (!f) return;
+    if (std::string problem = platform::write_file_atomically(path, last, kUiDumpFile); !problem.empty() && !told) {
+        told = true;
+        std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
 }
 
 // The game's clip as the mixer takes it. Clips are kept for the whole process once made,
@@ -259,6 +262,7 @@ int run_play(const Args& args) {
 
     content::FramePainter painter;
     std::string last_dump;
+    bool dump_failure_told = false;
     platform::sdl::GameHooks hooks;
     std::string drawn_scene;
     hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::sdl::PutPixels& put) {
@@ -271,7 +275,7 @@ int run_play(const Args& args) {
         painter.paint(list, [&put](const content::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
     hooks.clip = clip_samples;
-    if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump); };
+    if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told); };
 
     const int code = platform::sdl::run(window, hooks);
     if (code != 0) {

@@ -5,9 +5,14 @@
 
 #include <cstdio>
 
+#include "platform/atomic_write.h"
+
 namespace content {
 
 namespace {
+
+// A screenshot replaces only a PNG image: the eight bytes every PNG file starts with.
+constexpr platform::FileKind kPngFile{"PNG image", std::string_view("\x89PNG\r\n\x1a\n", 8)};
 
 bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -19,8 +24,14 @@ bool fail(std::string* error, const std::string& why) {
 bool write_png(const Image& img, const std::string& path, std::string* error) {
     if (img.empty() || img.rgba.size() != static_cast<size_t>(img.w) * img.h * 4)
         return fail(error, "cannot write " + path + ": the image is empty or its size does not match its pixels");
-    if (!stbi_write_png(path.c_str(), img.w, img.h, 4, img.rgba.data(), img.w * 4))
-        return fail(error, "cannot write " + path + ": the file could not be created or written");
+    std::string bytes;
+    auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &bytes, img.w, img.h, 4, img.rgba.data(), img.w * 4))
+        return fail(error, "cannot write " + path + ": the image could not be encoded");
+    if (std::string problem = platform::write_file_atomically(path, bytes, kPngFile); !problem.empty())
+        return fail(error, problem);
     return true;
 }
 

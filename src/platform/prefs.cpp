@@ -6,16 +6,19 @@
 #include <cstring>
 #include <string_view>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "platform/atomic_write.h"
 #include "platform/log.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeader = "toon-merge prefs 1";
+constexpr std::string_view kHeaderLine = "toon-merge prefs 1\n";
+constexpr std::string_view kHeader = kHeaderLine.substr(0, kHeaderLine.size() - 1);
+// A flush replaces only a file that starts as every file it writes does.
+constexpr FileKind kPrefsFile{"preference file", kHeaderLine};
 
 void log_line(Log* log, const std::string& line) {
     if (log) log->write(line);
@@ -242,33 +245,9 @@ bool Prefs::attach_file(const std::string& path, Log* log) {
 
 bool Prefs::flush() {
     if (!path_) return true;
-    const std::string& path = *path_;
-    const std::string tmp = path + ".tmp";
-    const std::string text = serialize(values_);
-
-    std::FILE* file = std::fopen(tmp.c_str(), "wb");
-    if (!file) {
-        log_line(log_, "prefs: cannot write " + tmp + ": " + std::strerror(errno) +
-                           "; " + path + " left as it was");
-        return false;
-    }
-    const char* failed_step = nullptr;
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) failed_step = "write";
-    else if (std::fflush(file) != 0) failed_step = "flush";
-    else if (::fsync(::fileno(file)) != 0) failed_step = "sync";
-    int error = failed_step ? errno : 0;
-    if (std::fclose(file) != 0 && !failed_step) {
-        failed_step = "close";
-        error = errno;
-    }
-    if (!failed_step && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        failed_step = "rename";
-        error = errno;
-    }
-    if (failed_step) {
-        std::remove(tmp.c_str());
-        log_line(log_, std::string("prefs: cannot ") + failed_step + " " + tmp + ": " +
-                           std::strerror(error) + "; " + path + " left as it was");
+    const std::string problem = write_file_atomically(*path_, serialize(values_), kPrefsFile);
+    if (!problem.empty()) {
+        log_line(log_, "prefs: " + problem);
         return false;
     }
     dirty_ = false;

@@ -1,6 +1,7 @@
 // Preference store: ints and texts by key. An absent int reads 0, an absent text "".
-// Persisted to one file, replaced atomically (temporary file + rename) on every flush;
-// a file that cannot be parsed is moved aside and the store starts empty.
+// Persisted to one file, replaced atomically (temporary file, rename, folder sync) on every
+// flush, and only when the file there is a preference file; a file that cannot be parsed is
+// moved aside and the store starts empty.
 #pragma once
 
 #include <map>

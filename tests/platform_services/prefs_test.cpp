@@ -232,19 +232,42 @@ TEST_F(PrefsFile, FailedWriteLeavesTheOldFileAndStaysDirty) {
     EXPECT_EQ(Prefs::parse(read_text(path))->at("Coins"), Prefs::Value(20));
 }
 
-TEST_F(PrefsFile, FailedRenameRemovesTheTmpFile) {
-    const std::string path = file("prefs.txt");
-    Log log;
-    log.set_capture(true);
-    Prefs prefs;
-    ASSERT_TRUE(prefs.attach_file(path, &log));
-    std::filesystem::create_directories(path + "/inside");  // rename cannot replace it
-    prefs.set_int("Coins", 20);
+TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path, const std::string& outside);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directories(p + "/inside"); },
+         "folder"},
+        {"link", [](const std::string& p, const std::string& o) { std::filesystem::create_symlink(o, p); },
+         "symbolic link"},
+        {"foreign file", [](const std::string& p, const std::string&) { write_text(p, "someone's notes\n"); },
+         "not a preference file"},
+    };
+    const std::string outside = file("outside");
+    write_text(outside, Prefs::serialize({{"Coins", 3}}));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file("prefs" + std::to_string(n++));
+        Log log;
+        log.set_capture(true);
+        Prefs prefs;
+        ASSERT_TRUE(prefs.attach_file(path, &log));  // nothing there yet
+        c.make(path, outside);                       // something else takes the name meanwhile
+        prefs.set_int("Coins", 20);
 
-    EXPECT_FALSE(prefs.flush());
-    EXPECT_FALSE(exists(path + ".tmp"));
-    EXPECT_TRUE(exists(path + "/inside"));
-    EXPECT_TRUE(contains_line_with(log.take_captured(), "rename"));
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_TRUE(prefs.dirty());
+        EXPECT_FALSE(exists(path + ".tmp"));
+        EXPECT_TRUE(contains_line_with(log.take_captured(), path, c.reason));
+    }
+    EXPECT_TRUE(exists(file("prefs0") + "/inside"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("prefs1")));
+    EXPECT_EQ(read_text(file("prefs2")), "someone's notes\n");
+    EXPECT_EQ(read_text(outside), Prefs::serialize({{"Coins", 3}}));
 }
 
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {

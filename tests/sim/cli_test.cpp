@@ -1,5 +1,6 @@
 // The `toon-merge sim` command as a shell sees it: options, script errors with line
-// numbers, exit codes, the preference file, and the dump's shape.
+// numbers, exit codes, the preference file, the dump's shape, and the files the developer
+// outputs (screenshots, the interface dump of `play`) may replace.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +47,11 @@ protected:
         if (size_t at = line.find("FOLDER"); at != std::string::npos) line.replace(at, 6, dir.string());
         if (size_t at = line.find("SCRIPT"); at != std::string::npos)
             line.replace(at, 6, write("script.scn", script).string());
-        const std::string command = std::string("'") + TOON_BINARY + "' sim " + line + " >'" + (dir / "out").string() +
+        return toon_merge("sim " + line);
+    }
+    // Runs the binary with these arguments.
+    Result toon_merge(const std::string& args) const {
+        const std::string command = std::string("'") + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
                                     "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
@@ -168,6 +173,71 @@ TEST_F(Cli, SameSeedSameGame) {
     Result b = sim("--scene GAMEPLAY --seed 42 SCRIPT", script);
     ASSERT_EQ(a.code, 0) << a.err;
     EXPECT_EQ(a.out, b.out);
+}
+
+// What a developer output may replace: a file of its own kind, never a link (scenario scripts
+// travel in bug reports), a folder or another file.
+struct OutputTarget {
+    const char* name;
+    void (*make)(const fs::path& target, const fs::path& outside);
+    const char* reason;  // in the error output
+};
+
+// Names without blanks: a scenario line splits at them.
+const OutputTarget kRefusedTargets[] = {
+    {"link-to-a-file-outside", [](const fs::path& t, const fs::path& o) { fs::create_symlink(o, t); }, "symbolic link"},
+    {"folder", [](const fs::path& t, const fs::path&) { fs::create_directory(t); }, "it is a folder"},
+    {"text-file", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "notes\n"; }, "it is not a"},
+};
+
+TEST_F(Cli, ScreenshotReplacesAPngAndRefusesEveryOtherTarget) {
+    const fs::path shot = dir / "shot.png";
+    Result r = sim("--scene GAMEPLAY SCRIPT", "frames 2\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string first = read(shot);
+    ASSERT_EQ(first.substr(1, 3), "PNG");
+    r = sim("--scene GAMEPLAY --screen 200x300 SCRIPT", "frames 2\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(read(shot), first) << "a PNG is replaced";
+    EXPECT_FALSE(fs::exists(dir / "shot.png.tmp"));
+
+    const fs::path outside = dir / "outside.png";
+    fs::copy_file(shot, outside);
+    const std::string outside_before = read(outside);
+    for (const OutputTarget& t : kRefusedTargets) {
+        SCOPED_TRACE(t.name);
+        const fs::path target = dir / (std::string("refused-") + t.name);
+        t.make(target, outside);
+        const auto type_before = fs::symlink_status(target).type();
+        r = sim("--scene GAMEPLAY SCRIPT", "frames 1\nscreenshot " + target.string() + "\ndump\n");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("line 2: screenshot: will not replace " + target.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(t.reason), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the run stops at the refusal";
+        EXPECT_EQ(fs::symlink_status(target).type(), type_before);
+    }
+    EXPECT_EQ(read(outside), outside_before);
+    EXPECT_EQ(read(dir / "refused-text-file"), "notes\n");
+}
+
+TEST_F(Cli, PlayRefusesADumpTargetThatIsNotAnInterfaceDump) {
+    const fs::path outside = dir / "outside";
+    std::ofstream(outside) << "scene MainMenu\n";
+    for (const OutputTarget& t : kRefusedTargets) {
+        SCOPED_TRACE(t.name);
+        const fs::path target = dir / (std::string("ui-") + t.name);
+        t.make(target, outside);
+        Result r = toon_merge("play --dump-ui '" + target.string() + "' --help");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find("--dump-ui: will not replace " + target.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(t.reason), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(read(outside), "scene MainMenu\n");
+    // An earlier dump, or no file yet, is taken (the options go on to --help).
+    for (const fs::path& ok : {outside, dir / "new-dump"}) {
+        Result r = toon_merge("play --dump-ui '" + ok.string() + "' --help");
+        EXPECT_EQ(r.code, 0) << r.err;
+    }
 }
 
 }  // namespace
