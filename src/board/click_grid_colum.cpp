@@ -200,10 +200,12 @@ bool ClickGridColum::CheckColumLastTileHaveNoToone() {
     waiting->set_active(true);
     waiting->set_parent(bottom, true);
     waiting->local_position = {0, 0, 0};
-    if (GridTiles* tile = bottom->get_script<GridTiles>()) tile->GetFatchedAndMergedSameNighbourToone();
+    GridTiles* tile = bottom->get_script<GridTiles>();
+    const bool merged = tile && tile->GetFatchedAndMergedSameNighbourToone();
     if (Node* placed = waiting.get(); placed && placed->collider) placed->collider->enabled = true;
     invoke("DelayInNewPawnToone_InTooneHolder", kRefillDelay);
     AppController::IsClickSeriveOn = true;
+    if (!merged && gm) gm->SaveGameAtRest();  // a merge saves at its chain's end
     return true;
 }
 

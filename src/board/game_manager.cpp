@@ -264,22 +264,26 @@ bool recheck_moved_toons(GameManager& gm) {
     }
     return found;
 }
+
+// Nothing merged again: the chain is over, the columns take shots and the board is at rest.
+void end_chain(GameManager& gm) {
+    gm.ColumClickSeriveOnOFf(true);
+    AppController::IsFatchingStop = false;
+    AppController::IsClickSeriveOn = true;
+    gm.SaveGameAtRest();
+}
 }  // namespace
 
 Task GameManager::AgainCheckToMergedTooneAfterShifUp() {
     co_await platform::wait_seconds(0.3);
     if (recheck_moved_toons(*this)) co_return;
-    ColumClickSeriveOnOFf(true);
-    AppController::IsFatchingStop = false;
-    AppController::IsClickSeriveOn = true;
+    end_chain(*this);
 }
 
 Task GameManager::AgainCheckToMergedToone_ShiftUp() {
     co_await platform::wait_seconds(0.4);
     if (recheck_moved_toons(*this)) co_return;
-    ColumClickSeriveOnOFf(true);
-    AppController::IsFatchingStop = false;
-    AppController::IsClickSeriveOn = true;
+    end_chain(*this);
 }
 
 void GameManager::ColumClickSeriveOnOFf(bool IsFound) {
@@ -349,6 +353,7 @@ Task GameManager::ShowGamOverDialoge() {
     // The dialog is the only way on from a lost game, also when the board had a gap.
     platform::set_active(GameOverDialog, true);
     DeleteGridTilePrefKey();
+    engine().prefs().flush();  // a process that dies now must not bring the lost game back
 }
 
 // ---------------------------------------------------------------- methods by name

@@ -121,6 +121,10 @@ public:
     void GridTooneInit_AfterSaveOnApplicationQuite(int pr_NextTooneNumber, NodeRef GridCell);
     void DeleteGridTilePrefKey();
     void GotoHomeBtn();
+    // The board has come to rest (a shot without merge, the end of a chain, an undo, the magic
+    // stick's gap closed): writes the saved board and flushes the store, once per rest, so a
+    // process that dies loses at most the move under way.
+    void SaveGameAtRest();
 
     // ---- undo (player_tools/) ----
     void SetUndoValueNotMeged(const std::string& ReachedTooneID);
@@ -184,6 +188,9 @@ public:
     // The last shot has come to rest: the holder holds its one next toon and every board toon
     // rests alone in its tile, so undo and arming the magic stick cannot meet a shot half done.
     bool IsBoardAtRest() const;
+    // Every board toon sits alone at its tile: no partner or shift-up moving, none waiting
+    // for its removal (it may still be growing there).
+    bool AreBoardToonsInPlace() const;
     // Watches a magic-stick use until its re-check or chain has given the columns back.
     Task WatchMagicUseEnd();
 

@@ -58,8 +58,12 @@ void ToonCharacterTile::MoveToDestinationWithLerp() {
     node().set_parent(DestinationPosTile, true);
     if (node().collider) node().collider->enabled = true;
     GridTiles* tile = destination->get_script<GridTiles>();
-    if (tile && tile->GetFatchedAndMergedSameNighbourToone()) SelfDestory();
-    else AppController::IsClickSeriveOn = true;
+    if (tile && tile->GetFatchedAndMergedSameNighbourToone()) {
+        SelfDestory();
+        return;
+    }
+    AppController::IsClickSeriveOn = true;
+    if (gm) gm->SaveGameAtRest();
 }
 
 void ToonCharacterTile::AddLineRender() {

@@ -25,11 +25,15 @@ std::vector<std::string> split_at_commas(const std::string& text) {
     return pieces;
 }
 
-bool at_rest_in_place(const platform::Node& toon) {
-    constexpr float kSlack = 1e-3f;
+constexpr float kSlack = 1e-3f;
+
+bool in_place(const platform::Node& toon) {
     const platform::Vec3 p = toon.local_position;
-    return !toon.removal_pending() && std::abs(p.x) < kSlack && std::abs(p.y) < kSlack &&
-           std::abs(toon.local_scale.x - 1) < kSlack && std::abs(toon.local_scale.y - 1) < kSlack;
+    return !toon.removal_pending() && std::abs(p.x) < kSlack && std::abs(p.y) < kSlack;
+}
+
+bool grown(const platform::Node& toon) {
+    return std::abs(toon.local_scale.x - 1) < kSlack && std::abs(toon.local_scale.y - 1) < kSlack;
 }
 
 }  // namespace
@@ -57,17 +61,24 @@ bool GameManager::IsBoardAtRest() const {
     if (!waiting || waiting->removal_pending()) return false;
     // A launching toon waits at its column's foot, still the holder's child, with shots shut
     // until its flight starts 0.02 s later. (An abandoned launch leaves it there with shots open.)
-    constexpr float kSlack = 1e-3f;
     const bool off_its_place =
         std::abs(waiting->local_position.x) > kSlack || std::abs(waiting->local_position.y) > kSlack;
     if (off_its_place && !AppController::IsClickSeriveOn) return false;
-    // Every toon rests alone at its tile: no merge result growing, no partner or shift-up moving.
+    if (!AreBoardToonsInPlace()) return false;
+    // ... and none is still growing (a merge result).
+    for (NodeRef tile_ref : GridAllTilesList)
+        if (platform::Node* tile = tile_ref.get(); tile && tile->child_count() == 1 && !grown(*tile->child(0).get()))
+            return false;
+    return true;
+}
+
+bool GameManager::AreBoardToonsInPlace() const {
     for (NodeRef tile_ref : GridAllTilesList) {
         platform::Node* tile = tile_ref.get();
         if (!tile || tile->child_count() == 0) continue;
         if (tile->child_count() > 1) return false;
         platform::Node* toon = tile->child(0).get();
-        if (!toon || !at_rest_in_place(*toon)) return false;
+        if (!toon || !in_place(*toon)) return false;
     }
     return true;
 }
@@ -134,6 +145,9 @@ std::vector<int> GameManager::GetStringlistToIntlistValue(const std::vector<std:
     return out;
 }
 
-void GameManager::DelayInUndoBool() { IsUndoPress = false; }
+void GameManager::DelayInUndoBool() {
+    IsUndoPress = false;
+    SaveGameAtRest();  // the rebuilt board has replaced the old one
+}
 
 void GameManager::DelayToFalseToPopUp() { set_active(noUndopopUp, false); }

@@ -1,6 +1,7 @@
 // The saved board: "SaveValue" = 1 once anything was saved, and one text entry per grid tile
 // that held a toon, "GridTile<index>" = "<tile name>,<toon id>", index into GridAllTilesList.
-// Written when the player leaves (pause, quit, home button), consumed by the next play scene.
+// Written whenever the board comes to rest and when the player leaves (pause, quit, home
+// button); read back by the next play scene.
 #include <string>
 
 #include "board/game_manager.h"
@@ -65,6 +66,9 @@ void GameManager::GetSaveGameValueData() {
         }
         prefs.remove(key);
     }
+    // The restored board is the board at rest: the store holds it again, so that a flush
+    // before the first rest (a credit, a purchase) writes it rather than an empty board.
+    SaveGamePlayValue();
 }
 
 void GameManager::GridTooneInit_AfterSaveOnApplicationQuite(int pr_NextTooneNumber, NodeRef GridCell) {
@@ -78,6 +82,14 @@ void GameManager::DeleteGridTilePrefKey() {
     auto& prefs = engine().prefs();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i)
         if (prefs.has(tile_key(i))) prefs.remove(tile_key(i));
+}
+
+void GameManager::SaveGameAtRest() {
+    // A rest met while another move is still under way (a chain, toons moving) waits for
+    // that move's own rest.
+    if (AppController::IsFatchingStop || !AreBoardToonsInPlace()) return;
+    SaveGamePlayValue();
+    engine().prefs().flush();
 }
 
 void GameManager::GotoHomeBtn() {

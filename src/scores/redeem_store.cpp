@@ -86,6 +86,7 @@ void GameManager::RedeemBcurrentBestScore() {
     set_text(CashValueText, str(pn::stored("CashValue")));
     set_text(CashValueAnimObj, text_of(RedeemStoreCashTextValue));
     replay_counter(CashValueAnimObj);
+    engine().prefs().flush();
 }
 
 // ---- press-and-hold steppers ----
@@ -173,6 +174,7 @@ bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, No
     pn::store("CashValue", cash - *price);
     set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
     set_text(CashValueText, str(pn::stored("CashValue")));
+    engine().prefs().flush();  // what was bought is kept even if the process dies now
     return true;
 }
 

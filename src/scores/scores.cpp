@@ -115,4 +115,5 @@ platform::Task GameManager::CashValue() {
         set_text(CashValueText, std::to_string(pn::saturate(start_cash + step)));
     }
     pn::store("CashValue", pn::add(pn::stored("CashValue"), award));
+    engine().prefs().flush();  // the award is the player's from now on
 }

@@ -1,5 +1,6 @@
-// The saved board: written on pause, quit and the home button, restored by the next play
-// scene, erased by a game over; broken entries are skipped and consumed.
+// The saved board: written whenever the board comes to rest and on pause, quit and the home
+// button, restored by the next play scene, erased by a game over; broken entries are skipped
+// and deleted.
 #include <algorithm>
 
 #include "play_fixture.h"
@@ -50,7 +51,10 @@ TEST_F(SavedBoard, PauseSavesTheToonsAndTheNextSceneRestoresThemFromItsFirstFram
     EXPECT_EQ(number_at(0, 7), 32);
     EXPECT_EQ(number_at(0, 6), 8);
     EXPECT_EQ(id_at(0, 7), 4);
-    EXPECT_EQ(tile_entries(), 0) << "each entry is consumed by the restore";
+    // The restored board is the board at rest: the store holds it again, and only it.
+    EXPECT_EQ(entry(0), "GridTile_c0_r7,4");
+    EXPECT_EQ(entry(5), "GridTile_c0_r6,2");
+    EXPECT_EQ(tile_entries(), 2);
     // Restored toons are magic-stick targets and start no merge.
     EXPECT_TRUE(toon(0, 7)->collider && toon(0, 7)->collider->enabled);
     wait(0.3);
@@ -179,7 +183,8 @@ TEST_F(SavedBoard, BrokenEntriesAreSkippedLoggedAndDeletedWhileGoodOnesStillRest
         EXPECT_FALSE(has_entry(c.index)) << c.value;
         EXPECT_TRUE(log_has("GridTile" + std::to_string(c.index) + " " + c.why, lines)) << c.value;
     }
-    EXPECT_EQ(tile_entries(), 0);
+    EXPECT_EQ(tile_entries(), 1) << "only the restored toon is saved again";
+    EXPECT_EQ(entry(8), "GridTile_c3_r6,5");
     EXPECT_EQ(number_at(3, 6), 64);
     int toons = 0;
     for (NodeRef t : gm().GridAllTilesList) toons += t->child_count();
@@ -219,6 +224,8 @@ TEST_F(SavedBoard, EveryBoardOfTwoByTwoComesBackAsItWasSaved) {
         restart_app({2, 2});
         start();
         ASSERT_EQ(board(), expected) << "board " << code;
-        ASSERT_EQ(tile_entries(), 0) << "board " << code;
+        int toons = 0;
+        for (int t = 0; t < 4; ++t) toons += kinds[(code >> (2 * t)) & 3] >= 0;
+        ASSERT_EQ(tile_entries(), toons) << "board " << code << ": the restored board is saved again";
     }
 }

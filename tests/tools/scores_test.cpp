@@ -139,6 +139,7 @@ TEST_F(Scores, ReachingToon8OpensTheGreatJobDialogOncePerScene) {
     EXPECT_EQ(id_at(2, 7), 8);
     EXPECT_FALSE(active(great())) << "toon 8 was awarded already in this scene";
 
+    gm().DeleteGridTilePrefKey();  // the next scene starts with an empty board
     restart_app({5, 8});
     engine().prefs().set_int("MagicUseValue", 1);
     start_and_settle();
