@@ -245,12 +245,15 @@ bool Prefs::attach_file(const std::string& path, Log* log) {
 
 bool Prefs::flush() {
     if (!path_) return true;
-    const std::string problem = write_file_atomically(*path_, serialize(values_), kPrefsFile);
+    const std::string text = serialize(values_);
+    if (watcher_) watcher_(text, false);
+    const std::string problem = write_file_atomically(*path_, text, kPrefsFile);
     if (!problem.empty()) {
         log_line(log_, "prefs: " + problem);
         return false;
     }
     dirty_ = false;
+    if (watcher_) watcher_(text, true);
     return true;
 }
 

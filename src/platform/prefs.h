@@ -4,6 +4,7 @@
 // moved aside and the store starts empty.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ public:
     // Writes the whole store (no-op without a file). Returns false on an I/O error.
     bool flush();
     bool dirty() const { return dirty_; }
+    // Told before each write of the file, with the text about to be written (written false),
+    // and again once it is on disk (written true); for tools that watch what reaches the disk.
+    using FlushWatcher = std::function<void(const std::string& text, bool written)>;
+    void watch_flushes(FlushWatcher watcher) { watcher_ = std::move(watcher); }
 
     // Text form of the file, and its parser (nullopt on any defect).
     static std::string serialize(const std::map<std::string, Value>& values);
@@ -44,6 +49,7 @@ private:
     std::optional<std::string> path_;
     Log* log_ = nullptr;
     bool dirty_ = false;
+    FlushWatcher watcher_;
 };
 
 }  // namespace platform
