@@ -40,7 +40,8 @@ void usage(std::FILE* to) {
                  "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
                  "developer options:\n"
                  "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
-                 "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n");
+                 "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
+                 "                              (an existing FILE must be such a listing)\n");
 }
 
 // --dump-ui replaces only a file it could have written: one that starts with its first line.

@@ -415,7 +415,8 @@ void print_help(std::ostream& out) {
            "\n"
            "options:\n"
            "  --prefs FILE   the preference store: read at start, written where a device writes\n"
-           "                 it (pause, quit, the game's own flushes); created if missing.\n"
+           "                 it (pause, quit, each rest of the board, the game's own flushes);\n"
+           "                 created if missing.\n"
            "                 Without it the store starts empty and is never written.\n"
            "  --seed N       seed of the random generator (default 1)\n"
            "  --dt SECONDS   duration of one frame (default 1/60)\n"
@@ -443,7 +444,8 @@ void print_help(std::ostream& out) {
            "  holder-toon N         replace the holder's toon by one numbered N (set-up)\n"
            "  slide NAME VALUE      move the active slider node NAME to VALUE (kept within its range)\n"
            "  dump                  print the state as one line of JSON\n"
-           "  screenshot FILE       draw the current frame into the PNG file FILE\n"
+           "  screenshot FILE       draw the current frame into the PNG file FILE (an existing\n"
+           "                        FILE is replaced only when it is a PNG image)\n"
            "\n"
            "A bad line or option stops the run with a message and a non-zero exit.\n";
 }
