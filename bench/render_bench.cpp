@@ -5,7 +5,8 @@
 #include <string>
 
 #include "content/art.h"
-#include "content/renderer.h"
+#include "render/picture_cache.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ using platform::DrawUiItem;
 using platform::DrawWorldItem;
 
 DrawList play_frame() {
+    content::use_game_pictures();
     DrawList list;
     list.screen_w = 540;
     list.screen_h = 960;
@@ -90,11 +92,11 @@ DrawList play_frame() {
 // A frame whose pictures are all cached: what every ordinary frame costs.
 void BM_RenderPlayFrame(benchmark::State& state) {
     DrawList list = play_frame();
-    content::Image out;
-    content::render(list, out);
+    render::Image out;
+    render::render(list, out);
     for (auto _ : state) {
         ++list.frame;
-        content::render(list, out);
+        render::render(list, out);
         benchmark::DoNotOptimize(out.rgba.data());
     }
     state.counters["sprites"] = static_cast<double>(list.world.size());
@@ -105,10 +107,10 @@ BENCHMARK(BM_RenderPlayFrame)->Unit(benchmark::kMillisecond);
 // The first frame: every picture and text drawn from nothing.
 void BM_RenderPlayFrameCold(benchmark::State& state) {
     DrawList list = play_frame();
-    content::Image out;
+    render::Image out;
     for (auto _ : state) {
-        content::clear_picture_cache();
-        content::render(list, out);
+        render::clear_picture_cache();
+        render::render(list, out);
         benchmark::DoNotOptimize(out.rgba.data());
     }
 }
@@ -117,14 +119,14 @@ BENCHMARK(BM_RenderPlayFrameCold)->Unit(benchmark::kMillisecond);
 // A board where every toon grows a little each frame, as during a merge pop.
 void BM_RenderAnimatedSizes(benchmark::State& state) {
     DrawList list = play_frame();
-    content::Image out;
-    content::render(list, out);
+    render::Image out;
+    render::render(list, out);
     float grow = 0;
     for (auto _ : state) {
         grow = grow > 0.3f ? 0 : grow + 0.01f;
         for (auto& item : list.world)
             if (item.picture.rfind("toon/", 0) == 0) item.size = {0.6f + grow, 0.6f + grow};
-        content::render(list, out);
+        render::render(list, out);
         benchmark::DoNotOptimize(out.rgba.data());
     }
 }

@@ -15,13 +15,13 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include "content/art.h"
-#include "content/canvas.h"
-#include "content/frame_painter.h"
 #include "content/scenes.h"
 #include "content/sound.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "render/canvas.h"
+#include "render/frame_painter.h"
+#include "render/picture_cache.h"
 #endif
 
 namespace app {
@@ -261,7 +261,7 @@ int run_play(const Args& args) {
     window.exit_after_first_frame = o.exit_after_first_frame;
     window.started = g_process_started;
 
-    content::FramePainter painter;
+    render::FramePainter painter;
     std::string last_dump;
     bool dump_failure_told = false;
     platform::sdl::GameHooks hooks;
@@ -271,9 +271,9 @@ int run_play(const Args& args) {
         // on to every background it ever showed.
         if (platform::engine().scene_name() != drawn_scene) {
             drawn_scene = platform::engine().scene_name();
-            content::clear_picture_cache();
+            render::clear_picture_cache();
         }
-        painter.paint(list, [&put](const content::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
+        painter.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
     hooks.clip = clip_samples;
     if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told); };

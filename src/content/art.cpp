@@ -1,14 +1,14 @@
 #include "content/art.h"
 
-#include <list>
-#include <memory>
-#include <mutex>
 #include <unordered_map>
 
 #include "content/art_draw.h"
-#include "content/text.h"
+#include "render/picture_cache.h"
+#include "render/text.h"
 
 namespace content {
+
+using namespace render;
 
 namespace {
 
@@ -48,108 +48,27 @@ void draw_placeholder(Image& img) {
     draw_text(img, "?", 0, 0, w, h, st);
 }
 
-struct Entry {
-    std::shared_ptr<Image> image;
-    std::list<std::string>::iterator lru;
-    uint64_t used = 0;  // the frame it was last asked for in
-};
-
-struct Cache {
-    std::mutex mutex;
-    std::unordered_map<std::string, Entry> entries;
-    std::list<std::string> order;  // most recently used first
-    std::size_t bytes = 0;
-    uint64_t frame = 0;
-};
-
-constexpr std::size_t kCacheBudget = 64u << 20;
-constexpr int kMaxSide = 4096;
-
-Cache& cache() {
-    static Cache c;
-    return c;
-}
-
-std::string cache_key(const std::string& key, int w, int h) {
-    return key + '@' + std::to_string(w) + 'x' + std::to_string(h);
-}
-
-std::size_t entry_bytes(const std::string& key, const Image& img) { return img.rgba.size() + key.size() + 96; }
-
-}  // namespace
-
-const Image& picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
-    std::string ck = cache_key(key, w, h);
-    Cache& c = cache();
-    {
-        std::lock_guard<std::mutex> lock(c.mutex);
-        auto it = c.entries.find(ck);
-        if (it != c.entries.end()) {
-            c.order.splice(c.order.begin(), c.order, it->second.lru);
-            it->second.used = c.frame;
-            return *it->second.image;
-        }
-    }
-    auto img = std::make_shared<Image>(make_image(w, h));
+// Draws the picture for key: its recipe, given the clip after any '#', or the placeholder.
+void draw_picture(Image& img, const std::string& key) {
     std::size_t hash = key.find('#');
     std::string base = key.substr(0, hash);
     std::string clip = hash == std::string::npos ? std::string() : key.substr(hash + 1);
     auto recipe = recipes().find(base);
-    if (recipe != recipes().end()) recipe->second(*img, clip);
-    else draw_placeholder(*img);
-
-    std::lock_guard<std::mutex> lock(c.mutex);
-    auto again = c.entries.find(ck);  // drawn meanwhile by another thread
-    if (again != c.entries.end()) return *again->second.image;
-    std::size_t size = entry_bytes(ck, *img);
-    while (c.bytes + size > kCacheBudget && !c.order.empty()) {
-        auto old = c.entries.find(c.order.back());
-        c.bytes -= entry_bytes(old->first, *old->second.image);
-        c.entries.erase(old);
-        c.order.pop_back();
-    }
-    c.order.push_front(ck);
-    c.bytes += size;
-    Entry& e = c.entries[ck];
-    e.image = std::move(img);
-    e.lru = c.order.begin();
-    e.used = c.frame;
-    return *e.image;
+    if (recipe != recipes().end()) recipe->second(img, clip);
+    else draw_placeholder(img);
 }
 
-const Image* cached_picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
-    Cache& c = cache();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    auto it = c.entries.find(cache_key(key, w, h));
-    if (it == c.entries.end()) return nullptr;
-    c.order.splice(c.order.begin(), c.order, it->second.lru);
-    it->second.used = c.frame;
-    return it->second.image.get();
-}
-
-void drop_pictures_unused_for(int frames) {
-    Cache& c = cache();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    ++c.frame;
-    // The least recently used are at the back.
-    while (!c.order.empty()) {
-        auto old = c.entries.find(c.order.back());
-        if (c.frame - old->second.used <= static_cast<uint64_t>(std::max(frames, 0))) break;
-        c.bytes -= entry_bytes(old->first, *old->second.image);
-        c.entries.erase(old);
-        c.order.pop_back();
-    }
-}
-
-bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
-
-int picture_shrink(const std::string& key) {
+int shrink_of(const std::string& key) {
     // The shade behind every dialog: a soft radial darkening across the whole screen.
     if (key == "ui/dim") return 8;
     return 1;
 }
+
+}  // namespace
+
+void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of}); }
+
+bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
 
 std::vector<std::string> picture_keys() {
     std::vector<art::NamedRecipe> all;
@@ -160,19 +79,6 @@ std::vector<std::string> picture_keys() {
     std::vector<std::string> keys;
     for (const auto& r : all) keys.push_back(r.key);
     return keys;
-}
-
-std::size_t picture_cache_bytes() {
-    std::lock_guard<std::mutex> lock(cache().mutex);
-    return cache().bytes;
-}
-
-void clear_picture_cache() {
-    Cache& c = cache();
-    std::lock_guard<std::mutex> lock(c.mutex);
-    c.entries.clear();
-    c.order.clear();
-    c.bytes = 0;
 }
 
 Color toon_color(int id) {

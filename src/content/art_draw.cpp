@@ -1,6 +1,6 @@
 #include "content/art_draw.h"
 
-#include "content/text.h"
+#include "render/text.h"
 
 namespace content::art {
 

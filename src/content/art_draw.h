@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "content/canvas.h"
+#include "render/canvas.h"
 
 namespace content::art {
+
+// Pictures are drawn with the canvas and the lettering of render/.
+using namespace render;
 
 // Draws one picture onto a transparent image of the requested size; clip is the
 // animation clip after '#' (empty for the base picture).

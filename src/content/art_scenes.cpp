@@ -6,7 +6,7 @@
 
 #include "content/art.h"
 #include "content/art_draw.h"
-#include "content/text.h"
+#include "render/text.h"
 
 namespace content::art {
 

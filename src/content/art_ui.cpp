@@ -1,7 +1,7 @@
 // Dialog parts, buttons, icons, counters, sliders and the game's logo.
 #include "content/art.h"
 #include "content/art_draw.h"
-#include "content/text.h"
+#include "render/text.h"
 
 namespace content::art {
 

@@ -3,6 +3,7 @@
 #include "ads/ads_call_manager.h"
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "content/art.h"
 #include "shell/main_menu.h"
 #include "shell/sound_volume.h"
 #include "shell/ui_controller.h"
@@ -35,6 +36,7 @@ void fresh_process() {
     UtilityAds_Cp::ResetStatics();
     GameManager::ResetStatics();
     register_scenes();
+    use_game_pictures();
 }
 
 }  // namespace content

@@ -22,7 +22,8 @@ BoardShape board_shape();
 // Registers the three scenes with the engine, in build order.
 void register_scenes();
 // A fresh process: a new engine, every static of the game at its default, the scenes
-// registered. The simulator and the tests start from here; nothing is loaded yet.
+// registered, the game's pictures the ones drawn. The simulator and the tests start from
+// here; nothing is loaded yet.
 void fresh_process();
 
 void build_splash_scene();

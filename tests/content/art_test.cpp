@@ -4,9 +4,22 @@
 #include <cmath>
 
 #include "content/art.h"
+#include "render/picture_cache.h"
 
 namespace content {
 namespace {
+
+using platform::Color;
+using render::cached_picture;
+using render::clear_picture_cache;
+using render::Image;
+using render::picture;
+using render::picture_cache_bytes;
+
+// Pictures asked for the way the renderer asks for them.
+struct Pictures : ::testing::Test {
+    void SetUp() override { use_game_pictures(); }
+};
 
 // CIE lightness L* (0..100) of an sRGB colour.
 double lightness(Color c) {
@@ -33,13 +46,23 @@ TEST(ToonColours, AreDistinctAndNeighboursDifferInLightness) {
     }
 }
 
+TEST(ToonLabel, ShortensThousandsAndMillions) {
+    const std::pair<long long, const char*> cases[] = {
+        {2, "2"},           {512, "512"},      {1024, "1K"}, {16384, "16K"},
+        {524288, "512K"},   {1048576, "1M"},   {16777216, "16M"},
+    };
+    for (const auto& [number, text] : cases) EXPECT_EQ(toon_label(number), text) << number;
+    EXPECT_EQ(toon_label(toon_number(0)), "2");
+    EXPECT_EQ(toon_label(toon_number(kToonKinds - 1)), "16M");
+}
+
 int visible_pixels(const Image& img) {
     int n = 0;
     for (size_t i = 3; i < img.rgba.size(); i += 4) n += img.rgba[i] > 0;
     return n;
 }
 
-TEST(Pictures, EveryKeyDrawsSomethingAtTheAskedSize) {
+TEST_F(Pictures, EveryKeyDrawsSomethingAtTheAskedSize) {
     std::vector<std::string> keys = picture_keys();
     std::vector<std::string> required = {
         "board/background", "board/column", "board/tile", "board/guide_line", "board/holder", "board/header",
@@ -65,7 +88,7 @@ TEST(Pictures, EveryKeyDrawsSomethingAtTheAskedSize) {
     clear_picture_cache();
 }
 
-TEST(Pictures, BlinkClipsCloseTheEyesAndUnknownClipsGiveTheBase) {
+TEST_F(Pictures, BlinkClipsCloseTheEyesAndUnknownClipsGiveTheBase) {
     for (const std::string base : {"toon/5", "menu/character/1"}) {
         const Image& open = picture(base, 96, 96);
         for (const char* clip : {"#Closed", "#Closed1", "#Closed2"}) {
@@ -77,7 +100,7 @@ TEST(Pictures, BlinkClipsCloseTheEyesAndUnknownClipsGiveTheBase) {
     }
 }
 
-TEST(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
+TEST_F(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
     EXPECT_FALSE(has_picture("no/such/picture"));
     const Image& img = picture("no/such/picture", 64, 64);
     EXPECT_EQ(img.w, 64);
@@ -86,7 +109,7 @@ TEST(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
     EXPECT_EQ(picture("toon/1", 0, -5).w, 1);
 }
 
-TEST(Pictures, AreCachedBySize) {
+TEST_F(Pictures, AreCachedBySize) {
     clear_picture_cache();
     EXPECT_EQ(cached_picture("toon/3", 50, 50), nullptr);
     const Image& first = picture("toon/3", 50, 50);

@@ -10,10 +10,10 @@
 #include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "content/art.h"
-#include "content/canvas.h"
-#include "content/renderer.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "render/canvas.h"
+#include "render/renderer.h"
 
 using platform::Color;
 using platform::engine;
@@ -37,11 +37,11 @@ struct SceneRender : ::testing::Test {
     GameManager& gm() { return *engine().find("GameManager")->get_script<GameManager>(); }
     NodeRef tile(int c, int j) { return gm().GridAll_Colunmlist.at(static_cast<size_t>(c))->child(j); }
 
-    content::Image frame() {
+    render::Image frame() {
         platform::DrawList list;
         engine().build_draw_list(list);
-        content::Image out;
-        content::render(list, out);
+        render::Image out;
+        render::render(list, out);
         return out;
     }
     platform::Vec2 on_screen(NodeRef n) { return engine().world_to_screen(n->world_position()); }
@@ -55,7 +55,7 @@ struct SceneRender : ::testing::Test {
     }
 
     // How many sample points on a ring around `centre` are within `tolerance` of `colour`.
-    static int ring_matches(const content::Image& img, platform::Vec2 centre, float radius, Color colour,
+    static int ring_matches(const render::Image& img, platform::Vec2 centre, float radius, Color colour,
                             int tolerance, int samples = 24) {
         int hits = 0;
         for (int i = 0; i < samples; ++i) {
@@ -71,7 +71,7 @@ struct SceneRender : ::testing::Test {
         return hi == 0 ? 0.0f : static_cast<float>(hi - lo) / static_cast<float>(hi);
     }
     // The body colour of a toon kind fills rings inside the toon drawn at `at`.
-    int kind_matches(const content::Image& img, platform::Vec2 at, int id) {
+    int kind_matches(const render::Image& img, platform::Vec2 at, int id) {
         const float r = toon_radius_px();
         return ring_matches(img, at, r * 0.3f, content::toon_color(id), 48) +
                ring_matches(img, at, r * 0.5f, content::toon_color(id), 48);
@@ -91,7 +91,7 @@ TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
     shoot(0);
     run.run_seconds(1.0);
     ASSERT_EQ(tile(0, 7)->child_count(), 1);
-    content::Image img = frame();
+    render::Image img = frame();
     const platform::Vec2 at = on_screen(tile(0, 7));
     const float r = toon_radius_px();
     // The body colour of kind 0 (the 2) fills the toon, and shows nowhere near the empty tile
@@ -119,7 +119,7 @@ TEST_F(SceneRender, TheRedeemStoreDrawsOnTopOfTheBoard) {
     engine().click_button(engine().find("StoreButton"));
     run.step();
     ASSERT_TRUE(platform::active_in_hierarchy(gm().RedeemStoreDB));
-    content::Image img = frame();
+    render::Image img = frame();
     const Color panel = img.at(static_cast<int>(centre.x), static_cast<int>(centre.y));
     // The store's light panel replaces the dark board at the centre of the screen, and the
     // dimmed board shows darker than before around it.
@@ -136,12 +136,12 @@ TEST_F(SceneRender, ALostGameGreysEveryToon) {
     run.run_seconds(0.5);
     const platform::Vec2 at = on_screen(tile(0, 0));
     const float r = toon_radius_px();
-    content::Image playing = frame();
+    render::Image playing = frame();
     EXPECT_GE(kind_matches(playing, at, 9), 16);
     run.run_seconds(1.3);  // the game-over test has run: the board is grey, not yet cleared
     ASSERT_TRUE(AppController::IsGameOverFound);
     ASSERT_EQ(tile(0, 0)->child_count(), 1);
-    content::Image lost = frame();
+    render::Image lost = frame();
     int grey = 0;
     for (int i = 0; i < 24; ++i) {
         float a = 6.2831853f * static_cast<float>(i) / 24.0f;

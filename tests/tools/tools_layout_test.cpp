@@ -1,7 +1,7 @@
 // The tools' part of the play scene: every button is there, bound to an operation the board
 // controller publishes, big enough for a thumb, and clear of the holder, the banner and
 // each other.
-#include "content/renderer.h"
+#include "render/renderer.h"
 #include "play_fixture.h"
 
 namespace {
@@ -54,7 +54,7 @@ TEST_F(ToolsLayout, TheToolBarStaysClearOfTheHolderTheBannerAndItself) {
         engine().screen() = screen;
         start_and_settle();
         const ScreenBox whole{0, 0, static_cast<float>(screen.width),
-                              static_cast<float>(screen.height) - content::banner_height(screen.width, screen.height)};
+                              static_cast<float>(screen.height) - render::banner_height(screen.width, screen.height)};
         platform::Node* holder = gm().TempToonTileHolder.get();
         const platform::Vec2 c = engine().world_to_screen(holder->world_position());
         const float ppu = static_cast<float>(screen.height) / (2 * engine().main_camera()->camera->ortho_size);

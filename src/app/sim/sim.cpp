@@ -15,10 +15,10 @@
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
 #include "content/scenes.h"
-#include "content/png.h"
-#include "content/renderer.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "render/png.h"
+#include "render/renderer.h"
 
 namespace app::sim {
 
@@ -286,11 +286,11 @@ public:
             // frame from a nearby cached size, and a still picture at its exact size.
             platform::DrawList list;
             engine().build_draw_list(list);
-            content::Image picture;
-            content::render(list, picture);
-            content::render(list, picture);
+            render::Image picture;
+            render::render(list, picture);
+            render::render(list, picture);
             std::string why;
-            if (!content::write_png(picture, cmd.args[0], &why))
+            if (!render::write_png(picture, cmd.args[0], &why))
                 throw RunError{why.empty() ? "cannot write " + cmd.args[0] : why};
         } else if (v == "slide") {
             NodeRef slider = engine().find(cmd.args[0]);

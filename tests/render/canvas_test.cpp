@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "content/canvas.h"
-#include "content/png.h"
+#include "render/canvas.h"
+#include "render/png.h"
 
-namespace content {
+namespace render {
 namespace {
 
 TEST(Canvas, FilledCircleIsSolidInsideClearOutsideAndSoftOnTheEdge) {
@@ -171,7 +171,7 @@ TEST(Png, WriteThenReadGivesTheSamePixels) {
             p[0] = static_cast<uint8_t>(x * 30), p[1] = static_cast<uint8_t>(y * 50), p[2] = 77;
             p[3] = static_cast<uint8_t>(255 - x * 20);
         }
-    std::string path = (std::filesystem::temp_directory_path() / "content_png_roundtrip.png").string();
+    std::string path = (std::filesystem::temp_directory_path() / "render_png_roundtrip.png").string();
     std::string error;
     ASSERT_TRUE(write_png(img, path, &error)) << error;
     Image back;
@@ -193,7 +193,7 @@ TEST(Png, FailuresSayWhy) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(write_png(Image{}, "empty.png", &error));
     // A file that is not a PNG.
-    std::string path = (std::filesystem::temp_directory_path() / "content_not_png.png").string();
+    std::string path = (std::filesystem::temp_directory_path() / "render_not_png.png").string();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("hello", f);
@@ -203,4 +203,4 @@ TEST(Png, FailuresSayWhy) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace render

@@ -1,4 +1,4 @@
-#include "content/renderer.h"
+#include "render/renderer.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "content/art.h"
-#include "content/text.h"
+#include "render/picture_cache.h"
+#include "render/text.h"
 
-namespace content {
+namespace render {
 
 namespace {
 
@@ -370,4 +370,4 @@ void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, b
     draw_frame(list, out, same_frame);
 }
 
-}  // namespace content
+}  // namespace render

@@ -1,8 +1,8 @@
-#include "content/canvas.h"
+#include "render/canvas.h"
 
 #include <cstring>
 
-namespace content {
+namespace render {
 
 namespace {
 
@@ -642,4 +642,4 @@ Image shadow_of(const Image& src, Color color, int radius) {
     return out;
 }
 
-}  // namespace content
+}  // namespace render

@@ -1,4 +1,4 @@
-#include "content/text.h"
+#include "render/text.h"
 
 #include <stb_truetype.h>
 
@@ -16,7 +16,7 @@
 extern const unsigned char toon_font_data[];
 extern const std::size_t toon_font_data_size;
 
-namespace content {
+namespace render {
 
 namespace {
 
@@ -534,4 +534,4 @@ void drop_texts_unused_for(int frames) {
         c.drop_oldest();
 }
 
-}  // namespace content
+}  // namespace render

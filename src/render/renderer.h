@@ -1,11 +1,11 @@
 // Draws a frame's draw list into an image: the software renderer behind the window,
-// screenshots and tests.
+// screenshots and tests. Pictures are asked for by key (see picture_cache.h).
 #pragma once
 
-#include "content/canvas.h"
+#include "render/canvas.h"
 #include "platform/draw_list.h"
 
-namespace content {
+namespace render {
 
 // Draws the whole frame at list.screen_w x list.screen_h into out (resized as needed):
 // clear colour, world sprites and lines through the camera, the user interface, then the
@@ -31,4 +31,4 @@ struct ScreenRect {
 };
 ScreenRect ad_close_button(int screen_w, int screen_h);
 
-}  // namespace content
+}  // namespace render

@@ -10,7 +10,7 @@
 
 #include "platform/math.h"
 
-namespace content {
+namespace render {
 
 using platform::Color;
 
@@ -261,4 +261,4 @@ void fade(Image& img, float opacity);
 // A blurred copy of the alpha channel, coloured: for drop shadows and glows.
 Image shadow_of(const Image& src, Color color, int radius);
 
-}  // namespace content
+}  // namespace render

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "content/canvas.h"
+#include "render/canvas.h"
 
-namespace content {
+namespace render {
 
 struct TextStyle {
     float px = 24;                            // font size (em) in pixels
@@ -50,4 +50,4 @@ void drop_texts_unused_for(int frames);
 // Unicode code points of a UTF-8 string; malformed bytes become U+FFFD.
 std::u32string decode_utf8(const std::string& utf8);
 
-}  // namespace content
+}  // namespace render

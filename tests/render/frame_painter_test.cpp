@@ -10,12 +10,13 @@
 #include <string>
 
 #include "board/game_manager.h"
-#include "content/frame_painter.h"
-#include "content/renderer.h"
+#include "content/art.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "render/frame_painter.h"
+#include "render/renderer.h"
 
-namespace content {
+namespace render {
 namespace {
 
 using platform::DrawList;
@@ -94,7 +95,7 @@ struct PainterRun : ::testing::Test {
     double share_painted = 0;         // sum over the frames of the share of the screen painted
 
     void SetUp() override {
-        fresh_process();
+        content::fresh_process();
         engine().screen() = platform::Screen{540, 960};
         engine().prefs().set_int("FirstTime", 1);
         engine().prefs().set_int("MessagePopUp", 1);  // no first-run tutorial over the board
@@ -149,7 +150,7 @@ struct PainterRun : ::testing::Test {
 };
 
 TEST_F(PainterRun, MainMenuStaysExactAndRepaintsOnlyWhatMoves) {
-    engine().load_scene_now(kMainMenuScene);
+    engine().load_scene_now(content::kMainMenuScene);
     // The menu's entrance.
     steps(90);
     // The ornaments never stop turning, nor the characters blinking: now and then the clock
@@ -172,7 +173,7 @@ TEST_F(PainterRun, MainMenuStaysExactAndRepaintsOnlyWhatMoves) {
 }
 
 TEST_F(PainterRun, PlaySceneStaysExactThroughShots) {
-    engine().load_scene_now(kPlayScene);
+    engine().load_scene_now(content::kPlayScene);
     steps(40);
     for (int column : {0, 2, 4, 2, 2}) {
         if (HasFatalFailure()) return;
@@ -188,6 +189,7 @@ TEST_F(PainterRun, PlaySceneStaysExactThroughShots) {
 // a nearby size while it grew, so the painter must paint it again at its own size, without
 // waiting for the whole picture to be still.
 TEST(FramePainter, APictureThatStopsGrowingIsPaintedAtItsOwnSize) {
+    content::use_game_pictures();
     DrawList list;
     list.screen_w = 540;
     list.screen_h = 960;
@@ -228,4 +230,4 @@ TEST(FramePainter, APictureThatStopsGrowingIsPaintedAtItsOwnSize) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace render

@@ -1,20 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "content/art.h"
-#include "content/text.h"
+#include "render/text.h"
 
-namespace content {
+namespace render {
 namespace {
-
-TEST(ToonLabel, ShortensThousandsAndMillions) {
-    const std::pair<long long, const char*> cases[] = {
-        {2, "2"},           {512, "512"},      {1024, "1K"}, {16384, "16K"},
-        {524288, "512K"},   {1048576, "1M"},   {16777216, "16M"},
-    };
-    for (const auto& [number, text] : cases) EXPECT_EQ(toon_label(number), text) << number;
-    EXPECT_EQ(toon_label(toon_number(0)), "2");
-    EXPECT_EQ(toon_label(toon_number(kToonKinds - 1)), "16M");
-}
 
 TEST(Text, MeasuresGrowWithTextAndSize) {
     float one = text_width("8", 20);
@@ -128,4 +117,4 @@ TEST(Text, DecodesUtf8AndReplacesBrokenBytes) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace render

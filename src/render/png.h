@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "content/canvas.h"
+#include "render/canvas.h"
 
-namespace content {
+namespace render {
 
 // Writes img as an 8-bit RGBA PNG, atomically; an existing file is replaced only when it is a
 // PNG image (never a link, folder or other file). On failure returns false and says why.
@@ -13,4 +13,4 @@ bool write_png(const Image& img, const std::string& path, std::string* error = n
 // Reads a PNG into out as RGBA. On failure returns false, leaves out empty and says why.
 bool read_png(const std::string& path, Image& out, std::string* error = nullptr);
 
-}  // namespace content
+}  // namespace render

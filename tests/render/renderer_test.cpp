@@ -4,14 +4,20 @@
 #include <utility>
 
 #include "content/art.h"
-#include "content/renderer.h"
+#include "render/picture_cache.h"
+#include "render/renderer.h"
 
-namespace content {
+namespace render {
 namespace {
 
 using platform::DrawList;
 using platform::DrawUiItem;
 using platform::DrawWorldItem;
+
+// Frames drawn with the game's pictures.
+struct Render : ::testing::Test {
+    void SetUp() override { content::use_game_pictures(); }
+};
 
 // A small portrait screen: 270 x 480 pixels, 10 world units tall, 48 pixels a unit.
 DrawList small_screen() {
@@ -42,7 +48,7 @@ float saturation(Color c) {
     return hi == 0 ? 0 : static_cast<float>(hi - lo) / hi;
 }
 
-TEST(Render, ToonSpriteShowsItsColourAtItsScreenPoint) {
+TEST_F(Render, ToonSpriteShowsItsColourAtItsScreenPoint) {
     for (int id : {0, 3, 7, 12, 19, 23}) {
         DrawList list = small_screen();
         platform::Vec3 at{1.2f, 0.8f, 0};
@@ -53,14 +59,14 @@ TEST(Render, ToonSpriteShowsItsColourAtItsScreenPoint) {
         ASSERT_EQ(out.h, 480);
         platform::Vec2 p = list.world_to_screen(at);
         Color c = out.at(static_cast<int>(p.x), static_cast<int>(p.y));
-        EXPECT_LE(channel_gap(c, toon_color(id)), 24) << "toon " << id;
+        EXPECT_LE(channel_gap(c, content::toon_color(id)), 24) << "toon " << id;
         // Far from the sprite only the clear colour shows.
         EXPECT_EQ(out.at(10, 470), list.clear);
         EXPECT_EQ(out.at(static_cast<int>(p.x), static_cast<int>(p.y) + 60), list.clear);
     }
 }
 
-TEST(Render, GreySpriteHasNoColour) {
+TEST_F(Render, GreySpriteHasNoColour) {
     DrawList list = small_screen();
     platform::Vec3 at{-0.5f, -2, 0};
     DrawWorldItem item = toon_sprite(9, at);
@@ -72,10 +78,10 @@ TEST(Render, GreySpriteHasNoColour) {
     Color c = out.at(static_cast<int>(p.x), static_cast<int>(p.y));
     EXPECT_LT(saturation(c), 0.06f);
     EXPECT_GT(c.r, 30);
-    EXPECT_GT(saturation(toon_color(9)), 0.5f);
+    EXPECT_GT(saturation(content::toon_color(9)), 0.5f);
 }
 
-TEST(Render, TintAlphaFadesAndRotationKeepsTheCentre) {
+TEST_F(Render, TintAlphaFadesAndRotationKeepsTheCentre) {
     DrawList list = small_screen();
     platform::Vec3 at{0, 0, 0};
     DrawWorldItem item = toon_sprite(4, at);
@@ -88,10 +94,10 @@ TEST(Render, TintAlphaFadesAndRotationKeepsTheCentre) {
     list.world[0].tint = {255, 255, 255, 255};
     list.world[0].rotation_deg = 30;
     render(list, out);
-    EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), toon_color(4)), 24);
+    EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), content::toon_color(4)), 24);
 }
 
-TEST(Render, GrowingSpriteKeepsItsColourEveryFrame) {
+TEST_F(Render, GrowingSpriteKeepsItsColourEveryFrame) {
     // A sprite that changes size each frame is drawn from nearby cached sizes, scaled.
     DrawList list = small_screen();
     platform::Vec3 at{0.3f, -0.6f, 0};
@@ -102,14 +108,14 @@ TEST(Render, GrowingSpriteKeepsItsColourEveryFrame) {
         list.world[0].size = {0.8f + frame * 0.13f, 0.8f + frame * 0.13f};
         list.frame = static_cast<uint64_t>(frame);
         render(list, out);
-        EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), toon_color(14)), 24) << frame;
+        EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), content::toon_color(14)), 24) << frame;
         // The sprite ends where its size says: just outside it is clear.
         float half = list.world[0].size.x * list.pixels_per_unit() / 2;
         EXPECT_EQ(out.at(static_cast<int>(p.x + half + 3), static_cast<int>(p.y)), list.clear) << frame;
     }
 }
 
-TEST(Render, LineItemDrawsBetweenItsEnds) {
+TEST_F(Render, LineItemDrawsBetweenItsEnds) {
     DrawList list = small_screen();
     DrawWorldItem line;
     line.kind = DrawWorldItem::Kind::Line;
@@ -125,7 +131,7 @@ TEST(Render, LineItemDrawsBetweenItsEnds) {
     EXPECT_EQ(out.at(static_cast<int>(mid.x), static_cast<int>(mid.y) + 30), list.clear);
 }
 
-TEST(Render, UiTextStaysInsideItsBox) {
+TEST_F(Render, UiTextStaysInsideItsBox) {
     for (Color colour : {Color{255, 255, 255, 255}, Color{30, 20, 60, 255}}) {
         DrawList list = small_screen();
         DrawUiItem text;
@@ -148,7 +154,7 @@ TEST(Render, UiTextStaysInsideItsBox) {
     }
 }
 
-TEST(Render, UiImageAndSliderFillTheirBoxes) {
+TEST_F(Render, UiImageAndSliderFillTheirBoxes) {
     DrawList list = small_screen();
     DrawUiItem panel;
     panel.picture = "ui/panel";
@@ -169,7 +175,7 @@ TEST(Render, UiImageAndSliderFillTheirBoxes) {
     EXPECT_LT(luminance(empty), luminance(filled));
 }
 
-TEST(Render, AdvertisementOverlay) {
+TEST_F(Render, AdvertisementOverlay) {
     DrawList list = small_screen();
     list.ads.banner_visible = true;
     Image out;
@@ -208,7 +214,7 @@ TEST(Render, AdvertisementOverlay) {
     EXPECT_NE(with_note.rgba, with_close.rgba);
 }
 
-TEST(Render, EmptyAndUnknownItemsDoNotCrash) {
+TEST_F(Render, EmptyAndUnknownItemsDoNotCrash) {
     DrawList list;
     Image out;
     render(list, out);
@@ -228,7 +234,7 @@ TEST(Render, EmptyAndUnknownItemsDoNotCrash) {
     EXPECT_NE(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), list.clear);  // the placeholder shows
 }
 
-TEST(Render, SpriteWithoutPictureShowsNothing) {
+TEST_F(Render, SpriteWithoutPictureShowsNothing) {
     DrawList list = small_screen();
     DrawWorldItem blank = toon_sprite(0, {0, 0, 0});
     blank.picture.clear();  // a landing preview before the holder has a toon
@@ -289,7 +295,7 @@ DrawList busy_screen() {
     return list;
 }
 
-TEST(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
+TEST_F(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
     const DrawList list = busy_screen();
     Image whole;
     render(list, whole);
@@ -307,7 +313,7 @@ TEST(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
     }
 }
 
-TEST(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
+TEST_F(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
     DrawList list = small_screen();
     list.clear = {200, 210, 220, 255};
     DrawUiItem dim;
@@ -329,7 +335,7 @@ TEST(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
     EXPECT_LT(picture_cache_bytes(), 270u * 480 * 4 / 16);
 }
 
-TEST(Render, PicturesNoLongerShownAreLetGo) {
+TEST_F(Render, PicturesNoLongerShownAreLetGo) {
     clear_picture_cache();
     DrawList list = small_screen();
     DrawUiItem panel;
@@ -349,4 +355,4 @@ TEST(Render, PicturesNoLongerShownAreLetGo) {
 }
 
 }  // namespace
-}  // namespace content
+}  // namespace render

@@ -21,10 +21,10 @@
 #include <functional>
 #include <vector>
 
-#include "content/canvas.h"
+#include "render/canvas.h"
 #include "platform/draw_list.h"
 
-namespace content {
+namespace render {
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -68,4 +68,4 @@ bool only_slight_motion(const platform::DrawList& list, const platform::DrawList
 // at another: the renderer draws those from a nearby size (see render_part).
 std::vector<PixelRect> resized_pictures(const platform::DrawList& list, const platform::DrawList& before);
 
-}  // namespace content
+}  // namespace render

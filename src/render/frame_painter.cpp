@@ -1,4 +1,4 @@
-#include "content/frame_painter.h"
+#include "render/frame_painter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "content/renderer.h"
+#include "render/renderer.h"
 
-namespace content {
+namespace render {
 
 namespace {
 
@@ -314,4 +314,4 @@ std::vector<PixelRect> resized_pictures(const DrawList& list, const DrawList& be
     return rects;
 }
 
-}  // namespace content
+}  // namespace render

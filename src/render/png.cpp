@@ -1,4 +1,4 @@
-#include "content/png.h"
+#include "render/png.h"
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -7,7 +7,7 @@
 
 #include "platform/atomic_write.h"
 
-namespace content {
+namespace render {
 
 namespace {
 
@@ -50,4 +50,4 @@ bool read_png(const std::string& path, Image& out, std::string* error) {
     return true;
 }
 
-}  // namespace content
+}  // namespace render
