@@ -133,13 +133,15 @@ TEST_F(Cli, DumpIsOneLineOfJsonWithEverySection) {
     Result r = sim("--scene GAMEPLAY --board 3x4 SCRIPT", "wait 0.5\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
-    for (const char* key : {"t", "frame", "scene", "board", "holder", "switches", "texts", "active", "dialogStack",
-                            "prefs", "log", "sounds", "guideLine", "preview"})
+    for (const char* key : {"t", "frame", "scene", "board", "children", "holder", "holderChildren", "switches", "texts",
+                            "active", "dialogStack", "prefs", "log", "sounds", "guideLine", "preview"})
         EXPECT_TRUE(json_path::at(r.out, key)) << key;
     EXPECT_EQ(json_path::at(r.out, "frame"), "30");
     EXPECT_EQ(json_path::at(r.out, "scene"), "\"GAMEPLAY\"");
     EXPECT_EQ(json_path::at(r.out, "board"), "[[0,0,0,0],[0,0,0,0],[0,0,0,0]]");
+    EXPECT_EQ(json_path::at(r.out, "children"), "[[0,0,0,0],[0,0,0,0],[0,0,0,0]]");
     EXPECT_EQ(json_path::at(r.out, "holder"), "[2]");
+    EXPECT_EQ(json_path::at(r.out, "holderChildren"), "1");
     EXPECT_EQ(json_path::at(r.out, "switches.IsClickSeriveOn"), "true");
 }
 

@@ -146,12 +146,33 @@ void board_section(Json& j, const SinceLastDump&) {
     j.end();
 }
 
+// Per column, bottom to top: how many children each grid tile has (a toon at rest: 1).
+void children_section(Json& j, const SinceLastDump&) {
+    j.array();
+    if (GameManager* gm = board_controller()) {
+        for (NodeRef column : gm->GridAll_Colunmlist) {
+            j.array();
+            if (Node* c = column.get())
+                for (NodeRef tile : c->children()) j.value(tile->child_count());
+            j.end();
+        }
+    }
+    j.end();
+}
+
 void holder_section(Json& j, const SinceLastDump&) {
     j.array();
     if (GameManager* gm = board_controller())
         if (Node* holder = gm->TempToonTileHolder.get())
             for (NodeRef toon : holder->children()) j.value(toon_number(toon));
     j.end();
+}
+
+// How many children the holder has; null without a board.
+void holder_children_section(Json& j, const SinceLastDump&) {
+    GameManager* gm = board_controller();
+    Node* holder = gm ? gm->TempToonTileHolder.get() : nullptr;
+    holder ? j.value(holder->child_count()) : j.null();
 }
 
 void switches_section(Json& j, const SinceLastDump&) {
@@ -298,7 +319,9 @@ constexpr Section kSections[] = {
     {"frame", frame_section},
     {"scene", scene_section},
     {"board", board_section},
+    {"children", children_section},
     {"holder", holder_section},
+    {"holderChildren", holder_children_section},
     {"switches", switches_section},
     {"texts", texts_section},
     {"active", active_section},
