@@ -110,6 +110,9 @@ public:
     // ---- hit tests ----
     NodeRef first_collider_at(Vec2 world_point) const;
     std::vector<NodeRef> colliders_at(Vec2 world_point) const;
+    // The interface node a press at this pixel reaches (a button, a slider or a picture that
+    // stops the pointer); none when the press goes through to the world.
+    NodeRef ui_at(Vec2 pixel) const { return ui_hit(pixel); }
 
     // ---- input ----
     const InputState& input() const { return input_; }

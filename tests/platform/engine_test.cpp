@@ -293,6 +293,8 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     EXPECT_EQ(c.value, 5);
     EXPECT_EQ(count("w:down"), 0u);
     EXPECT_EQ(count("w:enter"), 0u);
+    EXPECT_EQ(e().ui_at({540, 960}), button);  // what a press there reaches
+    EXPECT_FALSE(e().ui_at({100, 100}).alive());
     e().click_button(button);
     EXPECT_EQ(c.value, 10);
     button->set_active(false);
