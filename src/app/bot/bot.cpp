@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/watch/probes.h"
+#include "app/watch/watch.h"
 #include "board/app_controller.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "shell/ui_controller.h"
@@ -46,42 +47,12 @@ struct GameResult {
     std::string stuck_state;
 };
 
-int toon_number(NodeRef toon) {
-    Node* n = toon.get();
-    auto* t = n ? n->get_script<ToonCharacterTile>() : nullptr;
-    return t ? t->ToonTile_Number : 0;
-}
-
-int tile_number(NodeRef tile) {
-    Node* n = tile.get();
-    return n && n->child_count() > 0 ? toon_number(n->child(0)) : 0;
-}
-
-GameManager* game_manager() {
-    NodeRef gm = engine().find("GameManager");
-    return gm ? gm->get_script<GameManager>() : nullptr;
-}
+using probes::tile_number;
+using probes::toon_number;
 
 bool dialog_open(const GameManager& gm) {
     return UI_Controller::IsDialogeActive || platform::active_in_hierarchy(gm.GreatJobTargetShowDB) ||
            platform::active_in_hierarchy(gm.RedeemStoreDB);
-}
-
-bool holder_ready(const GameManager& gm) {
-    Node* holder = gm.TempToonTileHolder.get();
-    return holder && holder->child_count() == 1 && !holder->child(0)->removal_pending();
-}
-
-bool accepts_shot(const GameManager& gm) {
-    return AppController::IsClickSeriveOn && !AppController::IsFatchingStop && !AppController::IsMagicSericeOn &&
-           holder_ready(gm);
-}
-
-// Where a shot into this column lands, -1 when it cannot take the holder's toon.
-int landing_index(Node& column, int holder_number) {
-    for (int i = column.child_count() - 1; i >= 0; --i)
-        if (column.child(i)->child_count() == 0) return i;
-    return tile_number(column.child(0)) == holder_number ? 0 : -1;
 }
 
 // Greedy choice: a landing next to equal toons first (more partners, higher value), then the
@@ -93,7 +64,7 @@ int choose_column(const GameManager& gm) {
     int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
     for (int c = 0; c < columns; ++c) {
         Node* column = gm.GridAll_Colunmlist[static_cast<size_t>(c)].get();
-        int land = landing_index(*column, holder_number);
+        int land = probes::landing_index(*column, holder_number);
         if (land < 0) continue;
         long score = land * 10;  // room left
         if (land == 0 && column->child(0)->child_count() > 0) score += 100000;  // merge at the bottom
@@ -119,26 +90,6 @@ void shoot(platform::Headless& run, const GameManager& gm, int column) {
     run.step();
     run.pointer_up();
     run.step();
-}
-
-std::string switches() {
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "IsClickSeriveOn=%d IsFatchingStop=%d IsMagicSericeOn=%d IsTooneDestoryServiceOn=%d "
-                  "IsGameOverFound=%d IsDialogeActive=%d stack=%zu",
-                  AppController::IsClickSeriveOn, AppController::IsFatchingStop, AppController::IsMagicSericeOn,
-                  AppController::IsTooneDestoryServiceOn, AppController::IsGameOverFound,
-                  UI_Controller::IsDialogeActive, UI_Controller::CurrenOpenDe.size());
-    return buf;
-}
-
-// The board's own rules: a grid tile holds at most one toon, the holder at most one.
-std::string broken_invariant(const GameManager& gm) {
-    for (NodeRef tile : gm.GridAllTilesList)
-        if (tile->child_count() > 1) return "grid tile " + tile->name + " holds " + std::to_string(tile->child_count()) + " toons";
-    if (Node* holder = gm.TempToonTileHolder.get(); holder && holder->child_count() > 1)
-        return "the holder holds " + std::to_string(holder->child_count()) + " toons";
-    return "";
 }
 
 bool click(const char* name) {
@@ -207,9 +158,9 @@ GameResult play_one(const Options& opt, uint64_t seed) {
     GameResult result;
     double waiting_since = engine().time();
     while (engine().time() < opt.max_game_seconds) {
-        GameManager* gm = game_manager();
+        GameManager* gm = probes::board();
         if (!gm) break;
-        if (std::string broken = broken_invariant(*gm); !broken.empty()) {
+        if (std::string broken = watch::broken_board_rule(*gm); !broken.empty()) {
             result.stuck = true;
             result.stuck_state = broken + " at " + std::to_string(engine().time()) + " s";
             break;
@@ -236,7 +187,7 @@ GameResult play_one(const Options& opt, uint64_t seed) {
             waiting_since = engine().time();
             continue;
         }
-        if (!dialog_open(*gm) && accepts_shot(*gm)) {
+        if (!dialog_open(*gm) && probes::shot_gate_open(*gm)) {
             int column = choose_column(*gm);
             if (column >= 0) {
                 for (NodeRef tile : gm->GridAllTilesList)
@@ -251,11 +202,11 @@ GameResult play_one(const Options& opt, uint64_t seed) {
         run.step();
         if (engine().time() - waiting_since > 30 && !dialog_open(*gm) && !AppController::IsGameOverFound) {
             result.stuck = true;
-            result.stuck_state = switches();
+            result.stuck_state = probes::switches();
             break;
         }
     }
-    if (GameManager* gm = game_manager()) {
+    if (GameManager* gm = probes::board()) {
         result.score = gm->TotalInGameTrophy;
     }
     result.game_seconds = engine().time();

@@ -1,0 +1,117 @@
+#include "app/watch/probes.h"
+
+#include <cstdio>
+
+#include "board/app_controller.h"
+#include "board/click_grid_colum.h"
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "board/toone_holder_click.h"
+#include "shell/ui_controller.h"
+
+namespace app::probes {
+
+using platform::engine;
+using platform::Node;
+using platform::NodeRef;
+
+namespace {
+
+// A press at the node's centre reaches it: no interface node takes the press and no other
+// collider lies in front of it.
+bool press_reaches(NodeRef target) {
+    Node* n = target.get();
+    if (!n) return false;
+    const platform::Engine& e = engine();
+    const platform::Vec2 pixel = e.world_to_screen(n->world_position());
+    const auto& screen = e.screen();
+    if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<float>(screen.width) ||
+        pixel.y >= static_cast<float>(screen.height))
+        return false;
+    return !e.ui_at(pixel) && e.first_collider_at(e.screen_to_world(pixel).xy()) == target;
+}
+
+template <class T>
+T* root_script() {
+    for (NodeRef root : engine().roots())
+        if (Node* n = root.get(); n && !n->removal_pending() && n->active_in_hierarchy())
+            if (T* t = n->get_script<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace
+
+GameManager* board() {
+    Node* n = engine().find("GameManager").get();
+    return n ? n->get_script<GameManager>() : nullptr;
+}
+
+int toon_number(NodeRef toon) {
+    ToonCharacterTile* t = toon_of(toon);
+    return t ? t->ToonTile_Number : 0;
+}
+
+int tile_number(NodeRef tile) {
+    Node* n = tile.get();
+    return n && n->child_count() > 0 ? toon_number(n->child(0)) : 0;
+}
+
+bool holder_ready(const GameManager& gm) {
+    Node* holder = gm.TempToonTileHolder.get();
+    return holder && holder->child_count() == 1 && !holder->child(0)->removal_pending();
+}
+
+bool shot_gate_open(const GameManager& gm) {
+    return AppController::IsClickSeriveOn && !AppController::IsFatchingStop && !AppController::IsMagicSericeOn &&
+           holder_ready(gm);
+}
+
+int landing_index(const Node& column, int holder_number) {
+    for (int i = column.child_count() - 1; i >= 0; --i)
+        if (column.child(i)->child_count() == 0) return i;
+    return column.child_count() > 0 && tile_number(column.child(0)) == holder_number ? 0 : -1;
+}
+
+bool player_can_shoot(const GameManager& gm) {
+    if (!shot_gate_open(gm)) return false;
+    const int holder_number = toon_number(gm.TempToonTileHolder->child(0));
+    for (NodeRef column : gm.GridAll_Colunmlist) {
+        Node* c = column.get();
+        if (!c || !c->active_in_hierarchy() || !c->collider || !c->collider->enabled) continue;
+        if (landing_index(*c, holder_number) >= 0 && press_reaches(column)) return true;
+    }
+    // The holder's tap area shoots into its column, whose collider it does not need.
+    if (AppController::IsTooneDestoryServiceOn) return false;
+    TooneHolderClick* tap = root_script<TooneHolderClick>();
+    Node* column = tap ? tap->CenterColumnObj.get() : nullptr;
+    return column && landing_index(*column, holder_number) >= 0 && press_reaches(tap->self());
+}
+
+bool dialog_showing(const GameManager* gm) {
+    if (engine().ads().overlay().showing != platform::AdKind::None) return true;
+    for (NodeRef dialog : UI_Controller::CurrenOpenDe)
+        if (platform::active_in_hierarchy(dialog)) return true;
+    if (const UI_Controller* flow = root_script<UI_Controller>())
+        if (platform::active_in_hierarchy(flow->CurrentGameLostDb) || platform::active_in_hierarchy(flow->RateUsDialoge))
+            return true;
+    if (!gm) return false;
+    for (NodeRef dialog : {gm->GameOverDialog, gm->GreatJobTargetShowDB, gm->RedeemStoreDB})
+        if (platform::active_in_hierarchy(dialog)) return true;
+    // Armed, the magic stick waits for a toon to be chosen or for its button to disarm it.
+    Node* stick_button = gm->MagicStickBtn.get();
+    return AppController::IsMagicSericeOn && stick_button && stick_button->active_in_hierarchy() &&
+           stick_button->sprite && stick_button->sprite->shine;
+}
+
+std::string switches() {
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "IsClickSeriveOn=%d IsFatchingStop=%d IsMagicSericeOn=%d IsTooneDestoryServiceOn=%d "
+                  "IsGameOverFound=%d IsDialogeActive=%d stack=%zu",
+                  AppController::IsClickSeriveOn, AppController::IsFatchingStop, AppController::IsMagicSericeOn,
+                  AppController::IsTooneDestoryServiceOn, AppController::IsGameOverFound,
+                  UI_Controller::IsDialogeActive, UI_Controller::CurrenOpenDe.size());
+    return buf;
+}
+
+}  // namespace app::probes

@@ -1,0 +1,42 @@
+// Reading a running game from outside, as the headless tools (bot, simulator, monkey) need
+// it: the board controller, toon numbers, whether a shot can start and whether a dialog is
+// on screen.
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+class GameManager;
+
+namespace app::probes {
+
+// The board controller of the play scene; none in other scenes.
+GameManager* board();
+
+int toon_number(platform::NodeRef toon);  // 0 for none
+int tile_number(platform::NodeRef tile);  // the number of the tile's toon, 0 when empty
+
+// The holder holds its one waiting toon, which is not about to be removed.
+bool holder_ready(const GameManager& gm);
+// The switches let a shot start, and a toon waits in the holder.
+bool shot_gate_open(const GameManager& gm);
+// Where a shot of a toon numbered `holder_number` into this column lands (child index),
+// -1 when the column cannot take it.
+int landing_index(const platform::Node& column, int holder_number);
+
+// A press on a column would start a shot now, or a tap on the holder would: the gate is
+// open, the column can take the toon, and the press reaches the column (no interface or
+// other collider in front of it).
+bool player_can_shoot(const GameManager& gm);
+
+// Something on screen waits for the player's answer: a live dialog of the dialog stack, the
+// back-key dialog, the great-job dialog, the redeem store, the game-over dialog, an
+// advertisement, or the armed magic stick (its glow on). The stack's flag alone is not one:
+// with nothing on screen the player sees no dialog.
+bool dialog_showing(const GameManager* gm);
+
+// The shared switches and the dialog stack in one line, for messages.
+std::string switches();
+
+}  // namespace app::probes

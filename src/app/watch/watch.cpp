@@ -1,0 +1,161 @@
+#include "app/watch/watch.h"
+
+#include <cmath>
+
+#include "app/watch/probes.h"
+#include "board/app_controller.h"
+#include "board/game_manager.h"
+#include "board/toon_character_tile.h"
+#include "scores/player_numbers.h"
+
+namespace app::watch {
+
+using platform::engine;
+using platform::Node;
+using platform::NodeRef;
+
+namespace {
+
+// A toon shows the number and the picture of its kind (its catalogue id).
+std::string broken_kind(const GameManager& gm, const Node& toon, const std::string& where) {
+    const ToonCharacterTile* t = toon.get_script<ToonCharacterTile>();
+    if (!t) return where + " holds '" + toon.name + "', which is no toon";
+    const int id = t->ToonTileId;
+    if (id < 0 || static_cast<size_t>(id) >= gm.ToonCharterTileslist.size())
+        return where + " holds a toon of id " + std::to_string(id) + ", outside the catalogue";
+    const Node* kind = gm.ToonCharterTileslist[static_cast<size_t>(id)].get();
+    const std::optional<int> number = kind ? player_numbers::parse_int(kind->name) : std::nullopt;
+    if (!number || t->ToonTile_Number != *number || toon.name != kind->name)
+        return where + " holds a toon of id " + std::to_string(id) + " numbered " + std::to_string(t->ToonTile_Number) +
+               " and named '" + toon.name + "' (its kind: " + (kind ? kind->name : std::string("none")) + ")";
+    if (toon.sprite && toon.sprite->picture != gm.GetTooneSprite(id))
+        return where + " holds a toon of id " + std::to_string(id) + " showing the picture '" + toon.sprite->picture +
+               "'";
+    return "";
+}
+
+// Toons in flight: top-level nodes with a toon script.
+template <class Visit>
+void for_each_free_toon(Visit visit) {
+    for (NodeRef root : engine().roots())
+        if (Node* n = root.get(); n && !n->removal_pending() && n->get_script<ToonCharacterTile>()) visit(*n);
+}
+
+void add_node(std::vector<double>& out, const Node& n) {
+    const platform::Vec3 p = n.local_position;
+    out.insert(out.end(), {static_cast<double>(n.self().index), static_cast<double>(n.self().generation),
+                           static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(n.local_scale.x),
+                           static_cast<double>(n.local_scale.y), n.removal_pending() ? 1.0 : 0.0});
+}
+
+// What can be seen to move or change on the board: every toon in its tile, in the holder
+// and in flight, with its place and size, and the magic stick.
+std::vector<double> board_look(const GameManager& gm) {
+    std::vector<double> look{static_cast<double>(gm.node().self().index),
+                             static_cast<double>(gm.node().self().generation)};
+    for (NodeRef tile : gm.GridAllTilesList) {
+        const Node* t = tile.get();
+        look.push_back(t ? t->child_count() : -1);
+        if (t)
+            for (NodeRef toon : t->children()) add_node(look, *toon);
+    }
+    if (const Node* holder = gm.TempToonTileHolder.get()) {
+        look.push_back(holder->child_count());
+        for (NodeRef toon : holder->children()) add_node(look, *toon);
+    }
+    for_each_free_toon([&](const Node& toon) {
+        add_node(look, toon);
+        const platform::Vec3 w = toon.world_position();
+        look.insert(look.end(), {static_cast<double>(w.x), static_cast<double>(w.y)});
+    });
+    if (const Node* stick = gm.MagicStick.get()) {
+        const platform::Vec3 w = stick->world_position();
+        look.insert(look.end(), {stick->active_in_hierarchy() ? 1.0 : 0.0, static_cast<double>(w.x),
+                                 static_cast<double>(w.y)});
+    }
+    return look;
+}
+
+}  // namespace
+
+std::string broken_board_rule(const GameManager& gm) {
+    for (NodeRef tile : gm.GridAllTilesList) {
+        const Node* t = tile.get();
+        if (!t) continue;
+        if (t->child_count() > 1)
+            return "grid tile " + t->name + " holds " + std::to_string(t->child_count()) + " children";
+        if (t->child_count() == 1)
+            if (std::string broken = broken_kind(gm, *t->child(0), "grid tile " + t->name); !broken.empty())
+                return broken;
+    }
+    if (const Node* holder = gm.TempToonTileHolder.get()) {
+        if (holder->child_count() > 1) return "the holder holds " + std::to_string(holder->child_count()) + " children";
+        if (holder->child_count() == 1)
+            if (std::string broken = broken_kind(gm, *holder->child(0), "the holder"); !broken.empty()) return broken;
+    }
+    std::string broken;
+    for_each_free_toon([&](const Node& toon) {
+        if (broken.empty()) broken = broken_kind(gm, toon, "the air");
+    });
+    return broken;
+}
+
+std::string broken_number_rule(const GameManager* gm) {
+    const platform::Prefs& prefs = engine().prefs();
+    for (const char* key : {"AllTrophiesInGame", "CashValue", "UndoUseValue", "MagicUseValue"})
+        if (const int v = prefs.get_int(key); v < 0) return std::string("the stored ") + key + " is " + std::to_string(v);
+    if (!gm) return "";
+    if (gm->TotalInGameTrophy < 0) return "the game score is " + std::to_string(gm->TotalInGameTrophy);
+    if (gm->AllTrophiesInGame < 0) return "the trophy balance is " + std::to_string(gm->AllTrophiesInGame);
+    const std::pair<const char*, NodeRef> texts[] = {
+        {"newScoringText", gm->newScoringText},
+        {"BestScoringText", gm->BestScoringText},
+        {"CashValueText", gm->CashValueText},
+        {"UndoUsevalueText", gm->UndoUsevalueText},
+        {"MagicStickUseValueText", gm->MagicStickUseValueText},
+        {"RedeemStoreCashTextValue", gm->RedeemStoreCashTextValue},
+        {"RedeemUndoPrice", gm->RedeemUndoPrice},
+        {"RedeemMagicPrice", gm->RedeemMagicPrice},
+    };
+    for (const auto& [name, node] : texts)
+        if (std::optional<int> v = player_numbers::parse_int(platform::text_of(node)); v && *v < 0)
+            return std::string(name) + " shows " + std::to_string(*v);
+    return "";
+}
+
+std::string broken_store_rule() {
+    const auto& values = engine().prefs().all();
+    const auto read_back = platform::Prefs::parse(platform::Prefs::serialize(values));
+    if (!read_back) return "the store's written form does not read back";
+    if (*read_back != values) return "the store reads back different from what was written";
+    return "";
+}
+
+std::string Watch::after_frame() {
+    GameManager* gm = probes::board();
+    if (gm)
+        if (std::string broken = broken_board_rule(*gm); !broken.empty()) return broken;
+    if (std::string broken = broken_number_rule(gm); !broken.empty()) return broken;
+    if (std::string broken = broken_store_rule(); !broken.empty()) return broken;
+
+    const double now = engine().time();
+    if (!gm || engine().quit_requested()) {
+        last_.clear();
+        quiet_since_ = now;
+        return "";
+    }
+    std::vector<double> look = board_look(*gm);
+    if (look != last_ || probes::dialog_showing(gm)) quiet_since_ = now;
+    last_ = std::move(look);
+    if (now - quiet_since_ < kStillSeconds - platform::Engine::kTimeEpsilon || probes::player_can_shoot(*gm)) return "";
+    return "the board has been still for " + std::to_string(static_cast<int>(kStillSeconds)) +
+           " s with no dialog on screen, yet it takes no shot and shows no game-over dialog (" + probes::switches() +
+           ")";
+}
+
+void Watch::reset() {
+    last_.clear();
+    quiet_since_ = engine().time();
+}
+
+}  // namespace app::watch

@@ -1,0 +1,34 @@
+// The rules a running game must keep, checked after every frame by the monkey and by
+// `toon-merge sim --check`: the board's (a grid tile holds at most one toon, the holder at
+// most one, every toon shows the number of its kind), the player's numbers (never
+// negative), the store's (it reads back equal after a flush), and liveness: a board that has
+// been still for kStillSeconds with no dialog on screen takes a shot.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class GameManager;
+
+namespace app::watch {
+
+// The first broken rule of each kind, "" when they all hold.
+std::string broken_board_rule(const GameManager& gm);
+std::string broken_number_rule(const GameManager* gm);
+std::string broken_store_rule();
+
+class Watch {
+public:
+    static constexpr double kStillSeconds = 5.0;
+
+    // Checks the frame that has just run: "" when every rule holds, else what is wrong.
+    std::string after_frame();
+    // A fresh process starts: nothing seen yet.
+    void reset();
+
+private:
+    std::vector<double> last_;  // what the board looked like after the previous frame
+    double quiet_since_ = 0;    // game time since which nothing moved and no dialog showed
+};
+
+}  // namespace app::watch
