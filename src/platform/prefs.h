@@ -32,6 +32,12 @@ public:
     // and reported in the log. Returns false only when that happened.
     bool attach_file(const std::string& path, Log* log);
     void detach_file() { path_.reset(); }
+    // Binds the store to a file without reading it: the next flush replaces the file with
+    // this store (how a tool hands the store over to a fresh process).
+    void bind_file(const std::string& path, Log* log) {
+        path_ = path;
+        log_ = log;
+    }
     // Writes the whole store (no-op without a file). Returns false on an I/O error.
     bool flush();
     bool dirty() const { return dirty_; }

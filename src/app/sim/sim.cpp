@@ -1,6 +1,7 @@
 #include "app/sim/sim.h"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,9 +9,12 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <utility>
 
+#include "app/cli.h"
 #include "app/commands.h"
 #include "app/sim/dump.h"
+#include "app/watch/watch.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
@@ -28,20 +32,13 @@ using platform::engine;
 using platform::Node;
 using platform::NodeRef;
 
-constexpr int kMaxBoardSide = 20;
 // Every character that separates words, as the script's word splitter sees them.
 constexpr const char* kBlanks = " \t\n\v\f\r";
 constexpr int kMaxScreenSide = 16384;
 
 // ---------------------------------------------------------------- numbers
 
-template <class T>
-bool parse_number(const std::string& text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    auto [ptr, err] = std::from_chars(text.data(), end, out);
-    return err == std::errc() && ptr == end;
-}
+using cli::parse_number;
 
 bool parse_seconds(const std::string& text, double& out) {
     return parse_number(text, out) && std::isfinite(out) && out >= 0;
@@ -72,6 +69,9 @@ const std::map<std::string, Syntax>& syntax() {
         {"press", {"c", "press COLUMN"}},
         {"move", {"c", "move COLUMN"}},
         {"move-out", {"", "move-out"}},
+        {"press-at", {"cc", "press-at X Y"}},
+        {"move-at", {"cc", "move-at X Y"}},
+        {"tap-at", {"cc", "tap-at X Y"}},
         {"release", {"", "release"}},
         {"shoot", {"c", "shoot COLUMN"}},
         {"tap-holder", {"", "tap-holder"}},
@@ -83,6 +83,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"pause", {"", "pause"}},
         {"resume", {"", "resume"}},
         {"quit", {"", "quit"}},
+        {"restart", {"", "restart"}},
         {"set-int", {"wz", "set-int KEY VALUE"}},
         {"set-text", {"wr", "set-text KEY VALUE"}},
         {"delete", {"w", "delete KEY"}},
@@ -174,12 +175,16 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
     return true;
 }
 
+// Blank lines (of blanks of any kind) and comments carry no command.
+bool skipped_line(const std::string& raw) {
+    const size_t first = raw.find_first_not_of(kBlanks);
+    return first == std::string::npos || raw[first] == '#';
+}
+
 bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err) {
     std::string raw;
     for (int line_number = 1; std::getline(in, raw); ++line_number) {
-        // A line of blanks of any kind is blank.
-        const size_t first = raw.find_first_not_of(kBlanks);
-        if (first == std::string::npos || raw[first] == '#') continue;
+        if (skipped_line(raw)) continue;
         Command cmd;
         std::string error;
         if (!parse_line(raw, line_number, cmd, error)) {
@@ -200,6 +205,7 @@ bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream
 // Stops the run: the message names the command's line.
 struct RunError {
     std::string message;
+    bool broken_rule = false;  // a rule of --check, not the script
 };
 
 template <class T>
@@ -221,20 +227,59 @@ T* find_script() {
     return nullptr;
 }
 
+
+
+}  // namespace
+
+// Carries out the commands of a script on the game, frame by frame.
 class Runner {
 public:
-    Runner(const Options& options, std::ostream& out) : out_(out), run_(options.dt) {}
+    Runner(const Options& options, std::ostream& out) : options_(options), out_(out), run_(options.dt) {
+        if (options.check) watch_.emplace(options.extra_rule);
+    }
+    ~Runner() {
+        std::error_code ec;
+        if (temp_store_dir_) std::filesystem::remove_all(*temp_store_dir_, ec);
+    }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
-    // Carries out one command; false when the run ends (quit).
-    bool execute(const Command& cmd) {
+    // A fresh process with the options' store, seed, board and screen, in `scene`. On a
+    // problem returns its message and the run cannot go on.
+    std::optional<std::string> start(const std::string& scene) {
+        content::fresh_process();
+        platform::Engine& e = engine();
+        e.log().set_capture(true);
+        if (!e.has_scene(scene)) return "no scene named '" + scene + "'";
+        if (options_.prefs_file) {
+            const bool existed = std::filesystem::exists(*options_.prefs_file);
+            e.prefs().attach_file(*options_.prefs_file, &e.log());
+            if (!existed && !e.prefs().flush())
+                return "cannot write the preference file '" + *options_.prefs_file + "'";
+        } else if (temp_store_dir_) {
+            // The store the previous process quit with; this one writes nowhere again.
+            e.prefs().attach_file(temp_store_path(), &e.log());
+            e.prefs().detach_file();
+        }
+        e.random().seed_with(options_.seed + static_cast<uint64_t>(restarts_));
+        content::set_board_shape({options_.columns, options_.rows});
+        e.screen().width = options_.screen_width;
+        e.screen().height = options_.screen_height;
+        e.load_scene_now(scene);
+        run_ = platform::Headless(options_.dt);
+        if (watch_) watch_->reset();
+        return std::nullopt;
+    }
+
+    void execute(const Command& cmd) {
         const std::string& v = cmd.verb;
         if (v == "scene") {
             if (!engine().has_scene(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
             engine().load_scene(cmd.args[0]);
         } else if (v == "wait") {
-            run_.run_seconds(cmd.seconds);
+            seconds(cmd.seconds);
         } else if (v == "frames") {
-            run_.run_frames(cmd.ints[0]);
+            frames(cmd.ints[0]);
         } else if (v == "press") {
             run_.pointer_to(column_point(cmd.ints[0]));
             run_.pointer_down();
@@ -242,14 +287,17 @@ public:
             run_.pointer_to(column_point(cmd.ints[0]));
         } else if (v == "move-out") {
             run_.pointer_to(empty_point());
+        } else if (v == "press-at") {
+            run_.pointer_to(screen_point(cmd.ints[0], cmd.ints[1]));
+            run_.pointer_down();
+        } else if (v == "move-at") {
+            run_.pointer_to(screen_point(cmd.ints[0], cmd.ints[1]));
+        } else if (v == "tap-at") {
+            tap(screen_point(cmd.ints[0], cmd.ints[1]));
         } else if (v == "release") {
             run_.pointer_up();
         } else if (v == "shoot") {
-            run_.pointer_to(column_point(cmd.ints[0]));
-            run_.pointer_down();
-            run_.step();
-            run_.pointer_up();
-            run_.step();
+            tap(column_point(cmd.ints[0]));
         } else if (v == "tap-holder") {
             tap(holder_point());
         } else if (v == "tap-toon") {
@@ -268,6 +316,9 @@ public:
             engine().pause(false);
         } else if (v == "quit") {
             engine().quit();
+            if (watch_ && options_.prefs_file) check_store_file(*options_.prefs_file);
+        } else if (v == "restart") {
+            restart();
         } else if (v == "set-int") {
             engine().prefs().set_int(cmd.args[0], cmd.ints[0]);
         } else if (v == "set-text") {
@@ -297,10 +348,78 @@ public:
             if (!slider || !slider->slider) throw RunError{"no active slider named '" + cmd.args[0] + "'"};
             engine().set_slider(slider, static_cast<float>(cmd.seconds));
         }
-        return !engine().quit_requested();
     }
 
 private:
+    // One frame; with --check, the game's rules after it. No frame runs once the app quit.
+    void step() {
+        if (engine().quit_requested()) return;
+        run_.step();
+        if (!watch_) return;
+        if (std::string broken = watch_->after_frame(); !broken.empty()) {
+            char when[64];
+            std::snprintf(when, sizeof when, "after frame %llu (%.3f s): ",
+                          static_cast<unsigned long long>(engine().frame_count()), engine().time());
+            throw RunError{when + broken, true};
+        }
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n && !engine().quit_requested(); ++i) step();
+    }
+
+    // Whole frames until that much time has passed, as the headless backend counts them.
+    void seconds(double s) {
+        const double end = engine().time() + s - platform::Engine::kTimeEpsilon;
+        while (engine().time() < end && !engine().quit_requested()) step();
+    }
+
+    std::string temp_store_path() const { return (std::filesystem::path(*temp_store_dir_) / "store.prefs").string(); }
+
+    // The app quits (unless it has already quit), its store is written to its file, and a
+    // fresh process starts at the first scene with the store read back from that file.
+    void restart() {
+        platform::Engine& e = engine();
+        std::string path;
+        if (options_.prefs_file) {
+            path = *options_.prefs_file;
+        } else {
+            if (!temp_store_dir_) {
+                std::string pattern = (std::filesystem::temp_directory_path() / "toon-merge-store-XXXXXX").string();
+                if (!mkdtemp(pattern.data())) throw RunError{"cannot make a folder for the store to restart with"};
+                temp_store_dir_ = pattern;
+            }
+            path = temp_store_path();
+            e.prefs().bind_file(path, &e.log());
+        }
+        if (e.quit_requested()) e.prefs().flush();  // quit already wrote it, or had no file to
+        else e.quit();
+        check_store_file(path);
+        for (std::string& line : e.log().take_captured()) carried_log_.push_back(std::move(line));
+        for (const platform::PlayedSound& sound : run_.take_sounds()) carried_sounds_.push_back(sound.clip);
+        ++restarts_;
+        if (std::optional<std::string> problem = start(content::kSplashScene)) throw RunError{*problem};
+    }
+
+    // The store file holds what the app quit with.
+    void check_store_file(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto read_back = platform::Prefs::parse(text.str());
+        if (!in.is_open() || !read_back) throw RunError{"the store file '" + path + "' written at the quit does not read back", true};
+        if (*read_back != engine().prefs().all())
+            throw RunError{"the store file '" + path + "' written at the quit holds another store than the app's", true};
+    }
+
+    platform::Vec2 screen_point(int x, int y) const {
+        const auto& screen = engine().screen();
+        if (x >= screen.width || y >= screen.height)
+            throw RunError{"the point " + std::to_string(x) + " " + std::to_string(y) + " is off the screen (" +
+                           std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")"};
+        return {static_cast<float>(x), static_cast<float>(y)};
+    }
+
     GameManager& board() const {
         Node* n = engine().find("GameManager").get();
         GameManager* gm = n ? n->get_script<GameManager>() : nullptr;
@@ -353,9 +472,9 @@ private:
     void tap(platform::Vec2 p) {
         run_.pointer_to(p);
         run_.pointer_down();
-        run_.step();
+        step();
         run_.pointer_up();
-        run_.step();
+        step();
     }
 
     int toon_id(const GameManager& gm, int number) const {
@@ -392,23 +511,28 @@ private:
 
     void dump() {
         SinceLastDump since;
-        since.log = engine().log().take_captured();
+        since.log = std::exchange(carried_log_, {});
+        since.sounds = std::exchange(carried_sounds_, {});
+        for (std::string& line : engine().log().take_captured()) since.log.push_back(std::move(line));
         for (const platform::PlayedSound& s : run_.take_sounds()) since.sounds.push_back(s.clip);
         out_ << dump_line(since) << "\n";
         out_.flush();
     }
 
+    const Options options_;
     std::ostream& out_;
     platform::Headless run_;
+    std::optional<watch::Watch> watch_;
+    int restarts_ = 0;
+    std::optional<std::string> temp_store_dir_;  // the store between restarts without --prefs
+    std::vector<std::string> carried_log_, carried_sounds_;  // of processes before a restart
 };
-
-}  // namespace
 
 // ---------------------------------------------------------------- options
 
 void print_help(std::ostream& out) {
     out << "usage: toon-merge sim [--prefs FILE] [--seed N] [--dt SECONDS] [--scene NAME] [--board CxR]\n"
-           "                      [--screen WxH] SCRIPT|-\n"
+           "                      [--screen WxH] [--check] SCRIPT|-\n"
            "\n"
            "Runs the game headless on a fixed clock, driven by a scenario script (\"-\" reads\n"
            "standard input), and prints the state as one line of JSON at every `dump`.\n"
@@ -417,12 +541,19 @@ void print_help(std::ostream& out) {
            "  --prefs FILE   the preference store: read at start, written where a device writes\n"
            "                 it (pause, quit, each rest of the board, the game's own flushes);\n"
            "                 created if missing.\n"
-           "                 Without it the store starts empty and is never written.\n"
+           "                 Without it the store starts empty and is written only by `restart`,\n"
+           "                 to a temporary file that is removed after the run.\n"
            "  --seed N       seed of the random generator (default 1)\n"
            "  --dt SECONDS   duration of one frame (default 1/60)\n"
            "  --scene NAME   the first scene (default: the splash, Splash)\n"
            "  --board CxR    columns and grid tiles per column of the play scene (default 5x8)\n"
            "  --screen WxH   the screen's size in pixels (default 1080x1920)\n"
+           "  --check        after every frame, check the game's rules: no grid tile holds more\n"
+           "                 than one toon, the holder at most one, every toon shows its kind's\n"
+           "                 number, no player number is negative, the store reads back equal\n"
+           "                 after a flush (and from its file at quit and restart), and a board\n"
+           "                 still for 5 s with no dialog on screen takes a shot or shows the\n"
+           "                 game-over dialog. A broken rule stops the run (exit 3).\n"
            "\n"
            "script: one command a line; blank lines and lines starting with # are skipped.\n"
            "Pointer and key commands take effect in the next frame that runs.\n"
@@ -431,6 +562,9 @@ void print_help(std::ostream& out) {
            "  frames N              run N frames\n"
            "  press C               the pointer goes down over column C (0 = left)\n"
            "  move C | move-out     the pointer moves over column C | over empty background\n"
+           "  press-at X Y          the pointer goes down at pixel X Y (from the top left)\n"
+           "  move-at X Y           the pointer moves to pixel X Y\n"
+           "  tap-at X Y            press and release at pixel X Y (two frames)\n"
            "  release               the pointer is released where it is\n"
            "  shoot C               press C, one frame, release, one frame\n"
            "  tap-holder            press and release on the holder's tap area (two frames)\n"
@@ -438,7 +572,13 @@ void print_help(std::ostream& out) {
            "  click NAME            click the active button node NAME\n"
            "  down NAME | up NAME   press | release the active button node NAME\n"
            "  key back              the back key goes down\n"
-           "  pause | resume | quit the app is paused | resumed | quits (quit ends the run)\n"
+           "  pause | resume | quit the app is paused | resumed | quits; once the app has quit (also\n"
+           "                        by the back key on the main menu) the run ends, unless a\n"
+           "                        restart follows\n"
+           "  restart               the app quits (if it has not), its store is written to its file\n"
+           "                        (--prefs, or a temporary one) and a fresh process starts at the\n"
+           "                        splash with the store read back from it; the random generator\n"
+           "                        is seeded with N + the number of restarts so far\n"
            "  set-int K V | set-text K V | delete K    edit the preference store\n"
            "  place C J N           put a toon numbered N on column C, tile J (set-up)\n"
            "  holder-toon N         replace the holder's toon by one numbered N (set-up)\n"
@@ -447,7 +587,8 @@ void print_help(std::ostream& out) {
            "  screenshot FILE       draw the current frame into the PNG file FILE (an existing\n"
            "                        FILE is replaced only when it is a PNG image)\n"
            "\n"
-           "A bad line or option stops the run with a message and a non-zero exit.\n";
+           "A bad line or option stops the run with a message and a non-zero exit (2 for an\n"
+           "option, 1 for a line, 3 for a broken rule of --check).\n";
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -467,6 +608,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (a == "--help" || a == "-h") {
             error.clear();
             return std::nullopt;
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a == "--prefs") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {
@@ -491,12 +634,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             o.scene = v;
         } else if (a == "--board") {
             if (!value(v)) return std::nullopt;
-            const size_t x = v.find('x');
-            if (x == std::string::npos || !parse_number(v.substr(0, x), o.columns) ||
-                !parse_number(v.substr(x + 1), o.rows) || o.columns < 1 || o.rows < 1 || o.columns > kMaxBoardSide ||
-                o.rows > kMaxBoardSide) {
-                error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(kMaxBoardSide) + ", not '" + v +
-                        "'";
+            if (!cli::parse_board(v, o.columns, o.rows)) {
+                error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" +
+                        v + "'";
                 return std::nullopt;
             }
         } else if (a == "--screen") {
@@ -531,38 +671,56 @@ int run(const Options& options, std::istream& script, std::ostream& out, std::os
     std::vector<Command> commands;
     if (!parse_script(script, commands, err)) return 1;
 
-    content::fresh_process();
-    platform::Engine& e = engine();
-    e.log().set_capture(true);
-    if (!e.has_scene(options.scene)) {
-        err << "toon-merge sim: no scene named '" << options.scene << "'\n";
+    Runner runner(options, out);
+    if (std::optional<std::string> problem = runner.start(options.scene)) {
+        err << "toon-merge sim: " << *problem << "\n";
         return 2;
     }
-    if (options.prefs_file) {
-        const bool existed = std::filesystem::exists(*options.prefs_file);
-        e.prefs().attach_file(*options.prefs_file, &e.log());
-        if (!existed && !e.prefs().flush()) {
-            err << "toon-merge sim: cannot write the preference file '" << *options.prefs_file << "'\n";
-            return 2;
-        }
-    }
-    e.random().seed_with(options.seed);
-    content::set_board_shape({options.columns, options.rows});
-    e.screen().width = options.screen_width;
-    e.screen().height = options.screen_height;
-    e.load_scene_now(options.scene);
-
-    Runner runner(options, out);
     for (const Command& cmd : commands) {
+        // Once the app has quit, only a restart goes on.
+        if (engine().quit_requested() && cmd.verb != "restart") break;
         try {
-            if (!runner.execute(cmd)) break;
+            runner.execute(cmd);
         } catch (const RunError& error) {
             err << "toon-merge sim: line " << cmd.line << ": " << cmd.verb << ": " << error.message << "\n";
-            return 1;
+            return error.broken_rule ? 3 : 1;
         }
     }
     return 0;
 }
+
+Session::Session(const Options& options, std::ostream& out)
+    : options_(options), runner_(std::make_unique<Runner>(options, out)) {}
+
+Session::~Session() = default;
+
+bool Session::start(std::string& error) {
+    std::optional<std::string> problem = runner_->start(options_.scene);
+    if (problem) error = *problem;
+    return !problem;
+}
+
+bool Session::execute(const std::string& line, std::string& error, bool& broken_rule) {
+    ++line_;
+    broken_rule = false;
+    if (skipped_line(line)) return true;
+    Command cmd;
+    if (!parse_line(line, line_, cmd, error)) return false;
+    if (app_quit() && cmd.verb != "restart") {
+        error = cmd.verb + ": the app has quit; only a restart goes on";
+        return false;
+    }
+    try {
+        runner_->execute(cmd);
+    } catch (const RunError& e) {
+        error = cmd.verb + ": " + e.message;
+        broken_rule = e.broken_rule;
+        return false;
+    }
+    return true;
+}
+
+bool Session::app_quit() const { return engine().quit_requested(); }
 
 }  // namespace app::sim
 

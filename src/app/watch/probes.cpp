@@ -72,6 +72,11 @@ int landing_index(const Node& column, int holder_number) {
     return column.child_count() > 0 && tile_number(column.child(0)) == holder_number ? 0 : -1;
 }
 
+platform::NodeRef holder_tap_area() {
+    TooneHolderClick* tap = root_script<TooneHolderClick>();
+    return tap ? tap->self() : NodeRef{};
+}
+
 bool player_can_shoot(const GameManager& gm) {
     if (!shot_gate_open(gm)) return false;
     const int holder_number = toon_number(gm.TempToonTileHolder->child(0));
@@ -82,9 +87,9 @@ bool player_can_shoot(const GameManager& gm) {
     }
     // The holder's tap area shoots into its column, whose collider it does not need.
     if (AppController::IsTooneDestoryServiceOn) return false;
-    TooneHolderClick* tap = root_script<TooneHolderClick>();
-    Node* column = tap ? tap->CenterColumnObj.get() : nullptr;
-    return column && landing_index(*column, holder_number) >= 0 && press_reaches(tap->self());
+    const NodeRef area = holder_tap_area();
+    Node* column = area ? area->get_script<TooneHolderClick>()->CenterColumnObj.get() : nullptr;
+    return column && landing_index(*column, holder_number) >= 0 && press_reaches(area);
 }
 
 bool dialog_showing(const GameManager* gm) {

@@ -25,6 +25,9 @@ bool shot_gate_open(const GameManager& gm);
 // -1 when the column cannot take it.
 int landing_index(const platform::Node& column, int holder_number);
 
+// The holder's tap area (a press there shoots into the middle column); none outside play.
+platform::NodeRef holder_tap_area();
+
 // A press on a column would start a shot now, or a tap on the holder would: the gate is
 // open, the column can take the toon, and the press reaches the column (no interface or
 // other collider in front of it).

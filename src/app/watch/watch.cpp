@@ -7,6 +7,7 @@
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "scores/player_numbers.h"
+#include "shell/ui_controller.h"
 
 namespace app::watch {
 
@@ -48,11 +49,20 @@ void add_node(std::vector<double>& out, const Node& n) {
                            static_cast<double>(n.local_scale.y), n.removal_pending() ? 1.0 : 0.0});
 }
 
-// What can be seen to move or change on the board: every toon in its tile, in the holder
-// and in flight, with its place and size, and the magic stick.
+// What changes while the game is busy: every toon in its tile, in the holder and in flight,
+// with its place and size, the magic stick, and the shared switches (a launch only turns the
+// gate off until its flight starts).
 std::vector<double> board_look(const GameManager& gm) {
-    std::vector<double> look{static_cast<double>(gm.node().self().index),
-                             static_cast<double>(gm.node().self().generation)};
+    std::vector<double> look{static_cast<double>(gm.self().index),
+                             static_cast<double>(gm.self().generation),
+                             static_cast<double>(AppController::IsClickSeriveOn),
+                             static_cast<double>(AppController::IsFatchingStop),
+                             static_cast<double>(AppController::IsMagicSericeOn),
+                             static_cast<double>(AppController::IsTooneDestoryServiceOn),
+                             static_cast<double>(AppController::IsGameOverFound),
+                             static_cast<double>(gm.IsUndoPress),
+                             static_cast<double>(UI_Controller::IsDialogeActive),
+                             static_cast<double>(UI_Controller::CurrenOpenDe.size())};
     for (NodeRef tile : gm.GridAllTilesList) {
         const Node* t = tile.get();
         look.push_back(t ? t->child_count() : -1);
@@ -137,6 +147,8 @@ std::string Watch::after_frame() {
         if (std::string broken = broken_board_rule(*gm); !broken.empty()) return broken;
     if (std::string broken = broken_number_rule(gm); !broken.empty()) return broken;
     if (std::string broken = broken_store_rule(); !broken.empty()) return broken;
+    if (extra_rule_)
+        if (std::string broken = extra_rule_(); !broken.empty()) return broken;
 
     const double now = engine().time();
     if (!gm || engine().quit_requested()) {

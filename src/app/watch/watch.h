@@ -5,7 +5,9 @@
 // been still for kStillSeconds with no dialog on screen takes a shot.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GameManager;
@@ -20,6 +22,9 @@ std::string broken_store_rule();
 class Watch {
 public:
     static constexpr double kStillSeconds = 5.0;
+    // One more rule, checked after the others ("" when it holds): tests use it.
+    using Rule = std::function<std::string()>;
+    explicit Watch(Rule extra_rule = {}) : extra_rule_(std::move(extra_rule)) {}
 
     // Checks the frame that has just run: "" when every rule holds, else what is wrong.
     std::string after_frame();
@@ -29,6 +34,7 @@ public:
 private:
     std::vector<double> last_;  // what the board looked like after the previous frame
     double quiet_since_ = 0;    // game time since which nothing moved and no dialog showed
+    Rule extra_rule_;
 };
 
 }  // namespace app::watch
