@@ -6,10 +6,11 @@
 namespace {
 void usage(std::FILE* to) {
     std::fprintf(to,
-                 "usage: toon-merge [play|sim|bot] [options]\n"
+                 "usage: toon-merge [play|sim|bot|monkey] [options]\n"
                  "  play            the game in a window (the default)\n"
                  "  sim SCRIPT|-    run a scenario script headless and print its dumps\n"
                  "  bot             play whole games headless and report statistics\n"
+                 "  monkey          random player actions headless, checking the game's rules\n"
                  "  <command> --help for the options of a command\n");
 }
 }  // namespace
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (command == "play") return app::run_play(args);
     if (command == "sim") return app::run_sim(args);
     if (command == "bot") return app::run_bot(args);
+    if (command == "monkey") return app::run_monkey(args);
     if (command == "help" || command == "--help" || command == "-h") {
         usage(stdout);
         return 0;

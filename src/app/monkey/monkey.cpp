@@ -1,0 +1,351 @@
+#include "app/monkey/monkey.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "app/cli.h"
+#include "app/commands.h"
+#include "app/sim/sim.h"
+#include "app/watch/probes.h"
+#include "board/game_manager.h"
+#include "platform/engine.h"
+
+namespace app::monkey {
+
+namespace {
+
+using platform::engine;
+using platform::Node;
+using platform::NodeRef;
+
+std::string point_line(const char* verb, int x, int y) {
+    return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// Whole pixel inside the screen, or false.
+bool on_screen(platform::Vec2 p, int& x, int& y) {
+    const auto& screen = engine().screen();
+    x = static_cast<int>(p.x);
+    y = static_cast<int>(p.y);
+    return p.x >= 0 && p.y >= 0 && x < screen.width && y < screen.height;
+}
+
+// Interface widgets a player could press now: active, and on top at their centre.
+struct Widget {
+    NodeRef node;
+    int x, y;            // the centre pixel
+    bool named = false;  // `click NAME` reaches it (the first active node of its name)
+};
+
+void collect_widgets(const Node& n, std::vector<Widget>& buttons, std::vector<Widget>& sliders) {
+    if (!n.active_in_hierarchy() || n.removal_pending()) return;
+    const bool button = n.button && n.button->interactable;
+    if (button || n.slider) {
+        float x, y, w, h;
+        int px, py;
+        if (engine().ui_rect(n.self(), x, y, w, h) && on_screen({x + w / 2, y + h / 2}, px, py) &&
+            engine().ui_at({static_cast<float>(px), static_cast<float>(py)}) == n.self()) {
+            Widget widget{n.self(), px, py, engine().find(n.name) == n.self()};
+            (button ? buttons : sliders).push_back(widget);
+        }
+    }
+    for (NodeRef kid : n.children())
+        if (const Node* k = kid.get()) collect_widgets(*k, buttons, sliders);
+}
+
+// Picks the next action from what the screen offers, as a script line.
+class Player {
+public:
+    explicit Player(uint64_t seed) : rng_(seed) {}
+
+    std::string next(bool app_quit) {
+        if (app_quit) {
+            held_ = paused_ = false;
+            return "restart";
+        }
+        if (paused_) {
+            paused_ = false;
+            return "resume";
+        }
+        look();
+        candidates_.clear();
+        offer(90, [&] { return "frames " + std::to_string(rng_.range(1, 13)); });
+        offer(40, [&] { return seconds_line(0.1f, 2.0f); });
+        offer(10, [&] { return seconds_line(5.0f, 8.0f); });  // long enough for the still-board rule
+        offer(40, [&] { return press(random_point()); });
+        offer(30, [&] { return move(random_point()); });
+        offer(25, [&] { return tap(random_point()); });
+        if (held_) offer(50, [&] { held_ = false; return std::string("release"); });
+        if (!hot_spots_.empty())
+            offer(60, [&] {
+                const platform::Vec2 spot = hot_spots_[pick(hot_spots_.size())];
+                return rng_.range(0, 10) < 7 ? tap(spot) : press(spot);
+            });
+        if (!buttons_.empty() && !ad_showing_)
+            offer(100, [&] {
+                const Widget& b = buttons_[pick(buttons_.size())];
+                return b.named ? "click " + b.node->name : tap({static_cast<float>(b.x), static_cast<float>(b.y)});
+            });
+        if (!sliders_.empty() && !ad_showing_)
+            offer(5, [&] {
+                char value[16];
+                std::snprintf(value, sizeof value, "%.2f", static_cast<double>(rng_.range(0.0f, 1.0f)));
+                const Widget& s = sliders_[pick(sliders_.size())];
+                return s.named ? "slide " + s.node->name + " " + value : tap({static_cast<float>(s.x), static_cast<float>(s.y)});
+            });
+        if (columns_ > 0) {
+            offer(70, [&] { ++shots_; return "shoot " + std::to_string(rng_.range(0, columns_)); });
+            offer(20, [&] { held_ = true; return "press " + std::to_string(rng_.range(0, columns_)); });
+            offer(15, [&] { return "move " + std::to_string(rng_.range(0, columns_)); });
+            offer(5, [&] { return std::string("move-out"); });
+        }
+        if (holder_tap_) offer(25, [&] { ++shots_; held_ = false; return std::string("tap-holder"); });
+        if (!toons_.empty())
+            offer(35, [&] {
+                const auto [c, j] = toons_[pick(toons_.size())];
+                held_ = false;
+                return "tap-toon " + std::to_string(c) + " " + std::to_string(j);
+            });
+        offer(25, [&] { return std::string("key back"); });
+        offer(10, [&] { paused_ = true; return std::string("pause"); });
+        offer(3, [&] { held_ = false; return std::string("restart"); });
+
+        int total = 0;
+        for (const auto& [weight, make] : candidates_) total += weight;
+        int roll = rng_.range(0, total);
+        for (const auto& [weight, make] : candidates_) {
+            if (roll < weight) return make();
+            roll -= weight;
+        }
+        return "frames 1";
+    }
+
+    long long shots() const { return shots_; }
+
+private:
+    void offer(int weight, std::function<std::string()> make) { candidates_.emplace_back(weight, std::move(make)); }
+
+    size_t pick(size_t n) { return static_cast<size_t>(rng_.range(0, static_cast<int>(n))); }
+
+    std::string seconds_line(float lo, float hi) {
+        char line[32];
+        std::snprintf(line, sizeof line, "wait %.2f", static_cast<double>(rng_.range(lo, hi)));
+        return line;
+    }
+
+    platform::Vec2 random_point() {
+        const auto& screen = engine().screen();
+        return {static_cast<float>(rng_.range(0, screen.width)), static_cast<float>(rng_.range(0, screen.height))};
+    }
+
+    std::string press(platform::Vec2 p) {
+        int x, y;
+        if (!on_screen(p, x, y)) return "frames 1";
+        held_ = true;
+        return point_line("press-at", x, y);
+    }
+    std::string move(platform::Vec2 p) {
+        int x, y;
+        return on_screen(p, x, y) ? point_line("move-at", x, y) : "frames 1";
+    }
+    std::string tap(platform::Vec2 p) {
+        int x, y;
+        if (!on_screen(p, x, y)) return "frames 1";
+        held_ = false;
+        return point_line("tap-at", x, y);
+    }
+
+    // What the current frame offers to press.
+    void look() {
+        buttons_.clear();
+        sliders_.clear();
+        hot_spots_.clear();
+        toons_.clear();
+        for (NodeRef root : engine().roots())
+            if (const Node* r = root.get()) collect_widgets(*r, buttons_, sliders_);
+        for (const Widget& b : buttons_) hot_spots_.push_back({static_cast<float>(b.x), static_cast<float>(b.y)});
+        platform::Engine& e = engine();
+        ad_showing_ = e.ads().overlay().showing != platform::AdKind::None;
+        if (ad_showing_) {
+            float x, y, size;
+            platform::DrawList::ad_close_rect(e.screen().width, e.screen().height, x, y, size);
+            hot_spots_.push_back({x + size / 2, y + size / 2});
+        }
+        const GameManager* gm = probes::board();
+        columns_ = gm ? static_cast<int>(gm->GridAll_Colunmlist.size()) : 0;
+        holder_tap_ = gm && probes::holder_tap_area();
+        if (!gm) return;
+        for (int c = 0; c < columns_; ++c) {
+            const Node* column = gm->GridAll_Colunmlist[static_cast<size_t>(c)].get();
+            if (!column) continue;
+            hot_spots_.push_back(e.world_to_screen(column->world_position()));
+            for (int j = 0; j < column->child_count(); ++j)
+                if (column->child(j)->child_count() > 0) {
+                    toons_.emplace_back(c, j);
+                    hot_spots_.push_back(e.world_to_screen(column->child(j)->child(0)->world_position()));
+                }
+        }
+        if (const Node* holder = gm->TempToonTileHolder.get()) hot_spots_.push_back(e.world_to_screen(holder->world_position()));
+    }
+
+    platform::Random rng_;
+    bool held_ = false, paused_ = false;
+    long long shots_ = 0;
+    std::vector<std::pair<int, std::function<std::string()>>> candidates_;
+    std::vector<Widget> buttons_, sliders_;
+    std::vector<platform::Vec2> hot_spots_;
+    std::vector<std::pair<int, int>> toons_;
+    int columns_ = 0;
+    bool holder_tap_ = false, ad_showing_ = false;
+};
+
+sim::Options sim_options(const Options& options) {
+    sim::Options o;
+    o.seed = options.seed;
+    o.columns = options.columns;
+    o.rows = options.rows;
+    o.check = true;
+    return o;
+}
+
+}  // namespace
+
+Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
+    sim::Options so = sim_options(options);
+    so.extra_rule = extra_rule;
+    std::ostringstream dumps;  // the monkey writes no dump
+    sim::Session session(so, dumps);
+    Report report;
+    std::string error;
+    if (!session.start(error)) {
+        report.finding = error;
+        return report;
+    }
+    // Its own generator: the game's stays as the replay will see it.
+    Player player(options.seed * 0x9E3779B97F4A7C15ULL + 0x632BE59BD9B4E019ULL);
+    auto count_process = [&] {
+        report.frames += static_cast<long long>(engine().frame_count());
+        report.game_seconds += engine().time();
+    };
+    while (report.actions < options.actions) {
+        std::string line = player.next(session.app_quit());
+        if (line == "restart") {
+            count_process();
+            ++report.restarts;
+        }
+        report.script.push_back(line);
+        ++report.actions;
+        bool broken_rule = false;
+        if (!session.execute(line, error, broken_rule)) {
+            report.finding = error;
+            report.broken_rule = broken_rule;
+            break;
+        }
+    }
+    count_process();
+    report.shots = player.shots();
+    return report;
+}
+
+std::string replay_options(const Options& options) {
+    return "--check --seed " + std::to_string(options.seed) + " --board " + std::to_string(options.columns) + "x" +
+           std::to_string(options.rows);
+}
+
+std::string replay_script(const Options& options, const Report& report) {
+    std::string out;
+    out += "# toon-merge monkey --seed " + std::to_string(options.seed) + " --board " + std::to_string(options.columns) +
+           "x" + std::to_string(options.rows) + ": " + (report.broken_rule ? "a rule broke" : "a line was refused") +
+           " at action " + std::to_string(report.actions) + "\n";
+    out += "# " + report.finding.value_or("nothing") + "\n";
+    out += "# replay: toon-merge sim " + replay_options(options) + " FILE\n";
+    for (const std::string& line : report.script) out += line + "\n";
+    return out;
+}
+
+void print_help(std::ostream& out) {
+    out << "usage: toon-merge monkey [--actions N] [--seed S] [--board CxR]\n"
+           "\n"
+           "Plays the game headless on a fixed clock with random player actions: presses, moves\n"
+           "and releases anywhere on the screen, shots, holder and toon taps, clicks on every\n"
+           "button on screen (also those that leave the scene), the back key, pause and resume,\n"
+           "quits followed by a fresh start on the same store, and waits. After every frame it\n"
+           "checks the game's rules (those of `toon-merge sim --check`).\n"
+           "\n"
+           "options:\n"
+           "  --actions N   how many actions (default 10000)\n"
+           "  --seed S      seed of the actions and of the game (default 1)\n"
+           "  --board CxR   columns and grid tiles per column (default 5x8)\n"
+           "\n"
+           "Prints one line of JSON and exits 0 when every rule held. When one broke, prints what\n"
+           "broke and the actions as a scenario script that `toon-merge sim --check` replays, and\n"
+           "exits 1.\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            error.clear();
+            return std::nullopt;
+        }
+        if (a != "--actions" && a != "--seed" && a != "--board") {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option " + a + " needs a value";
+            return std::nullopt;
+        }
+        const std::string& v = args[++i];
+        if (a == "--actions" && (!cli::parse_number(v, o.actions) || o.actions < 1)) {
+            error = "--actions needs a whole number >= 1, not '" + v + "'";
+            return std::nullopt;
+        }
+        if (a == "--seed" && !cli::parse_number(v, o.seed)) {
+            error = "--seed needs a whole number >= 0, not '" + v + "'";
+            return std::nullopt;
+        }
+        if (a == "--board" && !cli::parse_board(v, o.columns, o.rows)) {
+            error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
+                    "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app::monkey
+
+namespace app {
+
+int run_monkey(const Args& args) {
+    std::string error;
+    std::optional<monkey::Options> options = monkey::parse_options(args, error);
+    if (!options) {
+        if (error.empty()) {
+            monkey::print_help(std::cout);
+            return 0;
+        }
+        std::cerr << "toon-merge monkey: " << error << "\n(toon-merge monkey --help for the options)\n";
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const monkey::Report report = monkey::run(*options);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (report.finding) {
+        std::cout << monkey::replay_script(*options, report);
+        return 1;
+    }
+    std::printf("{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,\"findings\":0,"
+                "\"wallSeconds\":%.2f,\"actionsPerSecond\":%.0f}\n",
+                report.actions, report.frames, report.game_seconds, report.restarts, report.shots, wall,
+                wall > 0 ? static_cast<double>(report.actions) / wall : 0.0);
+    return 0;
+}
+
+}  // namespace app
