@@ -55,34 +55,6 @@ bool dialog_open(const GameManager& gm) {
            platform::active_in_hierarchy(gm.RedeemStoreDB);
 }
 
-// Greedy choice: a landing next to equal toons first (more partners, higher value), then the
-// column with the most room.
-int choose_column(const GameManager& gm) {
-    int holder_number = toon_number(gm.TempToonTileHolder->child(0));
-    int best = -1;
-    long best_score = -1;
-    int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
-    for (int c = 0; c < columns; ++c) {
-        Node* column = gm.GridAll_Colunmlist[static_cast<size_t>(c)].get();
-        int land = probes::landing_index(*column, holder_number);
-        if (land < 0) continue;
-        long score = land * 10;  // room left
-        if (land == 0 && column->child(0)->child_count() > 0) score += 100000;  // merge at the bottom
-        auto neighbour_equal = [&](int cc, int j) {
-            if (cc < 0 || cc >= columns) return false;
-            Node* col = gm.GridAll_Colunmlist[static_cast<size_t>(cc)].get();
-            return j < col->child_count() && tile_number(col->child(j)) == holder_number;
-        };
-        int partners = neighbour_equal(c - 1, land) + neighbour_equal(c + 1, land) + neighbour_equal(c, land + 1);
-        score += partners * 100000L * std::max(1, holder_number);
-        if (score > best_score) {
-            best_score = score;
-            best = c;
-        }
-    }
-    return best;
-}
-
 void shoot(platform::Headless& run, const GameManager& gm, int column) {
     Node* col = gm.GridAll_Colunmlist[static_cast<size_t>(column)].get();
     run.pointer_to(engine().world_to_screen(col->world_position()));
@@ -188,7 +160,7 @@ GameResult play_one(const Options& opt, uint64_t seed) {
             continue;
         }
         if (!dialog_open(*gm) && probes::shot_gate_open(*gm)) {
-            int column = choose_column(*gm);
+            int column = probes::greedy_column(*gm);
             if (column >= 0) {
                 for (NodeRef tile : gm->GridAllTilesList)
                     result.best_number = std::max(result.best_number, tile_number(tile));

@@ -1,5 +1,6 @@
 #include "app/monkey/monkey.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "app/commands.h"
 #include "app/sim/sim.h"
 #include "app/watch/probes.h"
+#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "platform/engine.h"
 
@@ -71,9 +73,14 @@ public:
             return "resume";
         }
         look();
+        // Spells of steady play (mostly shots, little that leaves the scene) reach full
+        // boards, milestones and game overs; the rest is chaos.
+        if (rng_.range(0, 150) == 0) focused_ = !focused_;
+        const int steady = focused_ ? 6 : 1, restless = focused_ ? 8 : 1;
         candidates_.clear();
-        offer(90, [&] { return "frames " + std::to_string(rng_.range(1, 13)); });
-        offer(40, [&] { return seconds_line(0.1f, 2.0f); });
+        const int patience = focused_ && !gate_open_ ? 4 : 1;
+        offer(90 * patience, [&] { return "frames " + std::to_string(rng_.range(1, 13)); });
+        offer(40 * patience, [&] { return seconds_line(0.1f, 2.0f); });
         offer(10, [&] { return seconds_line(5.0f, 8.0f); });  // long enough for the still-board rule
         offer(40, [&] { return press(random_point()); });
         offer(30, [&] { return move(random_point()); });
@@ -84,8 +91,10 @@ public:
                 const platform::Vec2 spot = hot_spots_[pick(hot_spots_.size())];
                 return rng_.range(0, 10) < 7 ? tap(spot) : press(spot);
             });
+        // Off the board, or with a dialog up, steady play answers by buttons.
+        const bool answering = columns_ == 0 || dialog_;
         if (!buttons_.empty() && !ad_showing_)
-            offer(100, [&] {
+            offer(answering ? 100 * steady : 100 / restless, [&] {
                 const Widget& b = buttons_[pick(buttons_.size())];
                 return b.named ? "click " + b.node->name : tap({static_cast<float>(b.x), static_cast<float>(b.y)});
             });
@@ -97,7 +106,12 @@ public:
                 return s.named ? "slide " + s.node->name + " " + value : tap({static_cast<float>(s.x), static_cast<float>(s.y)});
             });
         if (columns_ > 0) {
-            offer(70, [&] { ++shots_; return "shoot " + std::to_string(rng_.range(0, columns_)); });
+            // Steady play shoots when the board takes a shot, half the time where the bot would.
+            offer(focused_ && !gate_open_ ? 10 : 70 * steady, [&] {
+                ++shots_;
+                const int greedy = gate_open_ && rng_.range(0, 2) ? probes::greedy_column(*probes::board()) : -1;
+                return "shoot " + std::to_string(greedy >= 0 ? greedy : rng_.range(0, columns_));
+            });
             offer(20, [&] { held_ = true; return "press " + std::to_string(rng_.range(0, columns_)); });
             offer(15, [&] { return "move " + std::to_string(rng_.range(0, columns_)); });
             offer(5, [&] { return std::string("move-out"); });
@@ -109,9 +123,9 @@ public:
                 held_ = false;
                 return "tap-toon " + std::to_string(c) + " " + std::to_string(j);
             });
-        offer(25, [&] { return std::string("key back"); });
-        offer(10, [&] { paused_ = true; return std::string("pause"); });
-        offer(3, [&] { held_ = false; return std::string("restart"); });
+        offer(25 / restless, [&] { return std::string("key back"); });
+        offer(10 / restless, [&] { paused_ = true; return std::string("pause"); });
+        offer(3 / restless, [&] { held_ = false; return std::string("restart"); });
 
         int total = 0;
         for (const auto& [weight, make] : candidates_) total += weight;
@@ -177,6 +191,8 @@ private:
         const GameManager* gm = probes::board();
         columns_ = gm ? static_cast<int>(gm->GridAll_Colunmlist.size()) : 0;
         holder_tap_ = gm && probes::holder_tap_area();
+        dialog_ = probes::dialog_showing(gm);
+        gate_open_ = gm && probes::shot_gate_open(*gm);
         if (!gm) return;
         for (int c = 0; c < columns_; ++c) {
             const Node* column = gm->GridAll_Colunmlist[static_cast<size_t>(c)].get();
@@ -192,15 +208,32 @@ private:
     }
 
     platform::Random rng_;
-    bool held_ = false, paused_ = false;
+    bool held_ = false, paused_ = false, focused_ = false;
     long long shots_ = 0;
     std::vector<std::pair<int, std::function<std::string()>>> candidates_;
     std::vector<Widget> buttons_, sliders_;
     std::vector<platform::Vec2> hot_spots_;
     std::vector<std::pair<int, int>> toons_;
     int columns_ = 0;
-    bool holder_tap_ = false, ad_showing_ = false;
+    bool holder_tap_ = false, ad_showing_ = false, dialog_ = false, gate_open_ = false;
 };
+
+// What the previous action left on screen, to count what the run reached.
+struct Seen {
+    bool over = false, great_job = false;
+};
+
+void note_what_was_reached(Report& report, Seen& seen) {
+    ++report.scene_actions[engine().scene_name()];
+    const GameManager* gm = probes::board();
+    const bool over = gm && AppController::IsGameOverFound;
+    const bool great_job = gm && platform::active_in_hierarchy(gm->GreatJobTargetShowDB);
+    report.game_overs += over && !seen.over;
+    report.great_jobs += great_job && !seen.great_job;
+    seen = {over, great_job};
+    if (gm)
+        for (NodeRef tile : gm->GridAllTilesList) report.best_toon = std::max(report.best_toon, probes::tile_number(tile));
+}
 
 sim::Options sim_options(const Options& options) {
     sim::Options o;
@@ -219,6 +252,7 @@ Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
     std::ostringstream dumps;  // the monkey writes no dump
     sim::Session session(so, dumps);
     Report report;
+    Seen seen;
     std::string error;
     if (!session.start(error)) {
         report.finding = error;
@@ -244,6 +278,7 @@ Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
             report.broken_rule = broken_rule;
             break;
         }
+        note_what_was_reached(report, seen);
     }
     count_process();
     report.shots = player.shots();
@@ -341,9 +376,14 @@ int run_monkey(const Args& args) {
         std::cout << monkey::replay_script(*options, report);
         return 1;
     }
-    std::printf("{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,\"findings\":0,"
+    std::string scenes;
+    for (const auto& [scene, count] : report.scene_actions)
+        scenes += (scenes.empty() ? "" : ",") + ("\"" + scene + "\":" + std::to_string(count));
+    std::printf("{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,"
+                "\"gameOvers\":%d,\"greatJobs\":%d,\"bestToon\":%d,\"actionsByScene\":{%s},\"findings\":0,"
                 "\"wallSeconds\":%.2f,\"actionsPerSecond\":%.0f}\n",
-                report.actions, report.frames, report.game_seconds, report.restarts, report.shots, wall,
+                report.actions, report.frames, report.game_seconds, report.restarts, report.shots, report.game_overs,
+                report.great_jobs, report.best_toon, scenes.c_str(), wall,
                 wall > 0 ? static_cast<double>(report.actions) / wall : 0.0);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct Report {
     double game_seconds = 0;
     int restarts = 0;
     long long shots = 0;    // shots and holder taps tried
+    std::map<std::string, long long> scene_actions;  // actions that ended in each scene
+    int game_overs = 0, great_jobs = 0;              // reached
+    int best_toon = 0;                               // the highest toon number on a board
     std::optional<std::string> finding;  // what went wrong, as the simulator words it
     bool broken_rule = false;            // the finding is a rule of the game, not a refused line
     std::vector<std::string> script;     // every action, in order

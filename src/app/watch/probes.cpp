@@ -1,5 +1,6 @@
 #include "app/watch/probes.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "board/app_controller.h"
@@ -75,6 +76,32 @@ int landing_index(const Node& column, int holder_number) {
 platform::NodeRef holder_tap_area() {
     TooneHolderClick* tap = root_script<TooneHolderClick>();
     return tap ? tap->self() : NodeRef{};
+}
+
+int greedy_column(const GameManager& gm) {
+    int holder_number = toon_number(gm.TempToonTileHolder->child(0));
+    int best = -1;
+    long best_score = -1;
+    int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
+    for (int c = 0; c < columns; ++c) {
+        Node* column = gm.GridAll_Colunmlist[static_cast<size_t>(c)].get();
+        int land = landing_index(*column, holder_number);
+        if (land < 0) continue;
+        long score = land * 10;  // room left
+        if (land == 0 && column->child(0)->child_count() > 0) score += 100000;  // merge at the bottom
+        auto neighbour_equal = [&](int cc, int j) {
+            if (cc < 0 || cc >= columns) return false;
+            Node* col = gm.GridAll_Colunmlist[static_cast<size_t>(cc)].get();
+            return j < col->child_count() && tile_number(col->child(j)) == holder_number;
+        };
+        int partners = neighbour_equal(c - 1, land) + neighbour_equal(c + 1, land) + neighbour_equal(c, land + 1);
+        score += partners * 100000L * std::max(1, holder_number);
+        if (score > best_score) {
+            best_score = score;
+            best = c;
+        }
+    }
+    return best;
 }
 
 bool player_can_shoot(const GameManager& gm) {

@@ -25,6 +25,10 @@ bool shot_gate_open(const GameManager& gm);
 // -1 when the column cannot take it.
 int landing_index(const platform::Node& column, int holder_number);
 
+// The bot's greedy choice for the holder's toon: a landing next to equal toons first (more
+// partners, higher value), then the column with the most room; -1 when none can take it.
+int greedy_column(const GameManager& gm);
+
 // The holder's tap area (a press there shoots into the middle column); none outside play.
 platform::NodeRef holder_tap_area();
 
