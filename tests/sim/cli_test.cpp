@@ -41,17 +41,17 @@ protected:
         return dir / name;
     }
     // Runs the binary with these arguments after "sim"; SCRIPT in them is replaced by a file
-    // holding `script`, FOLDER by a folder.
-    Result sim(const std::string& args, const std::string& script = "") const {
+    // holding `script`, FOLDER by a folder; `env` goes before the command (VAR=value ...).
+    Result sim(const std::string& args, const std::string& script = "", const std::string& env = "") const {
         std::string line = args;
         if (size_t at = line.find("FOLDER"); at != std::string::npos) line.replace(at, 6, dir.string());
         if (size_t at = line.find("SCRIPT"); at != std::string::npos)
             line.replace(at, 6, write("script.scn", script).string());
-        return toon_merge("sim " + line);
+        return toon_merge("sim " + line, env);
     }
-    // Runs the binary with these arguments.
-    Result toon_merge(const std::string& args) const {
-        const std::string command = std::string("'") + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
+    // Runs the binary with these arguments; `env` goes before the command (VAR=value ...).
+    Result toon_merge(const std::string& args, const std::string& env = "") const {
+        const std::string command = env + " '" + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
                                     "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
@@ -100,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                "line 1: click: no active button named 'NoSuchButton'"},
         BadRun{"InactiveButton", "--scene GAMEPLAY SCRIPT", "frames 1\nclick ClaimButton\n", 1,
                "line 2: click: no active button named 'ClaimButton'"},
-        BadRun{"UnknownToon", "--scene GAMEPLAY SCRIPT", "place 0 7 3\n", 1, "no toon numbered 3"}),
+        BadRun{"UnknownToon", "--scene GAMEPLAY SCRIPT", "place 0 7 3\n", 1, "no toon numbered 3"},
+        BadRun{"PointOffScreen", "--scene GAMEPLAY --screen 100x200 SCRIPT", "press-at 99 10\ntap-at 100 10\n", 1,
+               "line 2: tap-at: the point 100 10 is off the screen (100x200)"},
+        BadRun{"PointNotTwoNumbers", "--scene GAMEPLAY SCRIPT", "move-at 5\n", 1, "line 1: wrong number of arguments"},
+        BadRun{"BrokenRule", "--scene GAMEPLAY --check SCRIPT", "frames 1\nset-int UndoUseValue -1\nwait 1\n", 3,
+               "line 3: wait: after frame 2 (0.033 s): the stored UndoUseValue is -1"}),
     [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
 
 TEST_F(Cli, ABadLineStopsTheRunAfterTheDumpsBeforeIt) {
@@ -125,7 +130,8 @@ TEST_F(Cli, ALineOfBlanksOfAnyKindIsBlank) {
 TEST_F(Cli, HelpListsOptionsAndCommands) {
     Result r = sim("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "tap-holder", "set-text", "dump"})
+    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--check", "tap-holder", "press-at",
+                             "move-at", "tap-at", "restart", "set-text", "dump"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -160,6 +166,64 @@ TEST_F(Cli, PreferenceFileIsCreatedReadAndWrittenOnPauseAndQuit) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // quit ends the run
     r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\n");
     EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "8");
+}
+
+TEST_F(Cli, PointerAtAPixel) {
+    // Pressed over column 0, moved over column 4 and released there: the shot goes to column 4.
+    // A tap in the middle shoots into column 2; a tap on the score bar reaches no column.
+    Result r = sim("--scene GAMEPLAY SCRIPT",
+                   "wait 0.3\npress-at 100 960\nframes 1\nmove-at 980 960\nframes 1\nrelease\nwait 1\ndump\n"
+                   "tap-at 540 960\nwait 1\ndump\ntap-at 540 60\nwait 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(json_path::at(first, "board"), "[[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,2]]");
+    EXPECT_EQ(json_path::at(second, "board.2"), "[0,0,0,0,0,0,0,2]");
+    EXPECT_EQ(json_path::at(third, "board"), json_path::at(second, "board"));
+}
+
+TEST_F(Cli, RestartCarriesTheStoreThroughAFileIntoAFreshProcess) {
+    // Without --prefs the store travels through a temporary file, removed after the run. The
+    // quit saves the board; the fresh process starts at the splash and resumes it in play.
+    const std::string script =
+        "set-int FirstTime 1\nset-int Marker 5\nwait 0.3\nshoot 2\nwait 1\nrestart\ndump\n"
+        "wait 6\nclick PlayButton\nwait 0.5\ndump\n";
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    Result r = sim("--scene GAMEPLAY SCRIPT", script, "TMPDIR='" + tmp.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::string at_start, in_play;
+    std::getline(lines, at_start);
+    std::getline(lines, in_play);
+    EXPECT_EQ(json_path::at(at_start, "scene"), "\"Splash\"");
+    EXPECT_EQ(json_path::at(at_start, "frame"), "0");
+    EXPECT_EQ(json_path::at(at_start, "prefs.Marker"), "5");
+    EXPECT_EQ(json_path::at(at_start, "prefs.GridTile2"), "\"GridTile_c2_r7,0\"");
+    EXPECT_NE(json_path::at(at_start, "log")->find("Quite application "), std::string::npos);
+    EXPECT_EQ(json_path::at(in_play, "scene"), "\"GAMEPLAY\"");
+    EXPECT_EQ(json_path::at(in_play, "board.2"), "[0,0,0,0,0,0,0,2]");
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    // With --prefs the store file is the one the restart goes through.
+    const fs::path prefs = dir / "store.prefs";
+    r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 9\nrestart\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "9");
+    EXPECT_NE(read(prefs).find("Marker"), std::string::npos);
+}
+
+TEST_F(Cli, OnceTheAppHasQuitOnlyARestartGoesOn) {
+    // The back key on the main menu quits the app.
+    Result r = sim("--scene MainMenu SCRIPT", "key back\nframes 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    r = sim("--scene MainMenu SCRIPT", "key back\nframes 1\nrestart\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "scene"), "\"Splash\"");
 }
 
 TEST_F(Cli, ScriptFromStandardInput) {
