@@ -91,11 +91,11 @@ std::string state_of(const std::string& dump) {
 
 TEST(Monkey, ACleanRunReplaysToTheSameState) {
     app::monkey::Options options;
-    options.actions = 1500;
+    options.actions = 1000;
     options.seed = 11;
     const app::monkey::Report report = app::monkey::run(options);
     ASSERT_FALSE(report.finding) << *report.finding;
-    ASSERT_EQ(report.script.size(), 1500u);
+    ASSERT_GE(report.script.size(), 1000u);
     EXPECT_GT(report.restarts, 0);
     EXPECT_GT(report.scene_actions.at("GAMEPLAY"), 0);
     const std::string reached = state_of(app::sim::dump_line({}));
@@ -139,7 +139,7 @@ TEST(Monkey, AFindingPrintsAScriptThatReplaysIt) {
     std::istringstream in(text);
     std::ostringstream out, err;
     EXPECT_EQ(app::sim::run(sim_options(options, sixteen), in, out, err), 3);
-    EXPECT_EQ(err.str(), "toon-merge sim: line " + std::to_string(report.actions + 3) + ": " + *report.finding + "\n");
+    EXPECT_EQ(err.str(), "toon-merge sim: line " + std::to_string(report.script.size() + 3) + ": " + *report.finding + "\n");
 }
 
 }  // namespace

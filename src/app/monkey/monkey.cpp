@@ -6,6 +6,7 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "app/cli.h"
 #include "app/commands.h"
@@ -38,8 +39,7 @@ bool on_screen(platform::Vec2 p, int& x, int& y) {
 // Interface widgets a player could press now: active, and on top at their centre.
 struct Widget {
     NodeRef node;
-    int x, y;            // the centre pixel
-    bool named = false;  // `click NAME` reaches it (the first active node of its name)
+    int x, y;  // the centre pixel
 };
 
 void collect_widgets(const Node& n, std::vector<Widget>& buttons, std::vector<Widget>& sliders) {
@@ -50,7 +50,7 @@ void collect_widgets(const Node& n, std::vector<Widget>& buttons, std::vector<Wi
         int px, py;
         if (engine().ui_rect(n.self(), x, y, w, h) && on_screen({x + w / 2, y + h / 2}, px, py) &&
             engine().ui_at({static_cast<float>(px), static_cast<float>(py)}) == n.self()) {
-            Widget widget{n.self(), px, py, engine().find(n.name) == n.self()};
+            Widget widget{n.self(), px, py};
             (button ? buttons : sliders).push_back(widget);
         }
     }
@@ -91,19 +91,15 @@ public:
                 const platform::Vec2 spot = hot_spots_[pick(hot_spots_.size())];
                 return rng_.range(0, 10) < 7 ? tap(spot) : press(spot);
             });
-        // Off the board, or with a dialog up, steady play answers by buttons.
+        // A button is clicked as a player clicks it: a tap on it, which a frame carries out
+        // with everything else the pointer does in it. Off the board, or with a dialog up,
+        // steady play answers by buttons.
         const bool answering = columns_ == 0 || dialog_;
         if (!buttons_.empty() && !ad_showing_)
             offer(answering ? 100 * steady : 100 / restless, [&] {
                 const Widget& b = buttons_[pick(buttons_.size())];
-                return b.named ? "click " + b.node->name : tap({static_cast<float>(b.x), static_cast<float>(b.y)});
-            });
-        if (!sliders_.empty() && !ad_showing_)
-            offer(5, [&] {
-                char value[16];
-                std::snprintf(value, sizeof value, "%.2f", static_cast<double>(rng_.range(0.0f, 1.0f)));
-                const Widget& s = sliders_[pick(sliders_.size())];
-                return s.named ? "slide " + s.node->name + " " + value : tap({static_cast<float>(s.x), static_cast<float>(s.y)});
+                note_ = b.node->name;
+                return tap({static_cast<float>(b.x), static_cast<float>(b.y)});
             });
         if (columns_ > 0) {
             // Steady play shoots when the board takes a shot, half the time where the bot would.
@@ -138,6 +134,8 @@ public:
     }
 
     long long shots() const { return shots_; }
+    // What the latest action aimed at, for a comment in the script ("" when nothing named).
+    std::string take_note() { return std::exchange(note_, {}); }
 
 private:
     void offer(int weight, std::function<std::string()> make) { candidates_.emplace_back(weight, std::move(make)); }
@@ -180,7 +178,8 @@ private:
         toons_.clear();
         for (NodeRef root : engine().roots())
             if (const Node* r = root.get()) collect_widgets(*r, buttons_, sliders_);
-        for (const Widget& b : buttons_) hot_spots_.push_back({static_cast<float>(b.x), static_cast<float>(b.y)});
+        for (const auto* widgets : {&buttons_, &sliders_})
+            for (const Widget& w : *widgets) hot_spots_.push_back({static_cast<float>(w.x), static_cast<float>(w.y)});
         platform::Engine& e = engine();
         ad_showing_ = e.ads().overlay().showing != platform::AdKind::None;
         if (ad_showing_) {
@@ -210,6 +209,7 @@ private:
     platform::Random rng_;
     bool held_ = false, paused_ = false, focused_ = false;
     long long shots_ = 0;
+    std::string note_;
     std::vector<std::pair<int, std::function<std::string()>>> candidates_;
     std::vector<Widget> buttons_, sliders_;
     std::vector<platform::Vec2> hot_spots_;
@@ -270,6 +270,7 @@ Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
             count_process();
             ++report.restarts;
         }
+        if (std::string note = player.take_note(); !note.empty()) report.script.push_back("# " + note);
         report.script.push_back(line);
         ++report.actions;
         bool broken_rule = false;

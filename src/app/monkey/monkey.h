@@ -32,7 +32,8 @@ struct Report {
     int best_toon = 0;                               // the highest toon number on a board
     std::optional<std::string> finding;  // what went wrong, as the simulator words it
     bool broken_rule = false;            // the finding is a rule of the game, not a refused line
-    std::vector<std::string> script;     // every action, in order
+    std::vector<std::string> script;     // every action, in order, with a comment line
+                                         // before each tap on a button naming it
 };
 
 // Runs the monkey; it stops at the first finding. `extra_rule` is checked with the game's.
