@@ -131,7 +131,7 @@ TEST_F(Cli, HelpListsOptionsAndCommands) {
     Result r = sim("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--check", "tap-holder", "press-at",
-                             "move-at", "tap-at", "restart", "set-text", "dump"})
+                             "move-at", "tap-at", "restart", "reinstall", "set-text", "dump"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -214,6 +214,13 @@ TEST_F(Cli, RestartCarriesTheStoreThroughAFileIntoAFreshProcess) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "9");
     EXPECT_NE(read(prefs).find("Marker"), std::string::npos);
+
+    // A reinstall starts on an empty store: the consent question comes back.
+    r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "reinstall\nframes 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_FALSE(json_path::at(r.out, "prefs.Marker"));
+    EXPECT_EQ(json_path::at(r.out, "active.PrivacyPolicyPanel"), "true");
+    EXPECT_EQ(read(prefs).find("Marker"), std::string::npos);
 }
 
 TEST_F(Cli, OnceTheAppHasQuitOnlyARestartGoesOn) {

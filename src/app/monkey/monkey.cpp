@@ -122,6 +122,7 @@ public:
         offer(25 / restless, [&] { return std::string("key back"); });
         offer(10 / restless, [&] { paused_ = true; return std::string("pause"); });
         offer(3 / restless, [&] { held_ = false; return std::string("restart"); });
+        if (rng_.range(0, 4) == 0) offer(1, [&] { held_ = false; return std::string("reinstall"); });
 
         int total = 0;
         for (const auto& [weight, make] : candidates_) total += weight;
@@ -266,7 +267,7 @@ Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
     };
     while (report.actions < options.actions) {
         std::string line = player.next(session.app_quit());
-        if (line == "restart") {
+        if (line == "restart" || line == "reinstall") {
             count_process();
             ++report.restarts;
         }
@@ -308,8 +309,9 @@ void print_help(std::ostream& out) {
            "Plays the game headless on a fixed clock with random player actions: presses, moves\n"
            "and releases anywhere on the screen, shots, holder and toon taps, clicks on every\n"
            "button on screen (also those that leave the scene), the back key, pause and resume,\n"
-           "quits followed by a fresh start on the same store, and waits. After every frame it\n"
-           "checks the game's rules (those of `toon-merge sim --check`).\n"
+           "quits followed by a fresh start on the same store (now and then on an empty one, as\n"
+           "after a new install), and waits. After every frame it checks the game's rules (those\n"
+           "of `toon-merge sim --check`).\n"
            "\n"
            "options:\n"
            "  --actions N   how many actions (default 10000)\n"

@@ -84,6 +84,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"resume", {"", "resume"}},
         {"quit", {"", "quit"}},
         {"restart", {"", "restart"}},
+        {"reinstall", {"", "reinstall"}},
         {"set-int", {"wz", "set-int KEY VALUE"}},
         {"set-text", {"wr", "set-text KEY VALUE"}},
         {"delete", {"w", "delete KEY"}},
@@ -317,8 +318,8 @@ public:
         } else if (v == "quit") {
             engine().quit();
             if (watch_ && options_.prefs_file) check_store_file(*options_.prefs_file);
-        } else if (v == "restart") {
-            restart();
+        } else if (v == "restart" || v == "reinstall") {
+            restart(v == "reinstall");
         } else if (v == "set-int") {
             engine().prefs().set_int(cmd.args[0], cmd.ints[0]);
         } else if (v == "set-text") {
@@ -377,8 +378,9 @@ private:
     std::string temp_store_path() const { return (std::filesystem::path(*temp_store_dir_) / "store.prefs").string(); }
 
     // The app quits (unless it has already quit), its store is written to its file, and a
-    // fresh process starts at the first scene with the store read back from that file.
-    void restart() {
+    // fresh process starts at the first scene with the store read back from that file; for a
+    // fresh install, with the file emptied first.
+    void restart(bool fresh_install) {
         platform::Engine& e = engine();
         std::string path;
         if (options_.prefs_file) {
@@ -395,6 +397,10 @@ private:
         if (e.quit_requested()) e.prefs().flush();  // quit already wrote it, or had no file to
         else e.quit();
         check_store_file(path);
+        if (fresh_install) {
+            e.prefs().clear();
+            if (!e.prefs().flush()) throw RunError{"cannot empty the store file '" + path + "'"};
+        }
         for (std::string& line : e.log().take_captured()) carried_log_.push_back(std::move(line));
         for (const platform::PlayedSound& sound : run_.take_sounds()) carried_sounds_.push_back(sound.clip);
         ++restarts_;
@@ -575,11 +581,12 @@ void print_help(std::ostream& out) {
            "  key back              the back key goes down\n"
            "  pause | resume | quit the app is paused | resumed | quits; once the app has quit (also\n"
            "                        by the back key on the main menu) the run ends, unless a\n"
-           "                        restart follows\n"
+           "                        restart or a reinstall follows\n"
            "  restart               the app quits (if it has not), its store is written to its file\n"
            "                        (--prefs, or a temporary one) and a fresh process starts at the\n"
            "                        splash with the store read back from it; the random generator\n"
            "                        is seeded with N + the number of restarts so far\n"
+           "  reinstall             a restart on an empty store (the store file is emptied)\n"
            "  set-int K V | set-text K V | delete K    edit the preference store\n"
            "  place C J N           put a toon numbered N on column C, tile J (set-up)\n"
            "  holder-toon N         replace the holder's toon by one numbered N (set-up)\n"
@@ -679,7 +686,7 @@ int run(const Options& options, std::istream& script, std::ostream& out, std::os
     }
     for (const Command& cmd : commands) {
         // Once the app has quit, only a restart goes on.
-        if (engine().quit_requested() && cmd.verb != "restart") break;
+        if (engine().quit_requested() && cmd.verb != "restart" && cmd.verb != "reinstall") break;
         try {
             runner.execute(cmd);
         } catch (const RunError& error) {
@@ -707,8 +714,8 @@ bool Session::execute(const std::string& line, std::string& error, bool& broken_
     if (skipped_line(line)) return true;
     Command cmd;
     if (!parse_line(line, line_, cmd, error)) return false;
-    if (app_quit() && cmd.verb != "restart") {
-        error = cmd.verb + ": the app has quit; only a restart goes on";
+    if (app_quit() && cmd.verb != "restart" && cmd.verb != "reinstall") {
+        error = cmd.verb + ": the app has quit; only a restart or a reinstall goes on";
         return false;
     }
     try {
