@@ -146,7 +146,11 @@ std::string Watch::after_frame() {
     if (gm)
         if (std::string broken = broken_board_rule(*gm); !broken.empty()) return broken;
     if (std::string broken = broken_number_rule(gm); !broken.empty()) return broken;
-    if (std::string broken = broken_store_rule(); !broken.empty()) return broken;
+    // The store is read back whenever it differs from the one read back last.
+    if (engine().prefs().all() != checked_store_) {
+        if (std::string broken = broken_store_rule(); !broken.empty()) return broken;
+        checked_store_ = engine().prefs().all();
+    }
     if (extra_rule_)
         if (std::string broken = extra_rule_(); !broken.empty()) return broken;
 
@@ -167,6 +171,7 @@ std::string Watch::after_frame() {
 
 void Watch::reset() {
     last_.clear();
+    checked_store_.clear();
     quiet_since_ = engine().time();
 }
 

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class GameManager;
@@ -34,6 +36,7 @@ public:
 private:
     std::vector<double> last_;  // what the board looked like after the previous frame
     double quiet_since_ = 0;    // game time since which nothing moved and no dialog showed
+    std::map<std::string, std::variant<int, std::string>> checked_store_;  // the store read back last
     Rule extra_rule_;
 };
 
