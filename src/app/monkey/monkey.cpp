@@ -105,6 +105,7 @@ public:
             // Steady play shoots when the board takes a shot, half the time where the bot would.
             offer(focused_ && !gate_open_ ? 10 : 70 * steady, [&] {
                 ++shots_;
+                held_ = false;
                 const int greedy = gate_open_ && rng_.range(0, 2) ? probes::greedy_column(*probes::board()) : -1;
                 return "shoot " + std::to_string(greedy >= 0 ? greedy : rng_.range(0, columns_));
             });
