@@ -5,6 +5,13 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/timers.h"
+#include "platform/tweens.h"
+#include "platform/ui_layout.h"
+#include "platform/view.h"
 
 using namespace platform;
 
@@ -195,15 +202,15 @@ TEST_F(Fixture, SequencesWaitAndEndWithTheirNode) {
     EXPECT_EQ(count("a:seq2"), 0u);
     run.run_seconds(0.1);
     EXPECT_EQ(count("a:seq2"), 1u);
-    EXPECT_EQ(e().running_sequences(), 0);
+    EXPECT_EQ(e().timers().running_sequences(), 0);
 
     journal.clear();
     c.start_sequence(c.Sequence());
     run.step();
-    EXPECT_EQ(e().running_sequences(), 1);
+    EXPECT_EQ(e().timers().running_sequences(), 1);
     e().remove(a);
     run.step();
-    EXPECT_EQ(e().running_sequences(), 0);
+    EXPECT_EQ(e().timers().running_sequences(), 0);
     run.run_seconds(1);
     EXPECT_EQ(count("a:seq2"), 0u);
 }
@@ -213,7 +220,7 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     add(mover, "m");
     NodeRef other = e().create("other");
     add(other, "o");
-    e().tween_move(mover, {2, 3}, 0.3, "Ping");
+    e().tweens().move(mover, {2, 3}, 0.3, "Ping");
     run.run_seconds(0.15);
     Vec3 mid = mover->world_position();
     EXPECT_GT(mid.x, 1.0f);  // eased out: more than half way at half time
@@ -223,9 +230,9 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     EXPECT_EQ(mover->world_position(), (Vec3{2, 3, 0}));
     EXPECT_EQ(count("m:Ping"), 1u);
     EXPECT_EQ(count("o:Ping"), 0u);
-    EXPECT_EQ(e().running_tweens(), 0);
+    EXPECT_EQ(e().tweens().running(), 0);
     other->local_scale = {0, 0, 0};
-    e().tween_scale(other, {1, 1}, 0.45);
+    e().tweens().scale(other, {1, 1}, 0.45);
     run.run_seconds(0.5);
     EXPECT_FLOAT_EQ(other->local_scale.x, 1);
     EXPECT_FLOAT_EQ(other->local_scale.z, 0);  // depth scale kept
@@ -244,18 +251,18 @@ TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
         NodeRef b = e().create("b");
         b->local_position.z = tc.z_second;
         b->add_collider().size = {2, 2};
-        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
-        EXPECT_EQ(e().colliders_at({0.5f, 0.5f}).size(), 2u);
+        EXPECT_EQ(e().hits().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
+        EXPECT_EQ(e().hits().colliders_at({0.5f, 0.5f}).size(), 2u);
         b->collider->enabled = false;
-        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), a);
-        EXPECT_FALSE(e().first_collider_at({1.5f, 0.0f}).alive());
+        EXPECT_EQ(e().hits().first_collider_at({0.5f, 0.5f}), a);
+        EXPECT_FALSE(e().hits().first_collider_at({1.5f, 0.0f}).alive());
     }
 }
 
 TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
     NodeRef cam = e().create("cam");
     cam->camera = Camera{5};
-    e().screen() = Screen{1000, 1000};
+    e().view().screen() = Screen{1000, 1000};
     NodeRef left = e().create("left");
     left->local_position = {-2, 0, 0};
     left->add_collider().size = {2, 2};
@@ -265,12 +272,12 @@ TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
     right->add_collider().size = {2, 2};
     add(right, "R");
     journal.clear();
-    run.pointer_to(e().world_to_screen({-2, 0, 0}));
+    run.pointer_to(e().view().world_to_screen({-2, 0, 0}));
     run.pointer_down();
     run.step();
     EXPECT_EQ(count("L:enter"), 1u);
     EXPECT_EQ(count("L:down"), 1u);
-    run.pointer_to(e().world_to_screen({2, 0, 0}));
+    run.pointer_to(e().view().world_to_screen({2, 0, 0}));
     run.step();
     EXPECT_EQ(count("L:exit"), 1u);
     EXPECT_EQ(count("R:enter"), 1u);
@@ -293,10 +300,10 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     EXPECT_EQ(c.value, 5);
     EXPECT_EQ(count("w:down"), 0u);
     EXPECT_EQ(count("w:enter"), 0u);
-    e().click_button(button);
+    e().input().click_button(button);
     EXPECT_EQ(c.value, 10);
     button->set_active(false);
-    e().click_button(button);  // an inactive button does nothing
+    e().input().click_button(button);  // an inactive button does nothing
     EXPECT_EQ(c.value, 10);
 }
 
@@ -319,34 +326,34 @@ TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
 TEST_F(Fixture, CanvasMatchFollowsWidthOrHeight) {
     NodeRef canvas = e().create("canvas");
     canvas->canvas = CanvasScaler{{1080, 1920}, 0};
-    e().screen() = Screen{540, 1200};
-    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 0.5f);
+    e().view().screen() = Screen{540, 1200};
+    EXPECT_FLOAT_EQ(e().ui().canvas_scale(canvas), 0.5f);
     canvas->canvas->match = 1;
-    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 1200.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(e().ui().canvas_scale(canvas), 1200.0f / 1920.0f);
     NodeRef item = e().create("item", canvas);
     item->rect = RectTransform{{0, 0}, {100, 100}, {200, 100}};
-    float x, y, w, h;
-    ASSERT_TRUE(e().ui_rect(item, x, y, w, h));
+    const std::optional<UiRect> r = e().ui().rect_of(item);
+    ASSERT_TRUE(r);
     float s = 1200.0f / 1920.0f;
-    EXPECT_FLOAT_EQ(w, 200 * s);
-    EXPECT_FLOAT_EQ(x, 100 * s - w / 2);
+    EXPECT_FLOAT_EQ(r->w, 200 * s);
+    EXPECT_FLOAT_EQ(r->x, 100 * s - r->w / 2);
 }
 
 TEST_F(Fixture, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
     int built_a = 0, built_b = 0;
-    e().register_scene("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
-    e().register_scene("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
-    e().load_scene_now("A");
-    EXPECT_EQ(e().scene_index(), 0);
+    e().scenes().add("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
+    e().scenes().add("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
+    e().scenes().load_now("A");
+    EXPECT_EQ(e().scenes().index(), 0);
     NodeRef keeper = e().create("keeper");
     add(keeper, "k");
-    e().keep_across_scene_loads(keeper);
+    e().tree().keep_across_scene_loads(keeper);
     NodeRef old = e().find("in-a");
     journal.clear();
-    e().load_scene(1);
-    EXPECT_EQ(e().scene_name(), "A");  // not yet
+    e().scenes().load(1);
+    EXPECT_EQ(e().scenes().name(), "A");  // not yet
     run.step();
-    EXPECT_EQ(e().scene_name(), "B");
+    EXPECT_EQ(e().scenes().name(), "B");
     EXPECT_FALSE(old.alive());
     EXPECT_TRUE(keeper.alive());
     EXPECT_TRUE(e().find("in-b").alive());

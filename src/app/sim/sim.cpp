@@ -16,7 +16,14 @@
 #include "board/toone_holder_click.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/draw_list_builder.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "render/png.h"
 #include "render/renderer.h"
 
@@ -215,7 +222,7 @@ T* find_script_in(const Node& node) {
 
 template <class T>
 T* find_script() {
-    for (NodeRef root : engine().roots())
+    for (NodeRef root : engine().tree().roots())
         if (Node* n = root.get())
             if (T* found = find_script_in<T>(*n)) return found;
     return nullptr;
@@ -229,8 +236,8 @@ public:
     bool execute(const Command& cmd) {
         const std::string& v = cmd.verb;
         if (v == "scene") {
-            if (!engine().has_scene(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
-            engine().load_scene(cmd.args[0]);
+            if (!engine().scenes().has(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
+            engine().scenes().load(cmd.args[0]);
         } else if (v == "wait") {
             run_.run_seconds(cmd.seconds);
         } else if (v == "frames") {
@@ -257,9 +264,9 @@ public:
         } else if (v == "click" || v == "down" || v == "up") {
             NodeRef button = engine().find(cmd.args[0]);
             if (!button || !button->button) throw RunError{"no active button named '" + cmd.args[0] + "'"};
-            if (v == "click") engine().click_button(button);
-            else if (v == "down") engine().press_button(button);
-            else engine().release_button(button);
+            if (v == "click") engine().input().click_button(button);
+            else if (v == "down") engine().input().press_button(button);
+            else engine().input().release_button(button);
         } else if (v == "key") {
             run_.key(platform::kBackKey);
         } else if (v == "pause") {
@@ -285,7 +292,7 @@ public:
             // Drawn twice: the renderer draws a picture whose size changed since its previous
             // frame from a nearby cached size, and a still picture at its exact size.
             platform::DrawList list;
-            engine().build_draw_list(list);
+            platform::build_draw_list(engine(), list);
             render::Image picture;
             render::render(list, picture);
             render::render(list, picture);
@@ -295,7 +302,7 @@ public:
         } else if (v == "slide") {
             NodeRef slider = engine().find(cmd.args[0]);
             if (!slider || !slider->slider) throw RunError{"no active slider named '" + cmd.args[0] + "'"};
-            engine().set_slider(slider, static_cast<float>(cmd.seconds));
+            engine().input().set_slider(slider, static_cast<float>(cmd.seconds));
         }
         return !engine().quit_requested();
     }
@@ -304,7 +311,7 @@ private:
     GameManager& board() const {
         Node* n = engine().find("GameManager").get();
         GameManager* gm = n ? n->get_script<GameManager>() : nullptr;
-        if (!gm) throw RunError{"the scene '" + engine().scene_name() + "' has no board"};
+        if (!gm) throw RunError{"the scene '" + engine().scenes().name() + "' has no board"};
         return *gm;
     }
 
@@ -323,29 +330,29 @@ private:
         return col.child(j);
     }
 
-    platform::Vec2 column_point(int c) const { return engine().world_to_screen(column(c).world_position()); }
+    platform::Vec2 column_point(int c) const { return engine().view().world_to_screen(column(c).world_position()); }
 
     platform::Vec2 holder_point() const {
         TooneHolderClick* area = find_script<TooneHolderClick>();
-        if (!area) throw RunError{"the scene '" + engine().scene_name() + "' has no holder tap area"};
-        return engine().world_to_screen(area->node().world_position());
+        if (!area) throw RunError{"the scene '" + engine().scenes().name() + "' has no holder tap area"};
+        return engine().view().world_to_screen(area->node().world_position());
     }
 
     platform::Vec2 toon_point(int c, int j) const {
         NodeRef t = tile(c, j);
         if (t->child_count() == 0)
             throw RunError{"no toon in column " + std::to_string(c) + " tile " + std::to_string(j)};
-        return engine().world_to_screen(t->child(0)->world_position());
+        return engine().view().world_to_screen(t->child(0)->world_position());
     }
 
     // A screen point over which no collider lies.
     platform::Vec2 empty_point() const {
-        const auto& screen = engine().screen();
+        const auto& screen = engine().view().screen();
         for (int gy = 0; gy <= 40; ++gy)
             for (int gx = 0; gx <= 20; ++gx) {
                 platform::Vec2 p{static_cast<float>(screen.width) * static_cast<float>(gx) / 20.0f,
                                  static_cast<float>(screen.height) * static_cast<float>(gy) / 40.0f};
-                if (engine().colliders_at(engine().screen_to_world(p).xy()).empty()) return p;
+                if (engine().hits().colliders_at(engine().view().screen_to_world(p).xy()).empty()) return p;
             }
         throw RunError{"no point of the screen is free of colliders"};
     }
@@ -534,7 +541,7 @@ int run(const Options& options, std::istream& script, std::ostream& out, std::os
     content::fresh_process();
     platform::Engine& e = engine();
     e.log().set_capture(true);
-    if (!e.has_scene(options.scene)) {
+    if (!e.scenes().has(options.scene)) {
         err << "toon-merge sim: no scene named '" << options.scene << "'\n";
         return 2;
     }
@@ -548,9 +555,9 @@ int run(const Options& options, std::istream& script, std::ostream& out, std::os
     }
     e.random().seed_with(options.seed);
     content::set_board_shape({options.columns, options.rows});
-    e.screen().width = options.screen_width;
-    e.screen().height = options.screen_height;
-    e.load_scene_now(options.scene);
+    e.view().screen().width = options.screen_width;
+    e.view().screen().height = options.screen_height;
+    e.scenes().load_now(options.scene);
 
     Runner runner(options, out);
     for (const Command& cmd : commands) {
