@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animators.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
@@ -33,6 +34,7 @@ struct Counter : ScriptOf<Counter> {
     void on_pointer_enter() override { journal.push_back(tag + ":enter"); }
     void on_pointer_exit() override { journal.push_back(tag + ":exit"); }
     void Ping() { journal.push_back(tag + ":Ping"); }
+    void Pong() { journal.push_back(tag + ":Pong"); }
     void Add(int n) { value += n; }
     Task Sequence() {
         journal.push_back(tag + ":seq0");
@@ -42,7 +44,8 @@ struct Counter : ScriptOf<Counter> {
         journal.push_back(tag + ":seq2");
     }
     const MethodTable& methods() const override {
-        static const MethodTable table{{"Ping", method<&Counter::Ping>()}, {"Add", method<&Counter::Add>()}};
+        static const MethodTable table{
+            {"Ping", method<&Counter::Ping>()}, {"Pong", method<&Counter::Pong>()}, {"Add", method<&Counter::Add>()}};
         return table;
     }
 };
@@ -66,6 +69,13 @@ struct Fixture : ::testing::Test {
         button->image = Image{"ui/button/green"};
         button->button = Button{on_click};
         return button;
+    }
+    // The delayed calls in the journal, in the order they ran.
+    static std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        for (const std::string& entry : journal)
+            if (entry.ends_with(":Ping") || entry.ends_with(":Pong")) out.push_back(entry);
+        return out;
     }
     size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry)); }
 };
@@ -190,6 +200,67 @@ TEST_F(Fixture, DelayedCallsRunByNameAndEndWithTheirNode) {
     EXPECT_EQ(count("a:Ping"), 0u);
 }
 
+TEST_F(Fixture, CancelDropsOnlyThatMethodOfThatScript) {
+    NodeRef a = e().create("a");
+    Counter& ca = add(a, "a");
+    NodeRef b = e().create("b");
+    Counter& cb = add(b, "b");
+    ca.invoke("Ping", 0.1);
+    ca.invoke("Ping", 0.3);
+    ca.invoke("Pong", 0.1);
+    cb.invoke("Ping", 0.1);
+    EXPECT_EQ(e().timers().cancel(ca, "Ping"), 2);
+    EXPECT_EQ(e().timers().pending(), 2);
+    run.run_seconds(0.5);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a:Pong", "b:Ping"}));
+    EXPECT_EQ(e().timers().pending(), 0);
+}
+
+TEST_F(Fixture, ARemovedNodeTakesItsTimersWithIt) {
+    NodeRef keep = e().create("keep");
+    Counter& ck = add(keep, "k");
+    NodeRef a = e().create("a");
+    Counter& ca = add(a, "a");
+    NodeRef child = e().create("child", a);
+    Counter& cc = add(child, "c");
+    ck.invoke("Ping", 1);
+    ca.invoke("Ping", 1);
+    cc.invoke("Pong", 2);
+    cc.start_sequence(cc.Sequence());  // waits one frame: a resume in the queue
+    e().remove(child, 3);              // a delayed removal
+    EXPECT_EQ(e().timers().pending(), 5);
+    EXPECT_EQ(e().timers().running_sequences(), 1);
+    e().remove(a);
+    EXPECT_EQ(e().timers().pending(), 5);  // until the end of the frame the node is there
+    run.step();
+    EXPECT_EQ(e().timers().pending(), 1);  // only the survivor's call is left
+    EXPECT_EQ(e().timers().running_sequences(), 0);
+    run.run_seconds(3);
+    EXPECT_EQ(count("k:Ping"), 1u);
+    EXPECT_EQ(count("c:seq1"), 1u);  // resumed in the frame of the removal, before it took effect
+    EXPECT_EQ(count("a:Ping") + count("c:Pong") + count("c:seq2"), 0u);
+}
+
+TEST_F(Fixture, EqualDueTimesRunInTheOrderAskedForAlsoAfterCancelAndRemoval) {
+    std::vector<Counter*> scripts;
+    std::vector<NodeRef> nodes;
+    for (int i = 0; i < 8; ++i) {
+        nodes.push_back(e().create("n" + std::to_string(i)));
+        scripts.push_back(&add(nodes.back(), std::to_string(i)));
+    }
+    for (int i = 0; i < 8; ++i) scripts[static_cast<size_t>(i)]->invoke("Ping", 0.25);
+    for (int i = 7; i >= 0; --i) scripts[static_cast<size_t>(i)]->invoke("Pong", 0.1 * (i % 3));  // other due times
+    scripts[1]->cancel_invoke("Ping");
+    e().remove(nodes[4]);
+    run.step();  // the queue is rebuilt without node 4
+    scripts[6]->cancel_invoke("Ping");
+    run.run_seconds(0.3);
+    std::vector<std::string> pings;
+    for (const std::string& call : calls())
+        if (call.ends_with(":Ping")) pings.push_back(call);
+    EXPECT_EQ(pings, (std::vector<std::string>{"0:Ping", "2:Ping", "3:Ping", "5:Ping", "7:Ping"}));
+}
+
 TEST_F(Fixture, SequencesWaitAndEndWithTheirNode) {
     NodeRef a = e().create("a");
     Counter& c = add(a, "a");
@@ -236,6 +307,72 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     run.run_seconds(0.5);
     EXPECT_FLOAT_EQ(other->local_scale.x, 1);
     EXPECT_FLOAT_EQ(other->local_scale.z, 0);  // depth scale kept
+}
+
+TEST_F(Fixture, AnimatorsStepTheNodesGivenOneAndEndOnce) {
+    NodeRef plain = e().create("plain");
+    NodeRef a = e().create("a");
+    a->animator = Animator{};  // assigned directly
+    a->animator->length = 0.5f;
+    a->animator->end_event = "Ping";
+    add(a, "a");
+    NodeRef copy = e().copy(a);  // a copy of an animated node is animated too
+    NodeRef off = e().create("off");
+    off->animator.emplace().length = 0.1f;
+    off->set_active(false);
+    EXPECT_EQ(e().animators().count(), 3);
+    EXPECT_FALSE(plain->animator);
+    a->animator = Animator{*a->animator};  // given one again: still listed once
+    EXPECT_EQ(e().animators().count(), 3);
+    run.run_seconds(0.45);
+    EXPECT_EQ(count("a:Ping"), 0u);
+    run.run_seconds(0.1);
+    EXPECT_EQ(count("a:Ping"), 2u);  // the node and its copy
+    EXPECT_FLOAT_EQ(off->animator->time, 0);  // an inactive node's animator waits
+    run.run_seconds(1);
+    EXPECT_EQ(count("a:Ping"), 2u);
+    e().remove(copy);
+    a->animator.reset();
+    run.run_frames(2);  // the copy goes at the end of the first, the list is swept in the second
+    EXPECT_EQ(e().animators().count(), 1);  // removed nodes and lost animators leave the list
+}
+
+TEST_F(Fixture, CopyTakesEveryPart) {
+    NodeRef tmpl = e().create("all");
+    tmpl->sprite = Sprite{"toon/2"};
+    tmpl->collider = Collider{};
+    tmpl->line = Line{};
+    tmpl->camera = Camera{};
+    tmpl->canvas = CanvasScaler{};
+    tmpl->rect = RectTransform{};
+    tmpl->text = Text{"x"};
+    tmpl->image = Image{"ui/button/green"};
+    tmpl->slider = Slider{};
+    tmpl->button = Button{};
+    tmpl->animator = Animator{};
+    tmpl->audio = AudioSource{"music"};
+    NodeRef c = e().copy(tmpl);
+    EXPECT_TRUE(c->sprite && c->collider && c->line && c->camera && c->canvas && c->rect && c->text && c->image &&
+                c->slider && c->button && c->animator && c->audio);
+    EXPECT_EQ(c->text->value, "x");
+    EXPECT_EQ(c->audio->clip, "music");
+    EXPECT_EQ(e().animators().count(), 2);
+}
+
+TEST_F(Fixture, ColliderBoxTakesTheWorldScaleAndOffset) {
+    NodeRef parent = e().create("parent");
+    parent->local_scale = {2, -3, 1};
+    NodeRef n = e().create("n", parent);
+    n->local_position = {1, 1, 0};  // world (2, -3)
+    n->collider = Collider{true, {1, 2}, {0.5f, 0.5f}};
+    ColliderBox box = collider_box(*n);
+    EXPECT_EQ(box.centre, (Vec2{3, -4.5f}));
+    EXPECT_EQ(box.half, (Vec2{1, 3}));  // a negative scale still gives a box
+    EXPECT_TRUE(box.contains({3.9f, -1.6f}));
+    EXPECT_FALSE(box.contains({4.1f, -4.5f}));
+    EXPECT_EQ(e().hits().first_collider_at({3.9f, -1.6f}), n);
+    n->collider.reset();
+    EXPECT_FALSE(collider_box(*n).contains(n->world_position().xy()));  // no collider: an empty box
 }
 
 TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
