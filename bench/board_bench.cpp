@@ -14,6 +14,11 @@
 #include "board/toon_character_tile.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 
 using platform::engine;
 using platform::NodeRef;
@@ -52,7 +57,7 @@ void place_column(int c, std::initializer_list<int> top_down) {
 }
 
 void shoot(platform::Headless& run, int c) {
-    run.pointer_to(engine().world_to_screen(board().GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
+    run.pointer_to(engine().view().world_to_screen(board().GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
     run.pointer_down();
     run.step();
     run.pointer_up();
@@ -64,7 +69,7 @@ void shoot(platform::Headless& run, int c) {
 void build_chain_board() {
     content::fresh_process();
     content::set_board_shape({5, 8});
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     place_column(0, {128, 256, 512, 1024, 2048, 4096, 8192, 16384});
     place_column(1, {16, 32768, 65536, 131072, 262144, 524288, 1048576, 2097152});
     place_column(2, {8, 4});
@@ -109,7 +114,7 @@ void BM_TwoMinuteGame(benchmark::State& state) {
         content::fresh_process();
         content::set_board_shape({5, 8});
         engine().random().seed_with(7);
-        engine().load_scene_now(content::kPlayScene);
+        engine().scenes().load_now(content::kPlayScene);
         platform::Headless run(kFrame);
         int next_column = 0, frame = 0, over_since = -1;
         while (frame < 120 * 60) {
@@ -117,7 +122,7 @@ void BM_TwoMinuteGame(benchmark::State& state) {
             if (AppController::IsGameOverFound) {
                 if (over_since < 0) over_since = frame;
                 if (frame - over_since > 5 * 60) {  // the board has been cleared: play again
-                    engine().load_scene(content::kPlayScene);
+                    engine().scenes().load(content::kPlayScene);
                     over_since = -1;
                     ++games;
                 }

@@ -6,6 +6,7 @@
 
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/tweens.h"
 
 using namespace platform;
 
@@ -19,7 +20,7 @@ struct Spinner : ScriptOf<Spinner> {
     void on_pointer_exit() override { --hovered; }
     void Bounce() {
         Vec3 p = node().world_position();
-        engine().tween_move(self(), {-p.x, p.y}, 0.5, "Bounce");
+        engine().tweens().move(self(), {-p.x, p.y}, 0.5, "Bounce");
     }
     const MethodTable& methods() const override {
         static const MethodTable table{{"Bounce", method<&Spinner::Bounce>()}};
@@ -51,9 +52,9 @@ void BM_Frame(benchmark::State& state) {
         run.pointer_to({1080 * t, 960});
         run.step();
     }
-    benchmark::DoNotOptimize(engine().running_tweens());
-    state.counters["tweens"] = engine().running_tweens();
-    state.counters["nodes"] = engine().node_count();
+    benchmark::DoNotOptimize(engine().tweens().running());
+    state.counters["tweens"] = engine().tweens().running();
+    state.counters["nodes"] = engine().tree().node_count();
 }
 BENCHMARK(BM_Frame);
 

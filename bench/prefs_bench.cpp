@@ -12,7 +12,9 @@
 #include "board/toon_character_tile.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
+#include "platform/scenes.h"
 
 using platform::engine;
 
@@ -72,7 +74,7 @@ void BM_RestOnAFullBoard(benchmark::State& state) {
     StoreFolder folder;
     content::fresh_process();
     engine().prefs().attach_file(folder.file(), nullptr);
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     platform::Headless run;
     run.step();
     GameManager& gm = *engine().find("GameManager")->get_script<GameManager>();

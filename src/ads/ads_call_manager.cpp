@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+
 using platform::engine;
 using platform::method;
 using platform::NodeRef;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class AdsCallManager : public platform::ScriptOf<AdsCallManager> {
 public:

@@ -1,6 +1,8 @@
 #include "ads/chartboost_triggers.h"
 
 #include "board/app_controller.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 #include "shell/utility_ads_cp.h"
 
 using platform::engine;

@@ -2,7 +2,7 @@
 // after play (the switch AppController::chartBoostMainMenu).
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 // On the end-of-game panel: every time the panel shows, an interstitial 0.2 s later, and
 // one more at the next main menu.

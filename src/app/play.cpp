@@ -18,7 +18,13 @@
 #include "content/scenes.h"
 #include "content/sound.h"
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/hit_tests.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "platform/services.h"
+#include "platform/ui_layout.h"
+#include "platform/view.h"
 #include "render/canvas.h"
 #include "render/frame_painter.h"
 #include "render/picture_cache.h"
@@ -147,14 +153,14 @@ std::string default_data_dir() {
 //   button AdCloseButton X Y W H   (its close button, once it can be closed)
 std::string describe_ui() {
     platform::Engine& e = platform::engine();
-    std::string out = "scene " + e.scene_name() + "\n";
+    std::string out = "scene " + e.scenes().name() + "\n";
     char line[256];
     const platform::AdOverlay& ad = e.ads().overlay();
     if (ad.showing != platform::AdKind::None) {
         out += ad.showing == platform::AdKind::Interstitial ? "ad interstitial\n" : "ad rewarded\n";
         if (ad.can_close) {
             float x, y, size;
-            platform::DrawList::ad_close_rect(e.screen().width, e.screen().height, x, y, size);
+            platform::DrawList::ad_close_rect(e.view().screen().width, e.view().screen().height, x, y, size);
             std::snprintf(line, sizeof line, "button AdCloseButton %.1f %.1f %.1f %.1f\n", x, y, size, size);
             out += line;
         }
@@ -162,24 +168,23 @@ std::string describe_ui() {
     auto walk = [&](auto&& self, platform::NodeRef ref) -> void {
         platform::Node* n = ref.get();
         if (!n || !n->active_self()) return;
-        float x, y, w, h;
-        if (n->button && n->button->interactable && e.ui_rect(ref, x, y, w, h)) {
-            std::snprintf(line, sizeof line, "button %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), x, y, w, h);
-            out += line;
+        if (n->button && n->button->interactable) {
+            if (const std::optional<platform::UiRect> r = e.ui().rect_of(ref)) {
+                std::snprintf(line, sizeof line, "button %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), r->x, r->y, r->w, r->h);
+                out += line;
+            }
         }
         if (n->collider && n->collider->enabled) {
-            const platform::Vec3 p = n->world_position(), s = n->world_scale();
-            const platform::Vec3 c{p.x + n->collider->offset.x * s.x, p.y + n->collider->offset.y * s.y, 0};
-            const float hw = std::abs(n->collider->size.x * s.x) / 2, hh = std::abs(n->collider->size.y * s.y) / 2;
-            const platform::Vec2 a = e.world_to_screen({c.x - hw, c.y + hh, 0});
-            const platform::Vec2 b = e.world_to_screen({c.x + hw, c.y - hh, 0});
+            const platform::ColliderBox box = platform::collider_box(*n);
+            const platform::Vec2 a = e.view().world_to_screen({box.centre.x - box.half.x, box.centre.y + box.half.y, 0});
+            const platform::Vec2 b = e.view().world_to_screen({box.centre.x + box.half.x, box.centre.y - box.half.y, 0});
             std::snprintf(line, sizeof line, "collider %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), a.x, a.y, b.x - a.x,
                           b.y - a.y);
             out += line;
         }
         for (platform::NodeRef child : n->children()) self(self, child);
     };
-    for (platform::NodeRef root : e.roots()) walk(walk, root);
+    for (platform::NodeRef root : e.tree().roots()) walk(walk, root);
     return out;
 }
 
@@ -251,7 +256,7 @@ int run_play(const Args& args) {
     e.on_open_address = [](const std::string& address) {
         platform::open_address_outside(address, &platform::engine().log());
     };
-    e.load_scene(0);
+    e.scenes().load(0);
 
     platform::sdl::WindowOptions window;
     window.width = o.width;
@@ -269,8 +274,8 @@ int run_play(const Args& args) {
     hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::sdl::PutPixels& put) {
         // The pictures of a scene that is gone are not kept: a desktop game should not hold
         // on to every background it ever showed.
-        if (platform::engine().scene_name() != drawn_scene) {
-            drawn_scene = platform::engine().scene_name();
+        if (platform::engine().scenes().name() != drawn_scene) {
+            drawn_scene = platform::engine().scenes().name();
             render::clear_picture_cache();
         }
         painter.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });

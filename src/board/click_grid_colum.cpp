@@ -4,6 +4,10 @@
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
+#include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/input.h"
+#include "platform/view.h"
 #include "shell/music.h"
 
 using platform::engine;
@@ -121,9 +125,9 @@ void ClickGridColum::ExitFromTile() {
 void ClickGridColum::on_update() {
     // The release step: a release over any 2D collider shoots from the column with a selection.
     const platform::Engine& e = engine();
-    if (!e.input().pointer_up || AppController::IsFatchingStop) return;
-    const platform::Vec2 at = e.screen_to_world(e.input().pointer).xy();
-    if (e.colliders_at(at).empty()) return;
+    if (!e.input().state().pointer_up || AppController::IsFatchingStop) return;
+    const platform::Vec2 at = e.view().screen_to_world(e.input().state().pointer).xy();
+    if (e.hits().colliders_at(at).empty()) return;
     PlaceTileOnMouseUp();
 }
 

@@ -3,7 +3,7 @@
 // need no flight, and the holder tap that shoots into this column.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class GameManager;
 

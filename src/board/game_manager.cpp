@@ -8,6 +8,10 @@
 #include "board/app_controller.h"
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
 #include "shell/ui_controller.h"
 
 using platform::engine;

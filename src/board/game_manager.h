@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class Music;
 

@@ -3,6 +3,7 @@
 #include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
+#include "platform/engine.h"
 #include "shell/music.h"
 
 using platform::engine;

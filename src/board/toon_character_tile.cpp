@@ -6,6 +6,7 @@
 #include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
+#include "platform/tweens.h"
 #include "scores/player_numbers.h"
 
 using platform::engine;
@@ -74,10 +75,10 @@ void ToonCharacterTile::AddLineRender() {
 
 void ToonCharacterTile::MoveToFatchedTilePos() {
     AddLineRender();
-    engine().tween_move(self(), FatcehdTilePos, 0.3, "SelfDestory");
+    engine().tweens().move(self(), FatcehdTilePos, 0.3, "SelfDestory");
 }
 
-void ToonCharacterTile::SetSelf_ScaleZeroToOne() { engine().tween_scale(self(), {1, 1}, 0.45); }
+void ToonCharacterTile::SetSelf_ScaleZeroToOne() { engine().tweens().scale(self(), {1, 1}, 0.45); }
 
 void ToonCharacterTile::SelfDestory() { engine().remove(self()); }
 
@@ -92,7 +93,7 @@ void ToonCharacterTile::ShiftUp_IfUpSpaceIsNoFill() {
 void ToonCharacterTile::MoveUpPosi() {
     Node* up = UpPos.get();
     if (!up) return;
-    engine().tween_move(self(), up->world_position().xy(), 0.3, "MakeSelfAsChildToUpTile");
+    engine().tweens().move(self(), up->world_position().xy(), 0.3, "MakeSelfAsChildToUpTile");
 }
 
 void ToonCharacterTile::MakeSelfAsChildToUpTile() {

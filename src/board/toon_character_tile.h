@@ -2,7 +2,7 @@
 // destination tile, its flight into a fetching tile when it merges, and its move up one tile.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class GameManager;
 

@@ -1,7 +1,7 @@
 // The toon holder's tap area: a press shoots the holder's toon into one chosen column.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class TooneHolderClick : public platform::ScriptOf<TooneHolderClick> {
 public:

@@ -5,6 +5,7 @@
 #include "ads/chartboost_triggers.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "platform/engine.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
 #include "shell/main_menu.h"

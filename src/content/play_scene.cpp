@@ -18,6 +18,7 @@
 #include "content/art.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "platform/engine.h"
 #include "shell/music.h"
 
 namespace content {

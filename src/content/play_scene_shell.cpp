@@ -6,6 +6,7 @@
 #include "board/game_manager.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "platform/engine.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
 #include "shell/music.h"

@@ -7,6 +7,8 @@
 #include "board/game_manager.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "platform/engine.h"
+#include "platform/log.h"
 
 namespace content {
 

@@ -1,5 +1,7 @@
 #include "content/scene_widgets.h"
 
+#include "platform/engine.h"
+
 using platform::engine;
 
 namespace content::widgets {

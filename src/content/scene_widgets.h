@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 namespace content::widgets {
 

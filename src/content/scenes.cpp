@@ -4,6 +4,8 @@
 #include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "content/art.h"
+#include "platform/engine.h"
+#include "platform/scenes.h"
 #include "shell/main_menu.h"
 #include "shell/sound_volume.h"
 #include "shell/ui_controller.h"
@@ -20,9 +22,9 @@ BoardShape board_shape() { return g_shape; }
 
 void register_scenes() {
     platform::Engine& e = platform::engine();
-    e.register_scene(kSplashScene, build_splash_scene);
-    e.register_scene(kMainMenuScene, build_main_menu_scene);
-    e.register_scene(kPlayScene, build_play_scene);
+    e.scenes().add(kSplashScene, build_splash_scene);
+    e.scenes().add(kMainMenuScene, build_main_menu_scene);
+    e.scenes().add(kPlayScene, build_play_scene);
 }
 
 void fresh_process() {

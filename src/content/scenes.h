@@ -3,7 +3,7 @@
 // values; the engine creates the scripts when the builder returns.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node_ref.h"
 
 namespace content {
 

@@ -2,6 +2,7 @@
 // the loading indicator shown for the 3 seconds before the main menu.
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "platform/engine.h"
 #include "shell/decor.h"
 #include "shell/splash.h"
 

@@ -1,11 +1,25 @@
-// Input of one frame, filled by the backend before the frame runs.
+// Input: what the backend fills in before a frame (InputState), and how the frame's input
+// phase delivers it (Input).
+//
+// Delivery, in this order: an advertisement on screen takes every input (its close button
+// or the back key closes it); else interface widgets take the pointer (a press on a button
+// or a slider, then the release that clicks); then, where no interface node takes the
+// pointer, the world collider under it sees leave / enter, then the press.
 #pragma once
 
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/node_ref.h"
 
 namespace platform {
+
+class AdService;
+class HitTests;
+class Log;
+class Script;
+class UiLayout;
+class View;
 
 constexpr int kBackKey = 27;
 
@@ -25,6 +39,40 @@ struct InputState {
     bool pointer_held = false;  // is down
     std::vector<Touch> touches;
     std::vector<int> keys_down;  // key codes that went down in this frame
+};
+
+class Input {
+public:
+    Input(const HitTests& hits, const UiLayout& ui, const View& view, AdService& ads, Log& log)
+        : hits_(hits), ui_(ui), view_(view), ads_(ads), log_(log) {}
+
+    // The frame's input phase.
+    void handle(const InputState& state);
+    const InputState& state() const { return state_; }  // of this frame, as delivered
+    bool key_down(int code) const;
+    bool back_key_down() const { return key_down(kBackKey); }
+    NodeRef hovered_collider() const { return hovered_.alive() ? hovered_ : NodeRef{}; }
+
+    // Button presses as the pointer makes them, for tools that click by name.
+    void click_button(NodeRef button);
+    void press_button(NodeRef button);
+    void release_button(NodeRef button);
+    void set_slider(NodeRef slider, float value);
+
+private:
+    void give_to_ad();                    // an ad on screen takes the frame's input
+    void deliver_to_widgets(NodeRef ui);  // ui: the interface node under the pointer, if any
+    void deliver_to_world(NodeRef ui);
+    void drag_slider(NodeRef slider);     // to the pointer's x along its rectangle
+    void deliver_pointer(NodeRef target, void (Script::*event)());
+
+    const HitTests& hits_;
+    const UiLayout& ui_;
+    const View& view_;
+    AdService& ads_;
+    Log& log_;
+    InputState state_;
+    NodeRef hovered_, pressed_button_, dragged_slider_;
 };
 
 }  // namespace platform

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/animators.h"
 #include "platform/engine.h"
+#include "platform/scene_tree.h"
 
 namespace platform {
 
-Node* NodeRef::get() const { return index == 0 ? nullptr : engine().resolve(*this); }
+Node* NodeRef::get() const { return index == 0 ? nullptr : engine().tree().resolve(*this); }
 
 NodeRef Node::child(int index) const {
     if (index < 0 || index >= child_count()) return {};
@@ -14,18 +16,18 @@ NodeRef Node::child(int index) const {
 }
 
 int Node::sibling_index() const {
-    const auto& list = parent_ ? parent_->children_ : engine().roots();
+    const auto& list = parent_ ? parent_->children_ : engine().tree().roots();
     auto it = std::find(list.begin(), list.end(), self_);
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 void Node::set_parent(NodeRef new_parent, bool keep_world_position) {
-    Engine& e = engine();
+    SceneTree& tree = engine().tree();
     bool was_active = active_in_hierarchy();
     Vec3 world = world_position();
     Vec3 scale = world_scale();
-    e.detach_from_parent(*this);
-    e.attach(*this, new_parent);
+    tree.detach_from_parent(*this);
+    tree.attach(*this, new_parent);
     if (keep_world_position) {
         Vec3 pw = parent_ ? parent_->world_position() : Vec3{};
         Vec3 ps = parent_ ? parent_->world_scale() : Vec3{1, 1, 1};
@@ -33,7 +35,7 @@ void Node::set_parent(NodeRef new_parent, bool keep_world_position) {
         local_position = {div(world.x - pw.x, ps.x), div(world.y - pw.y, ps.y), div(world.z - pw.z, ps.z)};
         local_scale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
     }
-    e.refresh_active(*this, was_active);
+    tree.refresh_active(*this, was_active);
 }
 
 bool Node::active_in_hierarchy() const {
@@ -46,7 +48,7 @@ void Node::set_active(bool active) {
     if (active == active_) return;
     bool was = active_in_hierarchy();
     active_ = active;
-    engine().refresh_active(*this, was);
+    engine().tree().refresh_active(*this, was);
 }
 
 Vec3 Node::world_position() const {
@@ -74,6 +76,10 @@ Collider& Node::add_collider() {
     return *collider;
 }
 
+void AnimatorPart::enter_list() {
+    if (has_value() && node_) engine().animators().add(node_->self());
+}
+
 bool Node::call_on_scripts(std::string_view method, const Arg& arg) {
     bool any = false;
     // Index loop: a called method may add scripts to this node.
@@ -84,7 +90,7 @@ bool Node::call_on_scripts(std::string_view method, const Arg& arg) {
 void Node::attach_script(std::unique_ptr<Script> s) {
     Script& ref = *s;
     scripts_.push_back(std::move(s));
-    engine().register_script(*this, ref);
+    engine().tree().register_script(*this, ref);
 }
 
 }  // namespace platform

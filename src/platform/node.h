@@ -1,5 +1,5 @@
 // Scene nodes: a name, an active flag, a place in the tree, a transform, the parts it
-// carries (components.h) and its scripts.
+// carries (components.h) and its scripts. The scene tree (scene_tree.h) owns them.
 //
 // Transform: world position = parent's world position + parent's world scale * local
 // position; world scale = parent's world scale * local scale. Rotation is a drawing
@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/components.h"
@@ -18,8 +19,60 @@
 
 namespace platform {
 
-class Node {
+class Node;
+
+// The animator part: an optional Animator that, when its node is given one (assigned, or
+// copied from an animated node), enters the node in the engine's list of animated nodes.
+// Only the nodes in that list are stepped (animators.h).
+class AnimatorPart : public std::optional<Animator> {
 public:
+    AnimatorPart() = default;
+    AnimatorPart(const AnimatorPart& other) : std::optional<Animator>(other) {}  // the node is not copied
+    AnimatorPart& operator=(const AnimatorPart& other) { return set(other); }
+    template <class V>
+    AnimatorPart& operator=(V&& value) { return set(std::forward<V>(value)); }
+    template <class... Args>
+    Animator& emplace(Args&&... args) {
+        std::optional<Animator>::emplace(std::forward<Args>(args)...);
+        enter_list();
+        return **this;
+    }
+
+private:
+    friend class Node;
+    template <class V>
+    AnimatorPart& set(V&& value) {
+        static_cast<std::optional<Animator>&>(*this) = std::forward<V>(value);
+        enter_list();
+        return *this;
+    }
+    void enter_list();      // when it holds an animator
+    Node* node_ = nullptr;  // the node that carries it
+};
+
+// Every part a node can carry, in one struct: a copy of a node takes them in one assignment,
+// so a part added here is copied too.
+struct NodeParts {
+    std::optional<Sprite> sprite;
+    std::optional<Collider> collider;
+    std::optional<Line> line;
+    std::optional<Camera> camera;
+    std::optional<CanvasScaler> canvas;
+    std::optional<RectTransform> rect;
+    std::optional<Text> text;
+    std::optional<Image> image;
+    std::optional<Slider> slider;
+    std::optional<Button> button;
+    AnimatorPart animator;
+    std::optional<AudioSource> audio;
+};
+
+class Node : public NodeParts {
+public:
+    Node() { animator.node_ = this; }
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
     std::string name;
 
     // --- place in the tree ---
@@ -46,20 +99,7 @@ public:
     void set_world_position(Vec3 p);
     Vec3 world_scale() const;
 
-    // --- parts ---
-    std::optional<Sprite> sprite;
-    std::optional<Collider> collider;
-    std::optional<Line> line;
-    std::optional<Camera> camera;
-    std::optional<CanvasScaler> canvas;
-    std::optional<RectTransform> rect;
-    std::optional<Text> text;
-    std::optional<Image> image;
-    std::optional<Slider> slider;
-    std::optional<Button> button;
-    std::optional<Animator> animator;
-    std::optional<AudioSource> audio;
-
+    // --- parts (NodeParts) ---
     // Adds a box collider sized to the node's sprite (1 x 1 without one).
     Collider& add_collider();
 
@@ -86,7 +126,7 @@ public:
     bool survives_scene_loads() const { return survives_; }
 
 private:
-    friend class Engine;
+    friend class SceneTree;
     void attach_script(std::unique_ptr<Script> s);
 
     NodeRef self_, parent_;

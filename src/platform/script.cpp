@@ -1,6 +1,7 @@
 #include "platform/script.h"
 
 #include "platform/engine.h"
+#include "platform/timers.h"
 
 namespace platform {
 
@@ -17,12 +18,14 @@ bool Script::call(std::string_view method, const Arg& arg) {
     return true;
 }
 
-void Script::invoke(const std::string& method, double seconds) { engine().invoke(*this, method, seconds); }
+void Script::invoke(const std::string& method, double seconds) { engine().timers().invoke(*this, method, seconds); }
 
-void Script::start_sequence(Task task) { engine().start_sequence(*this, std::move(task)); }
+void Script::cancel_invoke(const std::string& method) { engine().timers().cancel(*this, method); }
 
-void WaitSeconds::await_suspend(Task::Handle h) const { engine().schedule_resume(h, seconds < 0 ? 0 : seconds); }
+void Script::start_sequence(Task task) { engine().timers().start_sequence(*this, std::move(task)); }
 
-void NextFrame::await_suspend(Task::Handle h) const { engine().schedule_resume(h, -1); }
+void WaitSeconds::await_suspend(Task::Handle h) const { engine().timers().resume_later(h, seconds < 0 ? 0 : seconds); }
+
+void NextFrame::await_suspend(Task::Handle h) const { engine().timers().resume_later(h, -1); }
 
 }  // namespace platform

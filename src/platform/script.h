@@ -50,13 +50,16 @@ public:
     // Calls a published method of this script after `seconds` (the frame in which that much
     // time has passed). Dropped when the node is removed first.
     void invoke(const std::string& method, double seconds);
+    // Drops this script's pending delayed calls of `method`.
+    void cancel_invoke(const std::string& method);
     // Runs a timed sequence owned by this script; it ends when the node is removed.
     void start_sequence(Task task);
 
     bool enabled = true;
+    bool created() const { return created_; }  // its on_create has run
 
 private:
-    friend class Engine;
+    friend class SceneTree;
     NodeRef self_;
     bool created_ = false, started_ = false;
     uint64_t serial_ = 0;  // creation order, for deterministic walks

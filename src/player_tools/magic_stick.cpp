@@ -5,6 +5,7 @@
 #include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
+#include "platform/tweens.h"
 #include "scores/player_numbers.h"
 #include "shell/music.h"
 
@@ -94,7 +95,7 @@ platform::Task GameManager::MoveMagicStickFor_DestoryToone(NodeRef ClickToonePos
     // controller: the strike comes from the delayed call below.
     if (platform::Node* tile = ClickToonePosition.get()) {
         const platform::Vec3 at = tile->world_position();
-        engine().tween_move(MagicStick, {at.x - 0.2f, at.y - 0.7f}, 1.0, "ApplyEffectAnd_Destory");
+        engine().tweens().move(MagicStick, {at.x - 0.2f, at.y - 0.7f}, 1.0, "ApplyEffectAnd_Destory");
     }
     invoke("ApplyEffectAnd_Destory", 1.0);
 }

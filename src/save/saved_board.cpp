@@ -8,6 +8,9 @@
 
 #include "board/app_controller.h"
 #include "board/toon_character_tile.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "scores/player_numbers.h"
 
 using platform::engine;
@@ -94,7 +97,7 @@ void GameManager::SaveGameAtRest() {
 
 void GameManager::GotoHomeBtn() {
     SaveGamePlayValue();
-    engine().load_scene("MainMenu");
+    engine().scenes().load("MainMenu");
 }
 
 void GameManager::on_app_pause(bool /*paused*/) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace player_numbers {
 

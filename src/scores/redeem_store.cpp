@@ -6,6 +6,7 @@
 
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "platform/ads.h"
 #include "scores/player_numbers.h"
 #include "shell/music.h"
 #include "shell/ui_controller.h"
@@ -52,7 +53,7 @@ UI_Controller* find_ui_controller() {
             if (UI_Controller* ui = walk(k)) return ui;
         return nullptr;
     };
-    for (platform::NodeRef root : engine().roots())
+    for (platform::NodeRef root : engine().tree().roots())
         if (platform::Node* n = root.get(); n && !n->survives_scene_loads())
             if (UI_Controller* ui = walk(root)) return ui;
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "platform/prefs.h"
 #include "scores/player_numbers.h"
 #include "shell/music.h"
 

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "platform/engine.h"
+#include "platform/view.h"
 #include "shell/screen_ratio.h"
 
 using platform::engine;
@@ -29,14 +31,14 @@ void CameraMultiResolution::SetOrthoSize(float size) {
 }
 
 void CameraMultiResolution::ApplyMainMenuTable(float key) {
-    engine().screen().sleep = platform::SleepTimeout::SystemSetting;
+    engine().view().screen().sleep = platform::SleepTimeout::SystemSetting;
     if (one_of(key, {0.45f, 0.46f, 0.47f, 0.49f, 0.50f})) SetMatch(0);
     if (one_of(key, {0.40f, 0.41f, 0.42f, 0.43f, 0.44f})) SetMatch(1);
     if (one_of(key, {0.60f, 0.63f, 0.75f})) SetMatch(1);
 }
 
 void CameraMultiResolution::ApplyGamePlayTable(float key) {
-    engine().screen().sleep = platform::SleepTimeout::NeverSleep;
+    engine().view().screen().sleep = platform::SleepTimeout::NeverSleep;
     // In this order; a later step overrides an earlier one.
     if (one_of(key, {0.47f, 0.49f})) {
         SetOrthoSize(7.6f);

@@ -3,7 +3,7 @@
 // shows. Keys that no table lists keep the authored settings.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class CameraMultiResolution : public platform::ScriptOf<CameraMultiResolution> {
 public:

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/engine.h"
+#include "platform/random.h"
+
 using platform::engine;
 using platform::method;
 

@@ -2,7 +2,7 @@
 // switch themselves or their node off. None of them touches game state.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 // Blinks at random intervals with one of up to three blink animations ("Closed",
 // "Closed1", "Closed2"), chosen by the clip count of the node's animator.

@@ -1,5 +1,8 @@
 #include "shell/main_menu.h"
 
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/view.h"
 #include "shell/screen_ratio.h"
 
 using platform::engine;
@@ -20,7 +23,7 @@ void Cartone::SetButtonsValue() {
 
 void Cartone::SetTitleScale() {
     const float key = CurrentScreenRatioKey();
-    engine().screen().sleep = platform::SleepTimeout::SystemSetting;
+    engine().view().screen().sleep = platform::SleepTimeout::SystemSetting;
     platform::Node* title = SetTitle.get();
     if (!title) return;
     if (key == 0.63f || key == 0.75f) title->local_scale = {0.9f, 0.9f, 0.9f};

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 // The main menu's entrance: the buttons appear when the entrance animation ends, or at once
 // on every visit after the first.

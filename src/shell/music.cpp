@@ -1,6 +1,8 @@
 #include "shell/music.h"
 
 #include "board/app_controller.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
 
 using platform::engine;
 using platform::method;
@@ -36,7 +38,7 @@ void Music::on_start() {
     set_volume(aduioPlaySourec, AppController::Soundvalue1);
 }
 
-void Music::play(const std::string& clip) { engine().play_one_shot(aduioPlaySourec, clip); }
+void Music::play(const std::string& clip) { engine().audio().play_one_shot(aduioPlaySourec, clip); }
 
 void Music::ClickSoundFun() { play(UIButtonClickSound); }
 void Music::TileTapSoundFun() { play(TileTapeClikSound); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class Music : public platform::ScriptOf<Music> {
 public:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/view.h"
 
 namespace {
 // Round half to even without depending on the floating-point rounding mode.
@@ -23,6 +24,6 @@ float ScreenRatioKey(int width, int height) {
 }
 
 float CurrentScreenRatioKey() {
-    const platform::Screen& s = platform::engine().screen();
+    const platform::Screen& s = platform::engine().view().screen();
     return ScreenRatioKey(s.width, s.height);
 }

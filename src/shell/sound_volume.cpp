@@ -1,6 +1,7 @@
 #include "shell/sound_volume.h"
 
 #include "board/app_controller.h"
+#include "platform/engine.h"
 
 using platform::engine;
 using platform::method;
@@ -60,5 +61,5 @@ void SoundPlayer::on_create() {
         return;
     }
     Instace = {self()};
-    engine().keep_across_scene_loads(self());
+    engine().tree().keep_across_scene_loads(self());
 }

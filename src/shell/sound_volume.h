@@ -1,7 +1,7 @@
 // The two volume sliders, and the main menu's music holder that survives scene loads.
 #pragma once
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 // Sliders from 0 to 1 that show and set the shared volumes.
 class SoundVolume : public platform::ScriptOf<SoundVolume> {

@@ -1,5 +1,11 @@
 #include "shell/splash.h"
 
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+
 using platform::engine;
 using platform::method;
 
@@ -37,7 +43,7 @@ void SplashSceneHandler::NextScene() {
     invoke("LoadScene", kLoadDelaySeconds);
 }
 
-void SplashSceneHandler::LoadScene() { engine().load_scene(engine().scene_index() + 1); }
+void SplashSceneHandler::LoadScene() { engine().scenes().load(engine().scenes().index() + 1); }
 
 const platform::MethodTable& SplashSceneHandler::methods() const {
     static const platform::MethodTable table{
@@ -51,8 +57,8 @@ const platform::MethodTable& SplashSceneHandler::methods() const {
 
 // ---------------------------------------------------------------- SplashScript, QuitAPP
 
-void SplashScript::on_start() { engine().load_scene("MainMenu"); }
+void SplashScript::on_start() { engine().scenes().load("MainMenu"); }
 
 void QuitAPP::on_update() {
-    if (engine().back_key_down()) engine().quit();
+    if (engine().input().back_key_down()) engine().quit();
 }

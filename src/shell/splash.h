@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/node.h"
 
 class SplashSceneHandler : public platform::ScriptOf<SplashSceneHandler> {
 public:

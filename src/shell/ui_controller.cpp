@@ -2,6 +2,9 @@
 
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "scores/player_numbers.h"
 #include "shell/main_menu.h"
 #include "shell/music.h"
@@ -45,7 +48,7 @@ void UI_Controller::on_start() {
 }
 
 void UI_Controller::on_update() {
-    if (!engine().back_key_down()) return;
+    if (!engine().input().back_key_down()) return;
     if (IsDialogeActive) {
         CloseTopDialogByBackKey();
         return;
@@ -97,17 +100,17 @@ void UI_Controller::OPENandclosedDBFun(NodeRef dialog) {
     platform::set_active(dialog, !platform::active_in_hierarchy(dialog));
 }
 
-void UI_Controller::LoadGamePlayScene() { engine().load_scene("GAMEPLAY"); }
+void UI_Controller::LoadGamePlayScene() { engine().scenes().load("GAMEPLAY"); }
 
 void UI_Controller::LoadScene(const std::string& scene) {
     if (Music* music = SoundObj_Script.get()) music->ClickSoundFun();
-    engine().load_scene(scene);
+    engine().scenes().load(scene);
 }
 
 void UI_Controller::BackToMainMenu(const std::string& scene) {
     Cartone::IsfirstTimeCome = true;
     AppController::chartBoostMainMenu = true;
-    engine().load_scene(scene);
+    engine().scenes().load(scene);
 }
 
 void UI_Controller::SaveBoardAndBackToMainMenu(const std::string& scene) {

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/node.h"
 
 class UtilityAds_Cp {
 public:

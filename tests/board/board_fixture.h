@@ -14,6 +14,10 @@
 #include "board/toon_character_tile.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 
 namespace board_test {
 
@@ -38,7 +42,7 @@ protected:
         content::fresh_process();
         content::set_board_shape({columns, rows});
         engine().log().set_capture(true);
-        engine().load_scene_now(content::kPlayScene);
+        engine().scenes().load_now(content::kPlayScene);
     }
     void SetUp() override { load(); }
     void TearDown() override { content::set_board_shape({}); }
@@ -106,7 +110,7 @@ protected:
     void start() { run.run_seconds(0.25); }
     void hold(int number) { put(holder(), number); }
 
-    platform::Vec2 over_column(int c) const { return engine().world_to_screen(column(c).world_position()); }
+    platform::Vec2 over_column(int c) const { return engine().view().world_to_screen(column(c).world_position()); }
     void press(int c) {
         run.pointer_to(over_column(c));
         run.pointer_down();

@@ -1,6 +1,7 @@
 // Shift-up passes, the check of the result toon, the re-check over the moved toons, and the
 // end of a chain.
 #include "board_fixture.h"
+#include "platform/engine.h"
 
 namespace board_test {
 namespace {

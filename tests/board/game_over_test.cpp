@@ -1,5 +1,7 @@
 // Game over: the test after each new holder toon, greying, clearing and the dialog.
 #include "board_fixture.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace board_test {
 namespace {

@@ -1,6 +1,7 @@
 // Merges: the search at the fetching tile, the partners' flights, the result toon, trophies,
 // and a result past the catalogue.
 #include "board_fixture.h"
+#include "platform/engine.h"
 
 namespace board_test {
 namespace {

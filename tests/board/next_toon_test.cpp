@@ -2,6 +2,7 @@
 #include <set>
 
 #include "board_fixture.h"
+#include "platform/engine.h"
 
 namespace board_test {
 namespace {

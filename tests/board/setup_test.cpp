@@ -1,6 +1,9 @@
 // Board set-up: the catalogue, the shape and neighbour wiring, the first frame.
 #include "board_fixture.h"
 
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/timers.h"
 #include "shell/ui_controller.h"
 
 namespace board_test {
@@ -124,9 +127,9 @@ TEST_F(BoardSetUp, DelayedCallsAndSequencesReachTheirOperationsByName) {
     run.run_seconds(0.12);
     EXPECT_TRUE(AppController::IsClickSeriveOn);
     // A timed sequence called by name is started, not dropped.
-    const int before = engine().running_sequences();
+    const int before = engine().timers().running_sequences();
     EXPECT_TRUE(gm().call("CheckGamOver", platform::Arg{holder()}));
-    EXPECT_EQ(engine().running_sequences(), before + 1);
+    EXPECT_EQ(engine().timers().running_sequences(), before + 1);
 }
 
 }  // namespace

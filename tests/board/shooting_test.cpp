@@ -3,6 +3,8 @@
 #include "board_fixture.h"
 
 #include "board/toone_holder_click.h"
+#include "platform/engine.h"
+#include "platform/view.h"
 
 namespace board_test {
 namespace {
@@ -22,7 +24,7 @@ protected:
         return out;
     }
     // A screen point where no collider lies (above the board).
-    platform::Vec2 background() const { return engine().world_to_screen({-4.3f, 7.0f, 0}); }
+    platform::Vec2 background() const { return engine().view().world_to_screen({-4.3f, 7.0f, 0}); }
 };
 
 struct DestinationCase {
@@ -213,10 +215,10 @@ class HolderTap : public Shooting {
 protected:
     void tap_holder() {
         TooneHolderClick* area = nullptr;
-        for (NodeRef root : engine().roots())
+        for (NodeRef root : engine().tree().roots())
             if (Node* n = root.get(); n && !area) area = n->get_script<TooneHolderClick>();
         ASSERT_NE(area, nullptr);
-        run.pointer_to(engine().world_to_screen(area->node().world_position()));
+        run.pointer_to(engine().view().world_to_screen(area->node().world_position()));
         run.pointer_down();
         run.step();
         release();

@@ -29,6 +29,8 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "shell/ui_controller.h"
 
 namespace {
@@ -103,12 +105,12 @@ void send(int fd, const std::string& message) {
 bool click(const char* name) {
     NodeRef b = engine().find(name);
     if (!b) return false;
-    engine().click_button(b);
+    engine().input().click_button(b);
     return true;
 }
 
 void tap(platform::Headless& run, platform::Vec3 world) {
-    run.pointer_to(engine().world_to_screen(world));
+    run.pointer_to(engine().view().world_to_screen(world));
     run.pointer_down();
     run.step();
     run.pointer_up();
@@ -179,7 +181,7 @@ void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) 
     if (!prefs.has("MessagePopUp")) prefs.set_int("MessagePopUp", 1);
 
     engine().random().seed_with(seed);
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     platform::Headless run;
     run.step();
     if (GameManager* gm = game_manager(); gm && board_on_tiles(*gm) != last_rest)
@@ -196,7 +198,7 @@ void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) 
         if (AppController::IsGameOverFound) {
             if (over_since < 0) over_since = engine().time();
             if (engine().time() - over_since > 6) {  // cleared and shown: a new game
-                if (!click("GameOverRestartButton")) engine().load_scene(content::kPlayScene);
+                if (!click("GameOverRestartButton")) engine().scenes().load(content::kPlayScene);
                 over_since = -1;
             }
             run.step();

@@ -3,8 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/animators.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/timers.h"
+#include "platform/tweens.h"
+#include "platform/ui_layout.h"
+#include "platform/view.h"
 
 using namespace platform;
 
@@ -26,6 +34,7 @@ struct Counter : ScriptOf<Counter> {
     void on_pointer_enter() override { journal.push_back(tag + ":enter"); }
     void on_pointer_exit() override { journal.push_back(tag + ":exit"); }
     void Ping() { journal.push_back(tag + ":Ping"); }
+    void Pong() { journal.push_back(tag + ":Pong"); }
     void Add(int n) { value += n; }
     Task Sequence() {
         journal.push_back(tag + ":seq0");
@@ -35,7 +44,8 @@ struct Counter : ScriptOf<Counter> {
         journal.push_back(tag + ":seq2");
     }
     const MethodTable& methods() const override {
-        static const MethodTable table{{"Ping", method<&Counter::Ping>()}, {"Add", method<&Counter::Add>()}};
+        static const MethodTable table{
+            {"Ping", method<&Counter::Ping>()}, {"Pong", method<&Counter::Pong>()}, {"Add", method<&Counter::Add>()}};
         return table;
     }
 };
@@ -59,6 +69,13 @@ struct Fixture : ::testing::Test {
         button->image = Image{"ui/button/green"};
         button->button = Button{on_click};
         return button;
+    }
+    // The delayed calls in the journal, in the order they ran.
+    static std::vector<std::string> calls() {
+        std::vector<std::string> out;
+        for (const std::string& entry : journal)
+            if (entry.ends_with(":Ping") || entry.ends_with(":Pong")) out.push_back(entry);
+        return out;
     }
     size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry)); }
 };
@@ -183,6 +200,67 @@ TEST_F(Fixture, DelayedCallsRunByNameAndEndWithTheirNode) {
     EXPECT_EQ(count("a:Ping"), 0u);
 }
 
+TEST_F(Fixture, CancelDropsOnlyThatMethodOfThatScript) {
+    NodeRef a = e().create("a");
+    Counter& ca = add(a, "a");
+    NodeRef b = e().create("b");
+    Counter& cb = add(b, "b");
+    ca.invoke("Ping", 0.1);
+    ca.invoke("Ping", 0.3);
+    ca.invoke("Pong", 0.1);
+    cb.invoke("Ping", 0.1);
+    EXPECT_EQ(e().timers().cancel(ca, "Ping"), 2);
+    EXPECT_EQ(e().timers().pending(), 2);
+    run.run_seconds(0.5);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"a:Pong", "b:Ping"}));
+    EXPECT_EQ(e().timers().pending(), 0);
+}
+
+TEST_F(Fixture, ARemovedNodeTakesItsTimersWithIt) {
+    NodeRef keep = e().create("keep");
+    Counter& ck = add(keep, "k");
+    NodeRef a = e().create("a");
+    Counter& ca = add(a, "a");
+    NodeRef child = e().create("child", a);
+    Counter& cc = add(child, "c");
+    ck.invoke("Ping", 1);
+    ca.invoke("Ping", 1);
+    cc.invoke("Pong", 2);
+    cc.start_sequence(cc.Sequence());  // waits one frame: a resume in the queue
+    e().remove(child, 3);              // a delayed removal
+    EXPECT_EQ(e().timers().pending(), 5);
+    EXPECT_EQ(e().timers().running_sequences(), 1);
+    e().remove(a);
+    EXPECT_EQ(e().timers().pending(), 5);  // until the end of the frame the node is there
+    run.step();
+    EXPECT_EQ(e().timers().pending(), 1);  // only the survivor's call is left
+    EXPECT_EQ(e().timers().running_sequences(), 0);
+    run.run_seconds(3);
+    EXPECT_EQ(count("k:Ping"), 1u);
+    EXPECT_EQ(count("c:seq1"), 1u);  // resumed in the frame of the removal, before it took effect
+    EXPECT_EQ(count("a:Ping") + count("c:Pong") + count("c:seq2"), 0u);
+}
+
+TEST_F(Fixture, EqualDueTimesRunInTheOrderAskedForAlsoAfterCancelAndRemoval) {
+    std::vector<Counter*> scripts;
+    std::vector<NodeRef> nodes;
+    for (int i = 0; i < 8; ++i) {
+        nodes.push_back(e().create("n" + std::to_string(i)));
+        scripts.push_back(&add(nodes.back(), std::to_string(i)));
+    }
+    for (int i = 0; i < 8; ++i) scripts[static_cast<size_t>(i)]->invoke("Ping", 0.25);
+    for (int i = 7; i >= 0; --i) scripts[static_cast<size_t>(i)]->invoke("Pong", 0.1 * (i % 3));  // other due times
+    scripts[1]->cancel_invoke("Ping");
+    e().remove(nodes[4]);
+    run.step();  // the queue is rebuilt without node 4
+    scripts[6]->cancel_invoke("Ping");
+    run.run_seconds(0.3);
+    std::vector<std::string> pings;
+    for (const std::string& call : calls())
+        if (call.ends_with(":Ping")) pings.push_back(call);
+    EXPECT_EQ(pings, (std::vector<std::string>{"0:Ping", "2:Ping", "3:Ping", "5:Ping", "7:Ping"}));
+}
+
 TEST_F(Fixture, SequencesWaitAndEndWithTheirNode) {
     NodeRef a = e().create("a");
     Counter& c = add(a, "a");
@@ -195,15 +273,15 @@ TEST_F(Fixture, SequencesWaitAndEndWithTheirNode) {
     EXPECT_EQ(count("a:seq2"), 0u);
     run.run_seconds(0.1);
     EXPECT_EQ(count("a:seq2"), 1u);
-    EXPECT_EQ(e().running_sequences(), 0);
+    EXPECT_EQ(e().timers().running_sequences(), 0);
 
     journal.clear();
     c.start_sequence(c.Sequence());
     run.step();
-    EXPECT_EQ(e().running_sequences(), 1);
+    EXPECT_EQ(e().timers().running_sequences(), 1);
     e().remove(a);
     run.step();
-    EXPECT_EQ(e().running_sequences(), 0);
+    EXPECT_EQ(e().timers().running_sequences(), 0);
     run.run_seconds(1);
     EXPECT_EQ(count("a:seq2"), 0u);
 }
@@ -213,7 +291,7 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     add(mover, "m");
     NodeRef other = e().create("other");
     add(other, "o");
-    e().tween_move(mover, {2, 3}, 0.3, "Ping");
+    e().tweens().move(mover, {2, 3}, 0.3, "Ping");
     run.run_seconds(0.15);
     Vec3 mid = mover->world_position();
     EXPECT_GT(mid.x, 1.0f);  // eased out: more than half way at half time
@@ -223,12 +301,78 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     EXPECT_EQ(mover->world_position(), (Vec3{2, 3, 0}));
     EXPECT_EQ(count("m:Ping"), 1u);
     EXPECT_EQ(count("o:Ping"), 0u);
-    EXPECT_EQ(e().running_tweens(), 0);
+    EXPECT_EQ(e().tweens().running(), 0);
     other->local_scale = {0, 0, 0};
-    e().tween_scale(other, {1, 1}, 0.45);
+    e().tweens().scale(other, {1, 1}, 0.45);
     run.run_seconds(0.5);
     EXPECT_FLOAT_EQ(other->local_scale.x, 1);
     EXPECT_FLOAT_EQ(other->local_scale.z, 0);  // depth scale kept
+}
+
+TEST_F(Fixture, AnimatorsStepTheNodesGivenOneAndEndOnce) {
+    NodeRef plain = e().create("plain");
+    NodeRef a = e().create("a");
+    a->animator = Animator{};  // assigned directly
+    a->animator->length = 0.5f;
+    a->animator->end_event = "Ping";
+    add(a, "a");
+    NodeRef copy = e().copy(a);  // a copy of an animated node is animated too
+    NodeRef off = e().create("off");
+    off->animator.emplace().length = 0.1f;
+    off->set_active(false);
+    EXPECT_EQ(e().animators().count(), 3);
+    EXPECT_FALSE(plain->animator);
+    a->animator = Animator{*a->animator};  // given one again: still listed once
+    EXPECT_EQ(e().animators().count(), 3);
+    run.run_seconds(0.45);
+    EXPECT_EQ(count("a:Ping"), 0u);
+    run.run_seconds(0.1);
+    EXPECT_EQ(count("a:Ping"), 2u);  // the node and its copy
+    EXPECT_FLOAT_EQ(off->animator->time, 0);  // an inactive node's animator waits
+    run.run_seconds(1);
+    EXPECT_EQ(count("a:Ping"), 2u);
+    e().remove(copy);
+    a->animator.reset();
+    run.run_frames(2);  // the copy goes at the end of the first, the list is swept in the second
+    EXPECT_EQ(e().animators().count(), 1);  // removed nodes and lost animators leave the list
+}
+
+TEST_F(Fixture, CopyTakesEveryPart) {
+    NodeRef tmpl = e().create("all");
+    tmpl->sprite = Sprite{"toon/2"};
+    tmpl->collider = Collider{};
+    tmpl->line = Line{};
+    tmpl->camera = Camera{};
+    tmpl->canvas = CanvasScaler{};
+    tmpl->rect = RectTransform{};
+    tmpl->text = Text{"x"};
+    tmpl->image = Image{"ui/button/green"};
+    tmpl->slider = Slider{};
+    tmpl->button = Button{};
+    tmpl->animator = Animator{};
+    tmpl->audio = AudioSource{"music"};
+    NodeRef c = e().copy(tmpl);
+    EXPECT_TRUE(c->sprite && c->collider && c->line && c->camera && c->canvas && c->rect && c->text && c->image &&
+                c->slider && c->button && c->animator && c->audio);
+    EXPECT_EQ(c->text->value, "x");
+    EXPECT_EQ(c->audio->clip, "music");
+    EXPECT_EQ(e().animators().count(), 2);
+}
+
+TEST_F(Fixture, ColliderBoxTakesTheWorldScaleAndOffset) {
+    NodeRef parent = e().create("parent");
+    parent->local_scale = {2, -3, 1};
+    NodeRef n = e().create("n", parent);
+    n->local_position = {1, 1, 0};  // world (2, -3)
+    n->collider = Collider{true, {1, 2}, {0.5f, 0.5f}};
+    ColliderBox box = collider_box(*n);
+    EXPECT_EQ(box.centre, (Vec2{3, -4.5f}));
+    EXPECT_EQ(box.half, (Vec2{1, 3}));  // a negative scale still gives a box
+    EXPECT_TRUE(box.contains({3.9f, -1.6f}));
+    EXPECT_FALSE(box.contains({4.1f, -4.5f}));
+    EXPECT_EQ(e().hits().first_collider_at({3.9f, -1.6f}), n);
+    n->collider.reset();
+    EXPECT_FALSE(collider_box(*n).contains(n->world_position().xy()));  // no collider: an empty box
 }
 
 TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
@@ -244,18 +388,18 @@ TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
         NodeRef b = e().create("b");
         b->local_position.z = tc.z_second;
         b->add_collider().size = {2, 2};
-        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
-        EXPECT_EQ(e().colliders_at({0.5f, 0.5f}).size(), 2u);
+        EXPECT_EQ(e().hits().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
+        EXPECT_EQ(e().hits().colliders_at({0.5f, 0.5f}).size(), 2u);
         b->collider->enabled = false;
-        EXPECT_EQ(e().first_collider_at({0.5f, 0.5f}), a);
-        EXPECT_FALSE(e().first_collider_at({1.5f, 0.0f}).alive());
+        EXPECT_EQ(e().hits().first_collider_at({0.5f, 0.5f}), a);
+        EXPECT_FALSE(e().hits().first_collider_at({1.5f, 0.0f}).alive());
     }
 }
 
 TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
     NodeRef cam = e().create("cam");
     cam->camera = Camera{5};
-    e().screen() = Screen{1000, 1000};
+    e().view().screen() = Screen{1000, 1000};
     NodeRef left = e().create("left");
     left->local_position = {-2, 0, 0};
     left->add_collider().size = {2, 2};
@@ -265,12 +409,12 @@ TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
     right->add_collider().size = {2, 2};
     add(right, "R");
     journal.clear();
-    run.pointer_to(e().world_to_screen({-2, 0, 0}));
+    run.pointer_to(e().view().world_to_screen({-2, 0, 0}));
     run.pointer_down();
     run.step();
     EXPECT_EQ(count("L:enter"), 1u);
     EXPECT_EQ(count("L:down"), 1u);
-    run.pointer_to(e().world_to_screen({2, 0, 0}));
+    run.pointer_to(e().view().world_to_screen({2, 0, 0}));
     run.step();
     EXPECT_EQ(count("L:exit"), 1u);
     EXPECT_EQ(count("R:enter"), 1u);
@@ -293,12 +437,12 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     EXPECT_EQ(c.value, 5);
     EXPECT_EQ(count("w:down"), 0u);
     EXPECT_EQ(count("w:enter"), 0u);
-    EXPECT_EQ(e().ui_at({540, 960}), button);  // what a press there reaches
-    EXPECT_FALSE(e().ui_at({100, 100}).alive());
-    e().click_button(button);
+    EXPECT_EQ(e().hits().ui_at({540, 960}), button);  // what a press there reaches
+    EXPECT_FALSE(e().hits().ui_at({100, 100}).alive());
+    e().input().click_button(button);
     EXPECT_EQ(c.value, 10);
     button->set_active(false);
-    e().click_button(button);  // an inactive button does nothing
+    e().input().click_button(button);  // an inactive button does nothing
     EXPECT_EQ(c.value, 10);
 }
 
@@ -321,34 +465,34 @@ TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
 TEST_F(Fixture, CanvasMatchFollowsWidthOrHeight) {
     NodeRef canvas = e().create("canvas");
     canvas->canvas = CanvasScaler{{1080, 1920}, 0};
-    e().screen() = Screen{540, 1200};
-    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 0.5f);
+    e().view().screen() = Screen{540, 1200};
+    EXPECT_FLOAT_EQ(e().ui().canvas_scale(canvas), 0.5f);
     canvas->canvas->match = 1;
-    EXPECT_FLOAT_EQ(e().canvas_scale(canvas), 1200.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(e().ui().canvas_scale(canvas), 1200.0f / 1920.0f);
     NodeRef item = e().create("item", canvas);
     item->rect = RectTransform{{0, 0}, {100, 100}, {200, 100}};
-    float x, y, w, h;
-    ASSERT_TRUE(e().ui_rect(item, x, y, w, h));
+    const std::optional<UiRect> r = e().ui().rect_of(item);
+    ASSERT_TRUE(r);
     float s = 1200.0f / 1920.0f;
-    EXPECT_FLOAT_EQ(w, 200 * s);
-    EXPECT_FLOAT_EQ(x, 100 * s - w / 2);
+    EXPECT_FLOAT_EQ(r->w, 200 * s);
+    EXPECT_FLOAT_EQ(r->x, 100 * s - r->w / 2);
 }
 
 TEST_F(Fixture, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
     int built_a = 0, built_b = 0;
-    e().register_scene("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
-    e().register_scene("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
-    e().load_scene_now("A");
-    EXPECT_EQ(e().scene_index(), 0);
+    e().scenes().add("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
+    e().scenes().add("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
+    e().scenes().load_now("A");
+    EXPECT_EQ(e().scenes().index(), 0);
     NodeRef keeper = e().create("keeper");
     add(keeper, "k");
-    e().keep_across_scene_loads(keeper);
+    e().tree().keep_across_scene_loads(keeper);
     NodeRef old = e().find("in-a");
     journal.clear();
-    e().load_scene(1);
-    EXPECT_EQ(e().scene_name(), "A");  // not yet
+    e().scenes().load(1);
+    EXPECT_EQ(e().scenes().name(), "A");  // not yet
     run.step();
-    EXPECT_EQ(e().scene_name(), "B");
+    EXPECT_EQ(e().scenes().name(), "B");
     EXPECT_FALSE(old.alive());
     EXPECT_TRUE(keeper.alive());
     EXPECT_TRUE(e().find("in-b").alive());

@@ -13,6 +13,10 @@
 #include "content/art.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "render/frame_painter.h"
 #include "render/renderer.h"
 
@@ -96,7 +100,7 @@ struct PainterRun : ::testing::Test {
 
     void SetUp() override {
         content::fresh_process();
-        engine().screen() = platform::Screen{540, 960};
+        engine().view().screen() = platform::Screen{540, 960};
         engine().prefs().set_int("FirstTime", 1);
         engine().prefs().set_int("MessagePopUp", 1);  // no first-run tutorial over the board
     }
@@ -141,7 +145,7 @@ struct PainterRun : ::testing::Test {
     void shoot(int column) {
         GameManager& gm = *engine().find("GameManager")->get_script<GameManager>();
         platform::NodeRef target = gm.GridAll_Colunmlist.at(static_cast<size_t>(column));
-        run.pointer_to(engine().world_to_screen(target->world_position()));
+        run.pointer_to(engine().view().world_to_screen(target->world_position()));
         run.pointer_down();
         step();
         run.pointer_up();
@@ -150,7 +154,7 @@ struct PainterRun : ::testing::Test {
 };
 
 TEST_F(PainterRun, MainMenuStaysExactAndRepaintsOnlyWhatMoves) {
-    engine().load_scene_now(content::kMainMenuScene);
+    engine().scenes().load_now(content::kMainMenuScene);
     // The menu's entrance.
     steps(90);
     // The ornaments never stop turning, nor the characters blinking: now and then the clock
@@ -173,7 +177,7 @@ TEST_F(PainterRun, MainMenuStaysExactAndRepaintsOnlyWhatMoves) {
 }
 
 TEST_F(PainterRun, PlaySceneStaysExactThroughShots) {
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     steps(40);
     for (int column : {0, 2, 4, 2, 2}) {
         if (HasFatalFailure()) return;

@@ -12,6 +12,11 @@
 #include "content/art.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/draw_list_builder.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
 
@@ -30,7 +35,7 @@ struct SceneRender : ::testing::Test {
     void start(content::BoardShape shape) {
         content::set_board_shape(shape);
         content::fresh_process();
-        engine().screen() = platform::Screen{540, 960};
+        engine().view().screen() = platform::Screen{540, 960};
         engine().prefs().set_int("FirstTime", 1);
         engine().prefs().set_int("MessagePopUp", 1);  // no first-run tutorial over the board
     }
@@ -39,12 +44,12 @@ struct SceneRender : ::testing::Test {
 
     render::Image frame() {
         platform::DrawList list;
-        engine().build_draw_list(list);
+        platform::build_draw_list(engine(), list);
         render::Image out;
         render::render(list, out);
         return out;
     }
-    platform::Vec2 on_screen(NodeRef n) { return engine().world_to_screen(n->world_position()); }
+    platform::Vec2 on_screen(NodeRef n) { return engine().view().world_to_screen(n->world_position()); }
 
     void shoot(int column) {
         run.pointer_to(on_screen(gm().GridAll_Colunmlist.at(static_cast<size_t>(column))));
@@ -78,7 +83,7 @@ struct SceneRender : ::testing::Test {
     }
     float toon_radius_px() {
         platform::DrawList list;
-        engine().build_draw_list(list);
+        platform::build_draw_list(engine(), list);
         return list.pixels_per_unit() * 0.5f;
     }
 };
@@ -86,7 +91,7 @@ struct SceneRender : ::testing::Test {
 }  // namespace
 
 TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.5);
     shoot(0);
     run.run_seconds(1.0);
@@ -110,13 +115,13 @@ TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
 }
 
 TEST_F(SceneRender, TheRedeemStoreDrawsOnTopOfTheBoard) {
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.5);
     shoot(2);
     run.run_seconds(1.0);
     const platform::Vec2 centre{270, 480};
     const Color before = frame().at(270, 480);
-    engine().click_button(engine().find("StoreButton"));
+    engine().input().click_button(engine().find("StoreButton"));
     run.step();
     ASSERT_TRUE(platform::active_in_hierarchy(gm().RedeemStoreDB));
     render::Image img = frame();
@@ -132,7 +137,7 @@ TEST_F(SceneRender, ALostGameGreysEveryToon) {
     start({1, 1});
     engine().prefs().set_int("SaveValue", 1);
     engine().prefs().set_text("GridTile0", "GridTile_c0_r0,9");
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.5);
     const platform::Vec2 at = on_screen(tile(0, 0));
     const float r = toon_radius_px();

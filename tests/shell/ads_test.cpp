@@ -4,6 +4,7 @@
 
 #include "ads/ads_call_manager.h"
 #include "ads/chartboost_triggers.h"
+#include "platform/log.h"
 #include "shell_fixture.h"
 #include "shell/utility_ads_cp.h"
 
@@ -48,7 +49,7 @@ TEST_F(ShellTest, AGameOverAsksTwoTenthsLaterAndAgainOnTheMenu) {
     run.run_seconds(1.5);          // the interstitial is on screen until it can be closed
     e().ads().close_shown();
     run.step();
-    e().click_button(find("GameOverHomeButton"));
+    e().input().click_button(find("GameOverHomeButton"));
     run.run_frames(2);
     EXPECT_EQ(scene(), content::kMainMenuScene);
     EXPECT_EQ(e().ads().counts().interstitial_requests, 2);
@@ -56,7 +57,7 @@ TEST_F(ShellTest, AGameOverAsksTwoTenthsLaterAndAgainOnTheMenu) {
 
 TEST_F(ShellTest, EveryActivationOfTheGameOverPanelAsksAgain) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     NodeRef panel = find_any("GameOverDialog");
     for (int shown = 1; shown <= 2; ++shown) {

@@ -1,6 +1,7 @@
 // Audio: the shared volumes, the play scene's cap, the sliders, the one-shots and the music
 // holder that survives scene loads.
 #include "shell_fixture.h"
+#include "platform/scenes.h"
 #include "shell/sound_volume.h"
 
 using namespace shell_test;
@@ -9,7 +10,7 @@ namespace {
 
 int count_named(const std::string& name) {
     int n = 0;
-    for (NodeRef r : platform::engine().roots())
+    for (NodeRef r : platform::engine().tree().roots())
         if (r.alive() && r->name == name) ++n;
     return n;
 }
@@ -40,7 +41,7 @@ TEST_F(ShellTest, SlidersSetTheirSourceAndSwitchAtOnce) {
     slide("SoundSlider", 0.0f);
     EXPECT_FLOAT_EQ(AppController::Soundvalue1, 0.0f);
     EXPECT_FLOAT_EQ(volume_of("SoundEffects"), 0.0f);
-    e().click_button(find("SettingsCloseButton"));
+    e().input().click_button(find("SettingsCloseButton"));
     run.take_sounds();
     UI_Controller* flow = find("UI_Controller")->get_script<UI_Controller>();
     flow->LoadScene(content::kMainMenuScene);  // the click sound, on the muted effects player
@@ -60,7 +61,7 @@ class PlaySceneCap : public ShellTest, public ::testing::WithParamInterface<CapC
 TEST_P(PlaySceneCap, TheCapLooksAtThePlayMusicSourceItself) {
     UseStandInPlayScene(GetParam().play_music_authored);
     AppController::Musicvalue = GetParam().music_before;
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     EXPECT_FLOAT_EQ(AppController::Musicvalue, GetParam().music_after);
     EXPECT_FLOAT_EQ(volume_of("PlayMusic"), GetParam().music_after);
@@ -86,7 +87,7 @@ TEST_F(ShellTest, TheCapCarriesOverToTheMainMenuAndItsSlider) {
 
 TEST_F(ShellTest, MutedEffectsKeepTheDialogSoundsUntilTheNextPlayStart) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     back_key();  // the back-key dialog carries the sliders in play
     slide("SoundSlider", 0.0f);
@@ -100,7 +101,7 @@ TEST_F(ShellTest, MutedEffectsKeepTheDialogSoundsUntilTheNextPlayStart) {
 
 TEST_F(ShellTest, EveryOneShotPlaysItsClipOnTheEffectsPlayer) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     Music* music = find("SoundManager")->get_script<Music>();
     ASSERT_NE(music, nullptr);
@@ -135,18 +136,18 @@ TEST_F(ShellTest, TheFirstMusicHolderSurvivesAndLaterOnesRemoveThemselves) {
     load(content::kPlayScene);
     EXPECT_TRUE(first.alive());
     EXPECT_FALSE(first->audio->playing);  // the play scene's own track plays meanwhile
-    std::vector<platform::PlayedSound> music = e().music_playing();
+    std::vector<platform::PlayedSound> music = e().audio().music_playing();
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].clip, "music/play");
 
-    e().load_scene(content::kMainMenuScene);
+    e().scenes().load(content::kMainMenuScene);
     run.step();  // the load: a second holder is created and asks to be removed
     EXPECT_EQ(count_named("MusicHolder"), 2);
     run.step();  // its first frame ends with the removal
     EXPECT_EQ(count_named("MusicHolder"), 1);
     EXPECT_EQ(find("MusicHolder"), first);
     EXPECT_TRUE(first->audio->playing);
-    music = e().music_playing();
+    music = e().audio().music_playing();
     ASSERT_EQ(music.size(), 1u);
     EXPECT_EQ(music[0].clip, "music/menu");
 }

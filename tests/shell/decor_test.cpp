@@ -1,8 +1,9 @@
 // Decoration: blinking at fixed and drawn intervals, the blink chosen by clip count, the
 // spinning ornaments and the animation events that switch things off.
 #include "board/game_manager.h"
-#include "shell_fixture.h"
+#include "platform/random.h"
 #include "shell/decor.h"
+#include "shell_fixture.h"
 
 using namespace shell_test;
 
@@ -84,7 +85,7 @@ TEST_F(Blink, ClipCountChoosesTheBlink) {
 }
 
 TEST_F(ShellTest, MenuMascotsBlinkWithTheirClosedPicture) {
-    e().load_scene_now(content::kMainMenuScene);
+    e().scenes().load_now(content::kMainMenuScene);
     NodeRef mascot = find("Mascot1");
     ASSERT_TRUE(mascot.alive());
     while (mascot->animator->triggers.empty() && e().time() < 11) run.step();
@@ -96,7 +97,7 @@ TEST_F(ShellTest, MenuMascotsBlinkWithTheirClosedPicture) {
 }
 
 TEST_F(ShellTest, ToonsOfThePlaySceneBlinkWithinTheLongestInterval) {
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.3);  // the first holder toon is made 0.2 s in
     GameManager* gm = find("GameManager")->get_script<GameManager>();
     ASSERT_NE(gm, nullptr);

@@ -4,9 +4,12 @@
 
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
-#include "shell_fixture.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/timers.h"
 #include "shell/main_menu.h"
 #include "shell/splash.h"
+#include "shell_fixture.h"
 
 using namespace shell_test;
 
@@ -23,7 +26,7 @@ struct ConsentCase {
 class FirstRunConsent : public ShellTest, public ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(FirstRunConsent, AnswerIsStoredAndTheMenuFollowsThreeSecondsLater) {
-    e().load_scene_now(content::kSplashScene);
+    e().scenes().load_now(content::kSplashScene);
     run.step();
     EXPECT_TRUE(shown("PrivacyPolicyPanel"));
     EXPECT_FALSE(shown("Loading"));
@@ -32,7 +35,7 @@ TEST_P(FirstRunConsent, AnswerIsStoredAndTheMenuFollowsThreeSecondsLater) {
     EXPECT_FALSE(e().ads().initialized());
 
     const double answered_at = e().time();
-    e().click_button(find(GetParam().button));
+    e().input().click_button(find(GetParam().button));
     EXPECT_EQ(prefs().get_text("Consent"), GetParam().consent);
     EXPECT_EQ(prefs().get_int("FirstTime"), 1);
     EXPECT_FALSE(shown("PrivacyPolicyPanel"));
@@ -49,7 +52,7 @@ TEST_P(FirstRunConsent, AnswerIsStoredAndTheMenuFollowsThreeSecondsLater) {
     // The service built its requests with the answer.
     run.run_seconds(1.5);
     AppController::chartBoostMainMenu = true;
-    e().load_scene(content::kMainMenuScene);
+    e().scenes().load(content::kMainMenuScene);
     run.run_frames(2);
     EXPECT_EQ(e().ads().overlay().non_personalised, GetParam().non_personalised);
 }
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(AgreeAndDecline, FirstRunConsent,
 TEST_F(ShellTest, LaterRunsSkipTheQuestionAndLoadFromTheFirstFrame) {
     prefs().set_int("FirstTime", 1);
     prefs().set_text("Consent", "1");
-    e().load_scene_now(content::kSplashScene);
+    e().scenes().load_now(content::kSplashScene);
     EXPECT_FALSE(shown("PrivacyPolicyPanel"));  // inactive as authored
     run.step();                                 // the first frame: start of the splash
     EXPECT_FALSE(shown("PrivacyPolicyPanel"));
@@ -76,7 +79,7 @@ TEST_F(ShellTest, LaterRunsSkipTheQuestionAndLoadFromTheFirstFrame) {
 }
 
 TEST_F(ShellTest, PrivacyLinkOpensTheAuthoredAddress) {
-    e().load_scene_now(content::kSplashScene);
+    e().scenes().load_now(content::kSplashScene);
     run.step();
     click("PrivacyButton");
     ASSERT_EQ(e().opened_addresses.size(), 1u);
@@ -86,14 +89,14 @@ TEST_F(ShellTest, PrivacyLinkOpensTheAuthoredAddress) {
 }
 
 TEST_F(ShellTest, BackKeyOnTheSplashQuits) {
-    e().load_scene_now(content::kSplashScene);
+    e().scenes().load_now(content::kSplashScene);
     run.step();
     back_key();
     EXPECT_TRUE(e().quit_requested());
 }
 
 TEST_F(ShellTest, SplashScriptGoesToTheMenuAtOnce) {
-    e().load_scene_now(content::kSplashScene);  // waits for a consent answer
+    e().scenes().load_now(content::kSplashScene);  // waits for a consent answer
     NodeRef n = e().create("MinimalSplash");
     n->add_script<SplashScript>();
     run.step();
@@ -260,7 +263,7 @@ TEST_F(ShellTest, BackKeyInPlayOpensAndClosesTheBackKeyDialog) {
 
 TEST_F(ShellTest, ResumeClosesThroughTheStackAndOpensShotsAfterThreeTenths) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     back_key();
     click("ResumeButton");
@@ -277,7 +280,7 @@ TEST_F(ShellTest, ResumeClosesThroughTheStackAndOpensShotsAfterThreeTenths) {
 
 TEST_F(ShellTest, QuitToMenuGoesHomeAndSetsTheSwitches) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     AppController::chartBoostMainMenu = false;
     back_key();
@@ -302,7 +305,7 @@ std::vector<int> board_ids() {
 
 TEST_F(ShellTest, QuitToMenuSavesTheBoardSoTheNextPlaySceneResumesIt) {
     prefs().set_int("FirstTime", 1);
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.3);
     GameManager* gm = find("GameManager")->get_script<GameManager>();
     ASSERT_NE(gm, nullptr);
@@ -387,7 +390,7 @@ TEST_F(DialogStack, CloseFunOnAnEmptyStackOnlyHidesTheDialog) {
     EXPECT_FALSE(a->active_self());
     run.run_seconds(1);
     EXPECT_FALSE(AppController::IsClickSeriveOn);
-    EXPECT_EQ(e().pending_timers(), 0);
+    EXPECT_EQ(e().timers().pending(), 0);
 }
 
 TEST_F(DialogStack, ADialogOpenedWhileClosingKeepsShotsOff) {
@@ -438,7 +441,7 @@ TEST_F(ShellTest, SettingsDialogClicksPushItOnceAndCloseEmptiesTheStack) {
     wait_for_menu_buttons();
     run.take_sounds();
     click("SettingsButton");
-    e().click_button(find("SettingsButton"));  // a second click reaches the button behind
+    e().input().click_button(find("SettingsButton"));  // a second click reaches the button behind
     EXPECT_EQ(stack_names(), std::vector<std::string>{"SettingsDialog"});
     auto sounds = run.take_sounds();
     ASSERT_FALSE(sounds.empty());
@@ -479,7 +482,7 @@ TEST_F(ShellTest, LeavingASceneWithADialogOpenLeavesNothingOnTheStack) {
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         UseStandInPlayScene();
-        e().load_scene_now(content::kPlayScene);
+        e().scenes().load_now(content::kPlayScene);
         run.step();
         way.leave(*this);
         run.step();
@@ -494,7 +497,7 @@ TEST_F(ShellTest, LeavingASceneWithADialogOpenLeavesNothingOnTheStack) {
 
 TEST_F(ShellTest, ClosingSkipsEntriesWhoseDialogIsGone) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     UI_Controller* flow = find("UI_Controller")->get_script<UI_Controller>();
     ASSERT_NE(flow, nullptr);
@@ -522,7 +525,7 @@ TEST_F(ShellTest, ClosingSkipsEntriesWhoseDialogIsGone) {
 
 TEST_F(ShellTest, LoadSceneClicksAndBackToMainMenuDoesNot) {
     UseStandInPlayScene();
-    e().load_scene_now(content::kPlayScene);
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     find_any("GameOverDialog")->set_active(true);
     run.step();

@@ -2,11 +2,14 @@
 // setter and the pointer tests against 2D hit areas.
 #include <cmath>
 
-#include "shell_fixture.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/main_menu.h"
 #include "shell/screen_ratio.h"
 #include "shell/utility_ads_cp.h"
+#include "shell_fixture.h"
 
 using namespace shell_test;
 
@@ -41,16 +44,16 @@ TEST_F(ShellTest, TitleFitsTheScreenRatio) {
                  {1080, 1728, 1.0f} /* key 0.62 keeps the authored scale */, {1080, 1920, 1.0f}};
     for (const auto& c : cases) {
         content::fresh_process();
-        e().screen().width = c.width;
-        e().screen().height = c.height;
-        e().screen().sleep = platform::SleepTimeout::NeverSleep;
-        e().load_scene_now(content::kMainMenuScene);
+        e().view().screen().width = c.width;
+        e().view().screen().height = c.height;
+        e().view().screen().sleep = platform::SleepTimeout::NeverSleep;
+        e().scenes().load_now(content::kMainMenuScene);
         run.step();  // the title's animation ends in the first frame
         NodeRef title = find("Title");
         EXPECT_FLOAT_EQ(title->local_scale.x, c.scale) << c.width << "x" << c.height;
         EXPECT_FLOAT_EQ(title->local_scale.y, c.scale);
         EXPECT_FLOAT_EQ(title->local_scale.z, c.scale);
-        EXPECT_EQ(e().screen().sleep, platform::SleepTimeout::SystemSetting);
+        EXPECT_EQ(e().view().screen().sleep, platform::SleepTimeout::SystemSetting);
     }
 }
 
@@ -95,12 +98,12 @@ Adapted adapt(float key, bool main_screen, bool play_screen, bool with_canvas = 
     adapt.IsMainScreen = main_screen;
     adapt.IsGamePlayScreen = play_screen;
     // A screen whose key is the one asked for: width / 1000 in hundredths.
-    e.screen().width = static_cast<int>(std::lround(key * 1000));
-    e.screen().height = 1000;
+    e.view().screen().width = static_cast<int>(std::lround(key * 1000));
+    e.view().screen().height = 1000;
     EXPECT_EQ(CurrentScreenRatioKey(), key);
-    e.screen().sleep = main_screen ? platform::SleepTimeout::NeverSleep : platform::SleepTimeout::SystemSetting;
+    e.view().screen().sleep = main_screen ? platform::SleepTimeout::NeverSleep : platform::SleepTimeout::SystemSetting;
     platform::Headless(1.0 / 60).step();
-    return {canvas->canvas->match, camera->camera->ortho_size, e.screen().sleep};
+    return {canvas->canvas->match, camera->camera->ortho_size, e.view().screen().sleep};
 }
 
 TEST(CameraMultiResolutionTables, MainMenuTable) {
@@ -135,18 +138,18 @@ TEST(CameraMultiResolutionTables, WithoutACanvasTheCameraIsStillSet) {
 }
 
 TEST_F(ShellTest, TheScenesAdaptTheirCanvasAndCamera) {
-    e().screen() = {1080, 2340};  // key 0.46: width on the menu, height in play
-    e().load_scene_now(content::kMainMenuScene);
+    e().view().screen() = {1080, 2340};  // key 0.46: width on the menu, height in play
+    e().scenes().load_now(content::kMainMenuScene);
     run.step();
     EXPECT_EQ(find("Canvas")->canvas->match, 0.0f);
 
     UseStandInPlayScene();
-    e().screen() = {1080, 2400};  // key 0.45: width, size 8
-    e().load_scene_now(content::kPlayScene);
+    e().view().screen() = {1080, 2400};  // key 0.45: width, size 8
+    e().scenes().load_now(content::kPlayScene);
     run.step();
     EXPECT_EQ(find("Canvas")->canvas->match, 0.0f);
     EXPECT_EQ(find("Main Camera")->camera->ortho_size, 8.0f);
-    EXPECT_EQ(e().screen().sleep, platform::SleepTimeout::NeverSleep);
+    EXPECT_EQ(e().view().screen().sleep, platform::SleepTimeout::NeverSleep);
 }
 
 // ---------------------------------------------------------------- UtilityAds_Cp
@@ -241,14 +244,14 @@ TEST_F(PointerTests, PositionsAndPhases) {
 TEST_F(PointerTests, OrientationSetterKeepsThePortraitAspect) {
     NodeRef camera = e().find("Main Camera");
     UtilityAds_Cp::MobileSettingsNEW("landscape");
-    EXPECT_EQ(e().screen().orientation, platform::Orientation::LandscapeLeft);
+    EXPECT_EQ(e().view().screen().orientation, platform::Orientation::LandscapeLeft);
     EXPECT_EQ(camera->camera->aspect, 0.5625f);
     camera->camera->aspect.reset();
     UtilityAds_Cp::MobileSettingsNEW("sideways");
-    EXPECT_EQ(e().screen().orientation, platform::Orientation::LandscapeLeft);
+    EXPECT_EQ(e().view().screen().orientation, platform::Orientation::LandscapeLeft);
     EXPECT_FALSE(camera->camera->aspect.has_value());
     UtilityAds_Cp::MobileSettingsNEW(UtilityAds_Cp::potrait);
-    EXPECT_EQ(e().screen().orientation, platform::Orientation::Portrait);
+    EXPECT_EQ(e().view().screen().orientation, platform::Orientation::Portrait);
     EXPECT_EQ(camera->camera->aspect, 0.5625f);
 }
 

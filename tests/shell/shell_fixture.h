@@ -12,6 +12,8 @@
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "shell/music.h"
 #include "shell/ui_controller.h"
 
@@ -74,14 +76,14 @@ struct ShellTest : ::testing::Test {
         content::fresh_process();   // every static of the game at its default
         platform::reset_process();  // a new engine without the registered scenes
         platform::Engine& e = platform::engine();
-        e.register_scene(content::kSplashScene, content::build_splash_scene);
-        e.register_scene(content::kMainMenuScene, content::build_main_menu_scene);
-        e.register_scene(content::kPlayScene, build_stand_in_play_scene);
+        e.scenes().add(content::kSplashScene, content::build_splash_scene);
+        e.scenes().add(content::kMainMenuScene, content::build_main_menu_scene);
+        e.scenes().add(content::kPlayScene, build_stand_in_play_scene);
     }
 
     platform::Engine& e() { return platform::engine(); }
     platform::Prefs& prefs() { return platform::engine().prefs(); }
-    const std::string& scene() { return platform::engine().scene_name(); }
+    const std::string& scene() { return platform::engine().scenes().name(); }
 
     NodeRef find(const std::string& name) { return platform::engine().find(name); }
     NodeRef find_any(const std::string& name) { return platform::engine().find_any(name); }
@@ -91,7 +93,7 @@ struct ShellTest : ::testing::Test {
     void click(const std::string& name) {
         NodeRef b = find(name);
         ASSERT_TRUE(b.alive()) << "no active button " << name;
-        e().click_button(b);
+        e().input().click_button(b);
         run.step();
     }
     void back_key() {
@@ -101,7 +103,7 @@ struct ShellTest : ::testing::Test {
     void slide(const std::string& name, float value) {
         NodeRef s = find(name);
         ASSERT_TRUE(s.alive()) << "no active slider " << name;
-        e().set_slider(s, value);
+        e().input().set_slider(s, value);
     }
     float slider_value(const std::string& name) {
         NodeRef s = find_any(name);
@@ -114,14 +116,14 @@ struct ShellTest : ::testing::Test {
 
     // Loads a scene as the game does (at the end of a frame).
     void load(const std::string& name) {
-        e().load_scene(name);
+        e().scenes().load(name);
         run.step();
         run.step();  // the new scene's first frame
     }
     // From the splash to the main menu on a device that answered the consent question.
     void start_at_main_menu() {
         prefs().set_int("FirstTime", 1);
-        e().load_scene_now(content::kSplashScene);
+        e().scenes().load_now(content::kSplashScene);
         run.run_seconds(3.1);
         ASSERT_EQ(scene(), content::kMainMenuScene);
     }

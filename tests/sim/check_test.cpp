@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "app/sim/sim.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "app/watch/probes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
@@ -34,7 +36,7 @@ class BrokenState : public ::testing::TestWithParam<Corruption> {};
 TEST_P(BrokenState, IsNamedByItsRule) {
     content::set_board_shape({5, 8});
     content::fresh_process();
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     platform::Headless run;
     run.run_seconds(0.5);
     GameManager* gm = app::probes::board();

@@ -1,5 +1,6 @@
 // The magic stick: arming and disarming, choosing a toon, the strike and its timeline, the
 // charge, the gap closing and the merges it makes.
+#include "platform/prefs.h"
 #include "play_fixture.h"
 
 namespace {

@@ -4,6 +4,8 @@
 #include <random>
 
 #include "board/click_grid_colum.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "play_fixture.h"
 
 namespace {
@@ -22,7 +24,7 @@ struct NoDeadEnd : PlayFixture {
     bool click_if_active(const std::string& name) {
         NodeRef b = engine().find(name);
         if (!b) return false;
-        engine().click_button(b);
+        engine().input().click_button(b);
         return true;
     }
 
@@ -130,7 +132,7 @@ struct NoDeadEnd : PlayFixture {
             if (HasFatalFailure()) return;
             if (AppController::IsGameOverFound) {
                 ++games;
-                engine().load_scene_now(content::kPlayScene);
+                engine().scenes().load_now(content::kPlayScene);
                 run.step();
                 wait_checked(0.3);
             }

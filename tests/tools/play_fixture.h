@@ -14,6 +14,9 @@
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "shell/ui_controller.h"
 
 using platform::engine;
@@ -33,7 +36,7 @@ struct PlayFixture : ::testing::Test {
     // first-run bonus; `returning` marks it as given so tests count charges exactly.
     void start(bool returning = true) {
         if (returning && !engine().prefs().has("MessagePopUp")) engine().prefs().set_int("MessagePopUp", 1);
-        engine().load_scene_now(content::kPlayScene);
+        engine().scenes().load_now(content::kPlayScene);
         run.step();
     }
     // Starts and waits for the first holder toon.
@@ -95,18 +98,18 @@ struct PlayFixture : ::testing::Test {
     void frames(int n) { run.run_frames(n); }
 
     // ---- hands ----
-    platform::Vec2 screen_of(NodeRef node) { return engine().world_to_screen(node->world_position()); }
+    platform::Vec2 screen_of(NodeRef node) { return engine().view().world_to_screen(node->world_position()); }
     void click(const std::string& name) {
         NodeRef b = engine().find(name);
         ASSERT_TRUE(b) << "no active button " << name;
-        engine().click_button(b);
+        engine().input().click_button(b);
     }
     void press_button(const std::string& name) {
         NodeRef b = engine().find(name);
         ASSERT_TRUE(b) << "no active button " << name;
-        engine().press_button(b);
+        engine().input().press_button(b);
     }
-    void release_button(const std::string& name) { engine().release_button(engine().find_any(name)); }
+    void release_button(const std::string& name) { engine().input().release_button(engine().find_any(name)); }
     // Press on column c, one frame, release, one frame.
     void shoot(int c) {
         run.pointer_to(screen_of(tile(c, rows() / 2)));

@@ -2,6 +2,7 @@
 // press-and-hold steppers, buying, the video button, and the largest int.
 #include <climits>
 
+#include "platform/prefs.h"
 #include "play_fixture.h"
 
 namespace {

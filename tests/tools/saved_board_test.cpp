@@ -3,6 +3,9 @@
 // and deleted.
 #include <algorithm>
 
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "play_fixture.h"
 
 namespace {
@@ -109,7 +112,7 @@ TEST_F(SavedBoard, QuitSavesThenLogsAndTheHomeButtonSavesThenLoadsTheMainMenu) {
     click("HomeButton");
     EXPECT_EQ(entry(1), "GridTile_c1_r7,6");
     run.step();
-    EXPECT_EQ(engine().scene_name(), content::kMainMenuScene);
+    EXPECT_EQ(engine().scenes().name(), content::kMainMenuScene);
 }
 
 TEST_F(SavedBoard, GameOverErasesTheSavedBoard) {
@@ -145,7 +148,7 @@ TEST_F(SavedBoard, LeavingDuringTheGameOverClearingDoesNotBringTheLostBoardBack)
         wait(0.2 + 1.4 + 0.1);  // the test has found the game over; the clearing has not begun
         ASSERT_TRUE(AppController::IsGameOverFound);
         ASSERT_EQ(number_at(0, 0), 1024);
-        if (std::string(tc.how) == "home") engine().click_button(engine().find("HomeButton"));
+        if (std::string(tc.how) == "home") engine().input().click_button(engine().find("HomeButton"));
         else if (std::string(tc.how) == "pause") engine().pause(true);
         else engine().quit();
         run.step();

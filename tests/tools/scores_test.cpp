@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/prefs.h"
 #include "play_fixture.h"
 
 namespace {

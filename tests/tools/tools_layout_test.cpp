@@ -1,6 +1,8 @@
 // The tools' part of the play scene: every button is there, bound to an operation the board
 // controller publishes, big enough for a thumb, and clear of the holder, the banner and
 // each other.
+#include "platform/ui_layout.h"
+#include "platform/view.h"
 #include "render/renderer.h"
 #include "play_fixture.h"
 
@@ -14,9 +16,9 @@ struct ScreenBox {
 
 struct ToolsLayout : PlayFixture {
     ScreenBox box(const std::string& name) {
-        ScreenBox b;
-        EXPECT_TRUE(engine().ui_rect(engine().find_any(name), b.x, b.y, b.w, b.h)) << name;
-        return b;
+        const std::optional<platform::UiRect> r = engine().ui().rect_of(engine().find_any(name));
+        EXPECT_TRUE(r) << name;
+        return r ? ScreenBox{r->x, r->y, r->w, r->h} : ScreenBox{};
     }
 };
 
@@ -51,13 +53,13 @@ TEST_F(ToolsLayout, TheToolBarStaysClearOfTheHolderTheBannerAndItself) {
     for (platform::Screen screen : {platform::Screen{1080, 1920}, platform::Screen{1080, 2400}, platform::Screen{1536, 2048}}) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         content::fresh_process();
-        engine().screen() = screen;
+        engine().view().screen() = screen;
         start_and_settle();
         const ScreenBox whole{0, 0, static_cast<float>(screen.width),
                               static_cast<float>(screen.height) - render::banner_height(screen.width, screen.height)};
         platform::Node* holder = gm().TempToonTileHolder.get();
-        const platform::Vec2 c = engine().world_to_screen(holder->world_position());
-        const float ppu = static_cast<float>(screen.height) / (2 * engine().main_camera()->camera->ortho_size);
+        const platform::Vec2 c = engine().view().world_to_screen(holder->world_position());
+        const float ppu = static_cast<float>(screen.height) / (2 * engine().view().main_camera()->camera->ortho_size);
         const ScreenBox holder_box{c.x - holder->sprite->size.x * ppu / 2, c.y - holder->sprite->size.y * ppu / 2,
                                    holder->sprite->size.x * ppu, holder->sprite->size.y * ppu};
         for (size_t i = 0; i < kToolBar.size(); ++i) {

@@ -1,5 +1,6 @@
 // Undo: snapshots per shot, walking back shot by shot, the pop-up, the charge and the store,
 // and the windows in which a shot is still being resolved.
+#include "platform/prefs.h"
 #include "play_fixture.h"
 
 namespace {

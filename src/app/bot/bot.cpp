@@ -18,6 +18,10 @@
 #include "board/game_manager.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "shell/ui_controller.h"
 
 namespace app {
@@ -57,7 +61,7 @@ bool dialog_open(const GameManager& gm) {
 
 void shoot(platform::Headless& run, const GameManager& gm, int column) {
     Node* col = gm.GridAll_Colunmlist[static_cast<size_t>(column)].get();
-    run.pointer_to(engine().world_to_screen(col->world_position()));
+    run.pointer_to(engine().view().world_to_screen(col->world_position()));
     run.pointer_down();
     run.step();
     run.pointer_up();
@@ -67,12 +71,12 @@ void shoot(platform::Headless& run, const GameManager& gm, int column) {
 bool click(const char* name) {
     NodeRef b = engine().find(name);
     if (!b) return false;
-    engine().click_button(b);
+    engine().input().click_button(b);
     return true;
 }
 
 void tap_world(platform::Headless& run, platform::Vec3 where) {
-    run.pointer_to(engine().world_to_screen(where));
+    run.pointer_to(engine().view().world_to_screen(where));
     run.pointer_down();
     run.step();
     run.pointer_up();
@@ -124,7 +128,7 @@ GameResult play_one(const Options& opt, uint64_t seed) {
     content::fresh_process();
     content::set_board_shape(opt.shape);
     engine().random().seed_with(seed);
-    engine().load_scene_now(content::kPlayScene);
+    engine().scenes().load_now(content::kPlayScene);
     platform::Headless run;
     platform::Random rng(seed * 7919 + 13);
     GameResult result;

@@ -14,7 +14,14 @@
 #include "app/watch/probes.h"
 #include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "platform/ads.h"
+#include "platform/draw_list.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/ui_layout.h"
+#include "platform/view.h"
 
 namespace app::monkey {
 
@@ -30,7 +37,7 @@ std::string point_line(const char* verb, int x, int y) {
 
 // Whole pixel inside the screen, or false.
 bool on_screen(platform::Vec2 p, int& x, int& y) {
-    const auto& screen = engine().screen();
+    const auto& screen = engine().view().screen();
     x = static_cast<int>(p.x);
     y = static_cast<int>(p.y);
     return p.x >= 0 && p.y >= 0 && x < screen.width && y < screen.height;
@@ -46,10 +53,10 @@ void collect_widgets(const Node& n, std::vector<Widget>& buttons, std::vector<Wi
     if (!n.active_in_hierarchy() || n.removal_pending()) return;
     const bool button = n.button && n.button->interactable;
     if (button || n.slider) {
-        float x, y, w, h;
         int px, py;
-        if (engine().ui_rect(n.self(), x, y, w, h) && on_screen({x + w / 2, y + h / 2}, px, py) &&
-            engine().ui_at({static_cast<float>(px), static_cast<float>(py)}) == n.self()) {
+        const std::optional<platform::UiRect> r = engine().ui().rect_of(n.self());
+        if (r && on_screen({r->x + r->w / 2, r->y + r->h / 2}, px, py) &&
+            engine().hits().ui_at({static_cast<float>(px), static_cast<float>(py)}) == n.self()) {
             Widget widget{n.self(), px, py};
             (button ? buttons : sliders).push_back(widget);
         }
@@ -151,7 +158,7 @@ private:
     }
 
     platform::Vec2 random_point() {
-        const auto& screen = engine().screen();
+        const auto& screen = engine().view().screen();
         return {static_cast<float>(rng_.range(0, screen.width)), static_cast<float>(rng_.range(0, screen.height))};
     }
 
@@ -178,7 +185,7 @@ private:
         sliders_.clear();
         hot_spots_.clear();
         toons_.clear();
-        for (NodeRef root : engine().roots())
+        for (NodeRef root : engine().tree().roots())
             if (const Node* r = root.get()) collect_widgets(*r, buttons_, sliders_);
         for (const auto* widgets : {&buttons_, &sliders_})
             for (const Widget& w : *widgets) hot_spots_.push_back({static_cast<float>(w.x), static_cast<float>(w.y)});
@@ -186,7 +193,7 @@ private:
         ad_showing_ = e.ads().overlay().showing != platform::AdKind::None;
         if (ad_showing_) {
             float x, y, size;
-            platform::DrawList::ad_close_rect(e.screen().width, e.screen().height, x, y, size);
+            platform::DrawList::ad_close_rect(e.view().screen().width, e.view().screen().height, x, y, size);
             hot_spots_.push_back({x + size / 2, y + size / 2});
         }
         const GameManager* gm = probes::board();
@@ -198,14 +205,14 @@ private:
         for (int c = 0; c < columns_; ++c) {
             const Node* column = gm->GridAll_Colunmlist[static_cast<size_t>(c)].get();
             if (!column) continue;
-            hot_spots_.push_back(e.world_to_screen(column->world_position()));
+            hot_spots_.push_back(e.view().world_to_screen(column->world_position()));
             for (int j = 0; j < column->child_count(); ++j)
                 if (column->child(j)->child_count() > 0) {
                     toons_.emplace_back(c, j);
-                    hot_spots_.push_back(e.world_to_screen(column->child(j)->child(0)->world_position()));
+                    hot_spots_.push_back(e.view().world_to_screen(column->child(j)->child(0)->world_position()));
                 }
         }
-        if (const Node* holder = gm->TempToonTileHolder.get()) hot_spots_.push_back(e.world_to_screen(holder->world_position()));
+        if (const Node* holder = gm->TempToonTileHolder.get()) hot_spots_.push_back(e.view().world_to_screen(holder->world_position()));
     }
 
     platform::Random rng_;
@@ -226,7 +233,7 @@ struct Seen {
 };
 
 void note_what_was_reached(Report& report, Seen& seen) {
-    ++report.scene_actions[engine().scene_name()];
+    ++report.scene_actions[engine().scenes().name()];
     const GameManager* gm = probes::board();
     const bool over = gm && AppController::IsGameOverFound;
     const bool great_job = gm && platform::active_in_hierarchy(gm->GreatJobTargetShowDB);

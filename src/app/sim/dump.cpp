@@ -9,6 +9,8 @@
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "shell/ui_controller.h"
 
 namespace app::sim {
@@ -130,7 +132,7 @@ void time_section(Json& j, const SinceLastDump&) { j.value(engine().time()); }
 
 void frame_section(Json& j, const SinceLastDump&) { j.value(static_cast<int>(engine().frame_count())); }
 
-void scene_section(Json& j, const SinceLastDump&) { j.value(engine().scene_name()); }
+void scene_section(Json& j, const SinceLastDump&) { j.value(engine().scenes().name()); }
 
 // Per column, bottom to top: the number of each grid tile's toon, 0 when empty.
 void board_section(Json& j, const SinceLastDump&) {

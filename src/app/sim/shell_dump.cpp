@@ -6,7 +6,9 @@
 
 #include "app/sim/dump.h"
 #include "board/app_controller.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/view.h"
 #include "shell/camera_multi_resolution.h"
 #include "shell/splash.h"
 #include "shell/ui_controller.h"
@@ -27,7 +29,7 @@ void for_each_node(const std::function<void(Node&)>& visit) {
         for (NodeRef kid : n.children())
             if (Node* k = kid.get()) walk(*k);
     };
-    for (NodeRef root : engine().roots())
+    for (NodeRef root : engine().tree().roots())
         if (Node* r = root.get()) walk(*r);
 }
 
@@ -77,13 +79,13 @@ void match_section(Json& j, const SinceLastDump&) {
     Node* canvas = nullptr;
     if (const CameraMultiResolution* adapt = first_script<CameraMultiResolution>()) canvas = adapt->canvas1.get();
     if (!canvas || !canvas->canvas)
-        for (NodeRef root : engine().roots())
+        for (NodeRef root : engine().tree().roots())
             if (Node* r = root.get(); r && r->canvas && !canvas) canvas = r;
     canvas && canvas->canvas ? j.value(static_cast<double>(canvas->canvas->match)) : j.null();
 }
 
 void ortho_size_section(Json& j, const SinceLastDump&) {
-    Node* camera = engine().main_camera().get();
+    Node* camera = engine().view().main_camera().get();
     camera ? j.value(static_cast<double>(camera->camera->ortho_size)) : j.null();
 }
 

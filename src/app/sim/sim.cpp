@@ -20,7 +20,14 @@
 #include "board/toone_holder_click.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/draw_list_builder.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scenes.h"
+#include "platform/view.h"
 #include "render/png.h"
 #include "render/renderer.h"
 
@@ -222,7 +229,7 @@ T* find_script_in(const Node& node) {
 
 template <class T>
 T* find_script() {
-    for (NodeRef root : engine().roots())
+    for (NodeRef root : engine().tree().roots())
         if (Node* n = root.get())
             if (T* found = find_script_in<T>(*n)) return found;
     return nullptr;
@@ -251,7 +258,7 @@ public:
         content::fresh_process();
         platform::Engine& e = engine();
         e.log().set_capture(true);
-        if (!e.has_scene(scene)) return "no scene named '" + scene + "'";
+        if (!e.scenes().has(scene)) return "no scene named '" + scene + "'";
         if (options_.prefs_file) {
             const bool existed = std::filesystem::exists(*options_.prefs_file);
             e.prefs().attach_file(*options_.prefs_file, &e.log());
@@ -264,9 +271,9 @@ public:
         }
         e.random().seed_with(options_.seed + static_cast<uint64_t>(restarts_));
         content::set_board_shape({options_.columns, options_.rows});
-        e.screen().width = options_.screen_width;
-        e.screen().height = options_.screen_height;
-        e.load_scene_now(scene);
+        e.view().screen().width = options_.screen_width;
+        e.view().screen().height = options_.screen_height;
+        e.scenes().load_now(scene);
         run_ = platform::Headless(options_.dt);
         if (watch_) watch_->reset();
         return std::nullopt;
@@ -275,8 +282,8 @@ public:
     void execute(const Command& cmd) {
         const std::string& v = cmd.verb;
         if (v == "scene") {
-            if (!engine().has_scene(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
-            engine().load_scene(cmd.args[0]);
+            if (!engine().scenes().has(cmd.args[0])) throw RunError{"no scene named '" + cmd.args[0] + "'"};
+            engine().scenes().load(cmd.args[0]);
         } else if (v == "wait") {
             seconds(cmd.seconds);
         } else if (v == "frames") {
@@ -306,9 +313,9 @@ public:
         } else if (v == "click" || v == "down" || v == "up") {
             NodeRef button = engine().find(cmd.args[0]);
             if (!button || !button->button) throw RunError{"no active button named '" + cmd.args[0] + "'"};
-            if (v == "click") engine().click_button(button);
-            else if (v == "down") engine().press_button(button);
-            else engine().release_button(button);
+            if (v == "click") engine().input().click_button(button);
+            else if (v == "down") engine().input().press_button(button);
+            else engine().input().release_button(button);
         } else if (v == "key") {
             run_.key(platform::kBackKey);
         } else if (v == "pause") {
@@ -337,7 +344,7 @@ public:
             // Drawn twice: the renderer draws a picture whose size changed since its previous
             // frame from a nearby cached size, and a still picture at its exact size.
             platform::DrawList list;
-            engine().build_draw_list(list);
+            platform::build_draw_list(engine(), list);
             render::Image picture;
             render::render(list, picture);
             render::render(list, picture);
@@ -347,7 +354,7 @@ public:
         } else if (v == "slide") {
             NodeRef slider = engine().find(cmd.args[0]);
             if (!slider || !slider->slider) throw RunError{"no active slider named '" + cmd.args[0] + "'"};
-            engine().set_slider(slider, static_cast<float>(cmd.seconds));
+            engine().input().set_slider(slider, static_cast<float>(cmd.seconds));
         }
     }
 
@@ -371,7 +378,7 @@ private:
 
     // Whole frames until that much time has passed, as the headless backend counts them.
     void seconds(double s) {
-        const double end = engine().time() + s - platform::Engine::kTimeEpsilon;
+        const double end = engine().time() + s - platform::Clock::kEpsilon;
         while (engine().time() < end && !engine().quit_requested()) step();
     }
 
@@ -419,7 +426,7 @@ private:
     }
 
     platform::Vec2 screen_point(int x, int y) const {
-        const auto& screen = engine().screen();
+        const auto& screen = engine().view().screen();
         if (x >= screen.width || y >= screen.height)
             throw RunError{"the point " + std::to_string(x) + " " + std::to_string(y) + " is off the screen (" +
                            std::to_string(screen.width) + "x" + std::to_string(screen.height) + ")"};
@@ -429,7 +436,7 @@ private:
     GameManager& board() const {
         Node* n = engine().find("GameManager").get();
         GameManager* gm = n ? n->get_script<GameManager>() : nullptr;
-        if (!gm) throw RunError{"the scene '" + engine().scene_name() + "' has no board"};
+        if (!gm) throw RunError{"the scene '" + engine().scenes().name() + "' has no board"};
         return *gm;
     }
 
@@ -448,29 +455,29 @@ private:
         return col.child(j);
     }
 
-    platform::Vec2 column_point(int c) const { return engine().world_to_screen(column(c).world_position()); }
+    platform::Vec2 column_point(int c) const { return engine().view().world_to_screen(column(c).world_position()); }
 
     platform::Vec2 holder_point() const {
         TooneHolderClick* area = find_script<TooneHolderClick>();
-        if (!area) throw RunError{"the scene '" + engine().scene_name() + "' has no holder tap area"};
-        return engine().world_to_screen(area->node().world_position());
+        if (!area) throw RunError{"the scene '" + engine().scenes().name() + "' has no holder tap area"};
+        return engine().view().world_to_screen(area->node().world_position());
     }
 
     platform::Vec2 toon_point(int c, int j) const {
         NodeRef t = tile(c, j);
         if (t->child_count() == 0)
             throw RunError{"no toon in column " + std::to_string(c) + " tile " + std::to_string(j)};
-        return engine().world_to_screen(t->child(0)->world_position());
+        return engine().view().world_to_screen(t->child(0)->world_position());
     }
 
     // A screen point over which no collider lies.
     platform::Vec2 empty_point() const {
-        const auto& screen = engine().screen();
+        const auto& screen = engine().view().screen();
         for (int gy = 0; gy <= 40; ++gy)
             for (int gx = 0; gx <= 20; ++gx) {
                 platform::Vec2 p{static_cast<float>(screen.width) * static_cast<float>(gx) / 20.0f,
                                  static_cast<float>(screen.height) * static_cast<float>(gy) / 40.0f};
-                if (engine().colliders_at(engine().screen_to_world(p).xy()).empty()) return p;
+                if (engine().hits().colliders_at(engine().view().screen_to_world(p).xy()).empty()) return p;
             }
         throw RunError{"no point of the screen is free of colliders"};
     }

@@ -8,6 +8,10 @@
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
+#include "platform/ads.h"
+#include "platform/engine.h"
+#include "platform/hit_tests.h"
+#include "platform/view.h"
 #include "shell/ui_controller.h"
 
 namespace app::probes {
@@ -24,17 +28,17 @@ bool press_reaches(NodeRef target) {
     Node* n = target.get();
     if (!n) return false;
     const platform::Engine& e = engine();
-    const platform::Vec2 pixel = e.world_to_screen(n->world_position());
-    const auto& screen = e.screen();
+    const platform::Vec2 pixel = e.view().world_to_screen(n->world_position());
+    const auto& screen = e.view().screen();
     if (pixel.x < 0 || pixel.y < 0 || pixel.x >= static_cast<float>(screen.width) ||
         pixel.y >= static_cast<float>(screen.height))
         return false;
-    return !e.ui_at(pixel) && e.first_collider_at(e.screen_to_world(pixel).xy()) == target;
+    return !e.hits().ui_at(pixel) && e.hits().first_collider_at(e.view().screen_to_world(pixel).xy()) == target;
 }
 
 template <class T>
 T* root_script() {
-    for (NodeRef root : engine().roots())
+    for (NodeRef root : engine().tree().roots())
         if (Node* n = root.get(); n && !n->removal_pending() && n->active_in_hierarchy())
             if (T* t = n->get_script<T>()) return t;
     return nullptr;

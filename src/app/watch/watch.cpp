@@ -38,7 +38,7 @@ std::string broken_kind(const GameManager& gm, const Node& toon, const std::stri
 // Toons in flight: top-level nodes with a toon script.
 template <class Visit>
 void for_each_free_toon(Visit visit) {
-    for (NodeRef root : engine().roots())
+    for (NodeRef root : engine().tree().roots())
         if (Node* n = root.get(); n && !n->removal_pending() && n->get_script<ToonCharacterTile>()) visit(*n);
 }
 
@@ -163,7 +163,7 @@ std::string Watch::after_frame() {
     std::vector<double> look = board_look(*gm);
     if (look != last_ || probes::dialog_showing(gm)) quiet_since_ = now;
     last_ = std::move(look);
-    if (now - quiet_since_ < kStillSeconds - platform::Engine::kTimeEpsilon || probes::player_can_shoot(*gm)) return "";
+    if (now - quiet_since_ < kStillSeconds - platform::Clock::kEpsilon || probes::player_can_shoot(*gm)) return "";
     return "the board has been still for " + std::to_string(static_cast<int>(kStillSeconds)) +
            " s with no dialog on screen, yet it takes no shot and shows no game-over dialog (" + probes::switches() +
            ")";

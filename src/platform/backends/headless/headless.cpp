@@ -3,6 +3,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/draw_list_builder.h"
+#include "platform/engine.h"
+
 namespace platform {
 
 void Headless::pointer_down() {
@@ -18,7 +21,7 @@ void Headless::pointer_up() {
 
 void Headless::step() {
     engine().frame(dt_, input_);
-    auto played = engine().take_played_sounds();
+    auto played = engine().audio().take_played();
     sounds_.insert(sounds_.end(), played.begin(), played.end());
     input_.pointer_down = input_.pointer_up = false;
     input_.keys_down.clear();
@@ -29,17 +32,17 @@ void Headless::run_frames(int frames) {
 }
 
 void Headless::run_seconds(double seconds) {
-    double end = engine().time() + seconds - Engine::kTimeEpsilon;
+    double end = engine().time() + seconds - Clock::kEpsilon;
     while (engine().time() < end && !engine().quit_requested()) step();
 }
 
 const DrawList& Headless::draw_list() {
-    engine().build_draw_list(list_);
+    build_draw_list(engine(), list_);
     return list_;
 }
 
 std::vector<PlayedSound> Headless::take_sounds() {
-    auto played = engine().take_played_sounds();
+    auto played = engine().audio().take_played();
     sounds_.insert(sounds_.end(), played.begin(), played.end());
     return std::exchange(sounds_, {});
 }

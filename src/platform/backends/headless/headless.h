@@ -5,8 +5,9 @@
 
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/draw_list.h"
-#include "platform/engine.h"
+#include "platform/input.h"
 
 namespace platform {
 

@@ -11,9 +11,13 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/audio.h"
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/draw_list_builder.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/log.h"
+#include "platform/view.h"
 
 namespace platform::sdl {
 
@@ -229,7 +233,7 @@ void Window::start_first_frame() {
     if (options_.fullscreen) return;
     first_frame_w_ = options_.width;
     first_frame_h_ = options_.height;
-    Screen& screen = engine().screen();
+    Screen& screen = engine().view().screen();
     screen.width = first_frame_w_;
     screen.height = first_frame_h_;
     try {
@@ -237,7 +241,7 @@ void Window::start_first_frame() {
             Engine& eng = engine();
             eng.frame(0, input_.next_frame());
             input_.frame_done();
-            eng.build_draw_list(list_);
+            build_draw_list(eng, list_);
             // There is no texture yet: the pixels wait in a picture of their own.
             first_frame_.assign(static_cast<size_t>(first_frame_w_) * first_frame_h_ * 4, 0);
             hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
@@ -329,7 +333,7 @@ void Window::update_screen_size() {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixel_w_ = std::max(1, w);
     pixel_h_ = std::max(1, h);
-    Screen& screen = engine().screen();
+    Screen& screen = engine().view().screen();
     screen.width = pixel_w_;
     screen.height = pixel_h_;
 }
@@ -425,11 +429,11 @@ void Window::wait_events(Clock::time_point deadline) {
 
 void Window::feed_audio() {
     Engine& eng = engine();
-    std::vector<PlayedSound> played = eng.take_played_sounds();
+    std::vector<PlayedSound> played = eng.audio().take_played();
     if (!mixer_.is_open() || !hooks_.clip) return;
     for (const PlayedSound& s : played) mixer_.play(hooks_.clip(s.clip), s.volume);
 
-    std::vector<PlayedSound> music = eng.music_playing();
+    std::vector<PlayedSound> music = eng.audio().music_playing();
     bool same = music.size() == music_.size();
     for (size_t i = 0; same && i < music.size(); ++i)
         same = music[i].source == music_[i].source && music[i].clip == music_[i].clip && music[i].volume == music_[i].volume;
@@ -526,14 +530,14 @@ void Window::run() {
         if (eng.quit_requested()) break;
         feed_audio();
 
-        const bool keep_awake = eng.screen().sleep == SleepTimeout::NeverSleep;
+        const bool keep_awake = eng.view().screen().sleep == SleepTimeout::NeverSleep;
         if (keep_awake == screensaver_allowed_) {
             screensaver_allowed_ = !keep_awake;
             if (keep_awake) SDL_DisableScreenSaver();
             else SDL_EnableScreenSaver();
         }
 
-        eng.build_draw_list(list_);
+        build_draw_list(eng, list_);
         draw_frame();
         if (!changed_.empty() || exposed_) {
             if (!changed_.empty()) ++frames_drawn_;

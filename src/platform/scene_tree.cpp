@@ -1,0 +1,249 @@
+#include "platform/scene_tree.h"
+
+#include <algorithm>
+
+namespace platform {
+
+SceneTree::SceneTree() { slots_.emplace_back(); }  // index 0 is "none"
+
+SceneTree::~SceneTree() { clear(); }
+
+void SceneTree::clear() {
+    // While the nodes are destroyed every handle already reads as none.
+    std::vector<Slot> slots = std::move(slots_);
+    slots_.clear();
+    roots_.clear();
+    scripts_.clear();
+    pending_removals_.clear();
+    slots.clear();
+}
+
+// ---------------------------------------------------------------- nodes
+
+NodeRef SceneTree::allocate(const std::string& name) {
+    uint32_t index;
+    if (!free_slots_.empty()) {
+        index = free_slots_.back();
+        free_slots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.node = std::make_unique<Node>();
+    NodeRef ref{index, slot.generation};
+    slot.node->self_ = ref;
+    slot.node->name = name;
+    slot.node->serial_ = next_serial_++;
+    ++live_nodes_;
+    return ref;
+}
+
+NodeRef SceneTree::create(const std::string& name, NodeRef parent) {
+    NodeRef ref = allocate(name);
+    attach(*ref.get(), parent);
+    return ref;
+}
+
+void SceneTree::attach(Node& node, NodeRef parent) {
+    if (Node* p = parent.get()) {
+        p->children_.push_back(node.self_);
+        node.parent_ = parent;
+    } else {
+        roots_.push_back(node.self_);
+        node.parent_ = {};
+    }
+}
+
+void SceneTree::detach_from_parent(Node& node) {
+    auto& list = node.parent_ ? node.parent_->children_ : roots_;
+    list.erase(std::remove(list.begin(), list.end(), node.self_), list.end());
+    node.parent_ = {};
+}
+
+NodeRef SceneTree::copy(NodeRef source, NodeRef parent) {
+    Node* src = source.get();
+    if (!src) return {};
+    ++building_;
+    std::function<NodeRef(const Node&, NodeRef)> copy_tree = [&](const Node& from, NodeRef under) {
+        NodeRef ref = create(from.name, under);
+        Node& to = *ref.get();
+        to.active_ = from.active_;
+        to.local_position = from.local_position;
+        to.local_scale = from.local_scale;
+        to.rotation_deg = from.rotation_deg;
+        static_cast<NodeParts&>(to) = from;
+        for (auto& s : from.scripts_) {
+            auto c = s->clone();
+            c->created_ = c->started_ = false;
+            to.attach_script(std::move(c));
+        }
+        std::vector<NodeRef> kids = from.children_;
+        for (NodeRef k : kids)
+            if (Node* kn = k.get()) copy_tree(*kn, ref);
+        return ref;
+    };
+    NodeRef root = copy_tree(*src, parent);
+    root->name += "(Clone)";
+    --building_;
+    if (building_ == 0) fire_created(*root.get());
+    return root;
+}
+
+void SceneTree::remove(NodeRef ref) {
+    Node* n = ref.get();
+    if (!n || n->removal_pending_) return;
+    n->removal_pending_ = true;
+    pending_removals_.push_back(ref);
+}
+
+NodeRef SceneTree::find(const std::string& name) const {
+    const Node* best = nullptr;
+    for (const Slot& s : slots_)
+        if (s.node && s.node->name == name && s.node->active_in_hierarchy() &&
+            (!best || s.node->serial_ < best->serial_))
+            best = s.node.get();
+    return best ? best->self_ : NodeRef{};
+}
+
+NodeRef SceneTree::find_any(const std::string& name) const {
+    const Node* best = nullptr;
+    for (const Slot& s : slots_)
+        if (s.node && s.node->name == name && (!best || s.node->serial_ < best->serial_)) best = s.node.get();
+    return best ? best->self_ : NodeRef{};
+}
+
+void SceneTree::keep_across_scene_loads(NodeRef ref) {
+    Node* n = ref.get();
+    if (!n) return;
+    if (n->parent_) n->set_parent({}, true);
+    n->survives_ = true;
+}
+
+void SceneTree::end_build() {
+    if (building_ == 0 || --building_ > 0) return;
+    std::vector<NodeRef> roots = roots_;
+    for (NodeRef r : roots)
+        if (Node* n = r.get()) fire_created(*n);
+}
+
+// ---------------------------------------------------------------- scripts
+
+void SceneTree::register_script(Node& node, Script& s) {
+    s.self_ = node.self_;
+    s.serial_ = next_serial_++;
+    scripts_.emplace_back(&s, node.self_);
+    if (building_ == 0 && node.active_in_hierarchy()) {
+        s.created_ = true;
+        s.on_create();
+        if (node.self_.alive()) s.on_enable();
+    }
+}
+
+void SceneTree::fire_created(Node& root) {
+    if (!root.active_in_hierarchy()) return;
+    std::function<void(Node&)> walk = [&](Node& n) {
+        if (!n.active_) return;
+        if (n.animator) { n.animator->time = 0; n.animator->ended = false; }
+        for (size_t i = 0; i < n.scripts_.size(); ++i) {
+            Script& s = *n.scripts_[i];
+            if (s.created_) continue;
+            s.created_ = true;
+            s.on_create();
+            s.on_enable();
+        }
+        std::vector<NodeRef> kids = n.children_;
+        for (NodeRef k : kids)
+            if (Node* kn = k.get()) walk(*kn);
+    };
+    walk(root);
+}
+
+void SceneTree::refresh_active(Node& node, bool was_active) {
+    bool now_active = node.active_in_hierarchy();
+    if (was_active == now_active || building_ > 0) return;
+    std::function<void(Node&, bool)> walk = [&](Node& n, bool is_root) {
+        if (!is_root && !n.active_) return;
+        if (now_active && n.animator) { n.animator->time = 0; n.animator->ended = false; }
+        for (size_t i = 0; i < n.scripts_.size(); ++i) {
+            Script& s = *n.scripts_[i];
+            if (now_active) {
+                if (!s.created_) { s.created_ = true; s.on_create(); }
+                s.on_enable();
+            } else if (s.created_) {
+                s.on_disable();
+            }
+        }
+        std::vector<NodeRef> kids = n.children_;
+        for (NodeRef k : kids)
+            if (Node* kn = k.get()) walk(*kn, false);
+    };
+    walk(node, true);
+}
+
+void SceneTree::update_scripts() {
+    const size_t n = scripts_.size();
+    for (size_t i = 0; i < n; ++i) {
+        auto [s, ref] = scripts_[i];
+        Node* node = ref.get();
+        if (!node || !s->created_ || s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
+        s->started_ = true;
+        s->on_start();
+    }
+    for (size_t i = 0; i < n; ++i) {
+        auto [s, ref] = scripts_[i];
+        Node* node = ref.get();
+        if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
+        s->on_update();
+    }
+}
+
+// ---------------------------------------------------------------- freeing
+
+void SceneTree::free_subtree(NodeRef ref) {
+    Node* root = ref.get();
+    if (!root) return;
+    if (root->active_in_hierarchy()) {
+        root->active_ = false;  // the subtree goes inactive: scripts see on_disable
+        refresh_active(*root, true);
+    }
+    if ((root = ref.get()) == nullptr) return;
+    std::vector<NodeRef> doomed;
+    std::function<void(Node&)> collect = [&](Node& n) {
+        doomed.push_back(n.self_);
+        for (NodeRef k : n.children_)
+            if (Node* kn = k.get()) collect(*kn);
+    };
+    collect(*root);
+    detach_from_parent(*root);
+    if (on_free) on_free(doomed);
+    for (NodeRef d : doomed) {
+        Slot& slot = slots_[d.index];
+        std::unique_ptr<Node> dead = std::move(slot.node);
+        ++slot.generation;
+        free_slots_.push_back(d.index);
+        --live_nodes_;
+        dead.reset();
+    }
+    scripts_dirty_ = true;
+}
+
+void SceneTree::flush_removals() {
+    while (!pending_removals_.empty()) {
+        std::vector<NodeRef> batch = std::move(pending_removals_);
+        pending_removals_.clear();
+        for (NodeRef r : batch) free_subtree(r);
+    }
+    if (scripts_dirty_) {
+        std::erase_if(scripts_, [](auto& e) { return !e.second.alive(); });
+        scripts_dirty_ = false;
+    }
+}
+
+void SceneTree::free_all_but_survivors() {
+    std::vector<NodeRef> old = roots_;
+    for (NodeRef r : old)
+        if (Node* n = r.get(); n && !n->survives_) free_subtree(r);
+}
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+// The scene tree: every node in a slot addressed by weak handles, the tree of parents and
+// children, the scripts in creation order, and removals that wait for the end of the frame.
+//
+// A removed node stays its parent's child until flush_removals() frees it at the end of the
+// frame; from then on every handle to it reads as none (a freed slot gets a new generation).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/node.h"
+#include "platform/node_ref.h"
+#include "platform/script.h"
+
+namespace platform {
+
+class SceneTree {
+public:
+    SceneTree();
+    ~SceneTree();
+    SceneTree(const SceneTree&) = delete;
+    SceneTree& operator=(const SceneTree&) = delete;
+
+    // ---- nodes ----
+    // While a build scope is open, scripts added to nodes are not created yet; closing the
+    // outermost scope creates and enables them, tree by tree (scenes and copies build so,
+    // so that a script's fields are set before its first event).
+    void begin_build() { ++building_; }
+    void end_build();
+    NodeRef create(const std::string& name, NodeRef parent = {});
+    // Deep copy of a node and its subtree with their parts and scripts (field values
+    // included); the copy is named "<name>(Clone)" and placed under `parent` at the
+    // source's local position. Its scripts are created at once when it is active.
+    NodeRef copy(NodeRef source, NodeRef parent = {});
+    // Removal at the end of the frame; until then the node is still its parent's child.
+    // Removing twice is harmless.
+    void remove(NodeRef node);
+    // First node active in the hierarchy with this name, in creation order.
+    NodeRef find(const std::string& name) const;
+    // Any node with this name, active or not.
+    NodeRef find_any(const std::string& name) const;
+    void keep_across_scene_loads(NodeRef node);  // moves it to the top level
+    const std::vector<NodeRef>& roots() const { return roots_; }
+    int node_count() const { return live_nodes_; }
+    Node* resolve(NodeRef ref) const {
+        if (ref.index == 0 || ref.index >= slots_.size()) return nullptr;
+        const Slot& s = slots_[ref.index];
+        return s.generation == ref.generation ? s.node.get() : nullptr;
+    }
+    // The live node in a slot (a draw item names its node so).
+    const Node& at_slot(uint32_t index) const { return *slots_[index].node; }
+    // Calls f(const Node&) on every live node, in slot order.
+    template <class F>
+    void each_node(F&& f) const {
+        for (const Slot& s : slots_)
+            if (s.node) f(*s.node);
+    }
+
+    // ---- scripts ----
+    // Pending starts, then every script's every-frame step, in creation order. Scripts
+    // added during the walk wait for the next frame.
+    void update_scripts();
+    // Calls f(Script&) on every created script of a node active in the hierarchy, in
+    // creation order (app pause and quit).
+    template <class F>
+    void each_active_script(F&& f) {
+        const size_t n = scripts_.size();
+        for (size_t i = 0; i < n; ++i) {
+            auto [s, ref] = scripts_[i];
+            Node* node = ref.get();
+            if (node && s->created_ && node->active_in_hierarchy()) f(*s);
+        }
+    }
+
+    // ---- freeing ----
+    // Removals requested so far take effect, also those requested while they do.
+    void flush_removals();
+    // Frees every top-level node that does not survive scene loads.
+    void free_all_but_survivors();
+    // Told the nodes of a subtree about to be freed, before they are destroyed, so that
+    // what other parts of the engine keep for them goes with them.
+    std::function<void(std::span<const NodeRef>)> on_free;
+    // Destroys every node at once, without events (the engine's end).
+    void clear();
+
+private:
+    friend class Node;
+    struct Slot {
+        std::unique_ptr<Node> node;
+        uint32_t generation = 1;
+    };
+
+    NodeRef allocate(const std::string& name);
+    void attach(Node& node, NodeRef parent);
+    void detach_from_parent(Node& node);
+    void refresh_active(Node& node, bool was_active);
+    void fire_created(Node& node);  // creates and enables scripts of an active subtree
+    void register_script(Node& node, Script& s);
+    void free_subtree(NodeRef ref);
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> free_slots_;
+    std::vector<NodeRef> roots_;
+    std::vector<NodeRef> pending_removals_;
+    std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
+    bool scripts_dirty_ = false;  // some script's node was freed
+    int live_nodes_ = 0;
+    uint64_t next_serial_ = 1;
+    int building_ = 0;
+};
+
+}  // namespace platform
