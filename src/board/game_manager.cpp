@@ -84,7 +84,7 @@ void GameManager::on_start() {
     auto& prefs = engine().prefs();
     platform::set_text(MagicStickUseValueText, std::to_string(prefs.get_int("MagicUseValue")));
     platform::set_text(UndoUsevalueText, std::to_string(prefs.get_int("UndoUseValue")));
-    platform::set_text(RedeemTrophiesCountText, "x" + std::to_string(prefs.get_int("RedeemTrophiesCount")));
+    platform::set_text(RedeemTrophiesCountText, redeem_count_text(prefs.get_int("RedeemTrophiesCount")));
 }
 
 // ---------------------------------------------------------------- board set-up

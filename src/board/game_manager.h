@@ -196,3 +196,6 @@ public:
 
     static void ResetStatics() { readyToDestoryToone = {}; }
 };
+
+// The redeem store's trophy count as shown: "x" and the count.
+std::string redeem_count_text(int trophies);

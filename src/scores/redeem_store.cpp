@@ -61,8 +61,13 @@ UI_Controller* find_ui_controller() {
 
 }  // namespace
 
+std::string redeem_count_text(int trophies) {
+    // Appended rather than `"x" + str(...)`, on which GCC 12 at -O2 warns a false -Wrestrict.
+    return std::string("x").append(str(trophies));
+}
+
 void GameManager::ShowRedeemDBValue() {
-    set_text(RedeemTrophiesCountText, "x" + str(pn::stored("AllTrophiesInGame")));
+    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored("AllTrophiesInGame")));
     set_text(RedeemUndoPrice, str(pn::stored("UndoUseValue")));
     set_text(RedeemMagicPrice, str(pn::stored("MagicUseValue")));
     set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
@@ -81,7 +86,7 @@ void GameManager::RedeemBcurrentBestScore() {
     pn::store("AllTrophiesInGame", 0);
     AllTrophiesInGame = 0;
     set_text(RedeemCashConvertedText, "0");
-    set_text(RedeemTrophiesCountText, "x" + str(pn::stored("AllTrophiesInGame")));
+    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored("AllTrophiesInGame")));
     set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
     set_text(BestScoringText, str(pn::stored("AllTrophiesInGame")));
     set_text(CashValueText, str(pn::stored("CashValue")));

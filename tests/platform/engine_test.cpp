@@ -245,8 +245,9 @@ TEST_F(Fixture, EqualDueTimesRunInTheOrderAskedForAlsoAfterCancelAndRemoval) {
     std::vector<Counter*> scripts;
     std::vector<NodeRef> nodes;
     for (int i = 0; i < 8; ++i) {
-        nodes.push_back(e().create("n" + std::to_string(i)));
-        scripts.push_back(&add(nodes.back(), std::to_string(i)));
+        const std::string index = std::to_string(i);
+        nodes.push_back(e().create("n" + index));
+        scripts.push_back(&add(nodes.back(), index));
     }
     for (int i = 0; i < 8; ++i) scripts[static_cast<size_t>(i)]->invoke("Ping", 0.25);
     for (int i = 7; i >= 0; --i) scripts[static_cast<size_t>(i)]->invoke("Pong", 0.1 * (i % 3));  // other due times

@@ -388,8 +388,10 @@ int run_monkey(const Args& args) {
         return 1;
     }
     std::string scenes;
-    for (const auto& [scene, count] : report.scene_actions)
-        scenes += (scenes.empty() ? "" : ",") + ("\"" + scene + "\":" + std::to_string(count));
+    for (const auto& [scene, count] : report.scene_actions) {
+        if (!scenes.empty()) scenes += ',';
+        scenes += "\"" + scene + "\":" + std::to_string(count);
+    }
     std::printf("{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,"
                 "\"gameOvers\":%d,\"greatJobs\":%d,\"bestToon\":%d,\"actionsByScene\":{%s},\"findings\":0,"
                 "\"wallSeconds\":%.2f,\"actionsPerSecond\":%.0f}\n",
