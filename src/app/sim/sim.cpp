@@ -53,14 +53,6 @@ bool parse_seconds(const std::string& text, double& out) {
 
 // ---------------------------------------------------------------- script
 
-struct Command {
-    int line = 0;
-    std::string verb;
-    std::vector<std::string> args;
-    std::vector<int> ints;  // the integer arguments, parsed
-    double seconds = 0;
-};
-
 // Argument kinds: 'c' a whole number >= 0, 'z' any whole number, 's' seconds, 'w' one word,
 // 'r' the rest of the line (may be empty), 'b' the word "back", 'f' any finite number.
 struct Syntax {
@@ -189,6 +181,8 @@ bool skipped_line(const std::string& raw) {
     return first == std::string::npos || raw[first] == '#';
 }
 
+}  // namespace
+
 bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err) {
     std::string raw;
     for (int line_number = 1; std::getline(in, raw); ++line_number) {
@@ -207,6 +201,8 @@ bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream
     }
     return true;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- runner
 

@@ -24,6 +24,19 @@ struct Options {
     std::function<std::string()> extra_rule;  // with check: one more rule (tests)
 };
 
+// One line of a script, checked against the command's syntax.
+struct Command {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;
+    std::vector<int> ints;  // the integer arguments, parsed
+    double seconds = 0;
+};
+
+// Reads a whole script without running it. On a bad line returns false with a message naming
+// the line in `err`.
+bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err);
+
 // Parses the command line after "sim". On a bad option returns nullopt with `error` set;
 // with --help returns nullopt and leaves `error` empty.
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
