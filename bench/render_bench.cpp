@@ -1,12 +1,25 @@
 // Time of the software renderer on a typical 540 x 960 play frame: the board with its lanes
-// and tiles, about fifty toons, merge lines and effects, and the counters and buttons.
+// and tiles, about fifty toons, merge lines and effects, and the counters and buttons; and
+// of whole frames of the play scene through a chain, painted as the window paints them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "board/game_manager.h"
+#include "app/sim/sim.h"
 #include "content/art.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/engine.h"
+#include "platform/view.h"
+#include "render/frame_painter.h"
 #include "render/picture_cache.h"
 #include "render/renderer.h"
+#include "render/text.h"
 
 namespace {
 
@@ -131,6 +144,120 @@ void BM_RenderAnimatedSizes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderAnimatedSizes)->Unit(benchmark::kMillisecond);
+
+// ---- the play scene through a chain, frame by frame ----
+
+// The board of the chain screenshot: a 2 shot into the middle column merges with the 2 there,
+// and the result goes on merging left and right, eight links up to a 512.
+constexpr const char* kChainSetUp = R"(set-int FirstTime 1
+set-text Consent 0
+set-int MessagePopUp 1
+scene GAMEPLAY
+wait 1
+place 0 7 64
+place 0 6 16
+place 1 7 4
+place 1 6 16
+place 1 5 64
+place 1 4 256
+place 2 7 2
+place 3 7 8
+place 3 6 32
+place 3 5 128
+place 4 7 1024
+place 4 6 2
+holder-toon 2
+)";
+
+constexpr double kFrame = 1.0 / 60.0;
+// From the shot until the board is at rest again, before the great-job dialog opens.
+constexpr int kChainFrames = 570;
+
+struct ChainRun {
+    std::vector<double> frame_ms;
+    int full_repaints = 0;
+};
+
+// One run of the chain, the session's first: the scene set up by the simulator and shown at
+// rest, then every frame stepped, listed and painted as the window does, the pixels put into
+// a picture of the screen. Only the frames from the shot on are counted.
+ChainRun play_chain(int w, int h) {
+    render::clear_picture_cache();
+    render::drop_texts_unused_for(0);
+    app::sim::Options options;
+    options.screen_width = w;
+    options.screen_height = h;
+    std::ostringstream dumps;
+    app::sim::Session session(options, dumps);
+    std::string error;
+    bool broken = false;
+    if (!session.start(error)) throw std::runtime_error(error);
+    std::istringstream lines(kChainSetUp);
+    for (std::string line; std::getline(lines, line);)
+        if (!session.execute(line, error, broken)) throw std::runtime_error(error);
+
+    platform::Headless run(kFrame);
+    render::FramePainter painter;
+    render::Image screen = render::make_image(w, h);
+    const render::PutPixels put = [&screen](const render::PixelRect& r, const uint8_t* rgba) {
+        for (int y = 0; y < r.h; ++y)
+            std::copy(rgba + static_cast<size_t>(y) * r.w * 4, rgba + static_cast<size_t>(y + 1) * r.w * 4,
+                      screen.row(r.y + y) + static_cast<size_t>(r.x) * 4);
+    };
+    for (int i = 0; i < 10; ++i) {
+        run.step();
+        painter.paint(run.draw_list(), put);
+    }
+    GameManager& gm = *platform::engine().find("GameManager")->get_script<GameManager>();
+    run.pointer_to(platform::engine().view().world_to_screen(gm.GridAll_Colunmlist.at(2)->world_position()));
+    ChainRun out;
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < kChainFrames; ++i) {
+        if (i == 0) run.pointer_down();
+        if (i == 1) run.pointer_up();
+        const auto start = Clock::now();
+        run.step();
+        const std::vector<render::PixelRect>& painted = painter.paint(run.draw_list(), put);
+        out.frame_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (painted.size() == 1 && painted[0].w == w && painted[0].h == h) ++out.full_repaints;
+    }
+    benchmark::DoNotOptimize(screen.rgba.data());
+    return out;
+}
+
+double quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))];
+}
+
+// The frames of the play scene from the shot of an eight-link chain until the board is at
+// rest: engine step, draw list and paint, with the pictures and texts of the board at rest
+// drawn and nothing else (the merges' new toons and numbers are drawn as they appear).
+// Figures over all runs' frames; full_repaints: frames painted whole, per shot.
+void BM_PlayChainFrames(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    std::vector<double> frames;
+    int full = 0, runs = 0;
+    for (auto _ : state) {
+        const ChainRun r = play_chain(w, h);
+        frames.insert(frames.end(), r.frame_ms.begin(), r.frame_ms.end());
+        full += r.full_repaints;
+        ++runs;
+        double total = 0;
+        for (double ms : r.frame_ms) total += ms;
+        state.SetIterationTime(total / 1000);
+    }
+    state.counters["median_ms"] = quantile(frames, 0.5);
+    state.counters["p99_ms"] = quantile(frames, 0.99);
+    state.counters["worst_ms"] = quantile(frames, 1.0);
+    state.counters["full_repaints"] = static_cast<double>(full) / runs;
+}
+BENCHMARK(BM_PlayChainFrames)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
