@@ -129,17 +129,19 @@ void BM_RenderPlayFrameCold(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPlayFrameCold)->Unit(benchmark::kMillisecond);
 
-// A board where every toon grows a little each frame, as during a merge pop.
+// A board where every toon grows a little each frame, as during a merge pop, drawn as the
+// window draws it: pictures changing size from a nearby size.
 void BM_RenderAnimatedSizes(benchmark::State& state) {
     DrawList list = play_frame();
     render::Image out;
     render::render(list, out);
     float grow = 0;
     for (auto _ : state) {
+        const render::ShownSizes before = render::shown_sizes(list);
         grow = grow > 0.3f ? 0 : grow + 0.01f;
         for (auto& item : list.world)
             if (item.picture.rfind("toon/", 0) == 0) item.size = {0.6f + grow, 0.6f + grow};
-        render::render(list, out);
+        render::render(list, out, &before);
         benchmark::DoNotOptimize(out.rgba.data());
     }
 }

@@ -6,8 +6,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "render/renderer.h"
-
 namespace render {
 
 namespace {
@@ -20,9 +18,10 @@ using platform::DrawWorldItem;
 constexpr float kEdge = 3;
 // Rectangles closer than this are painted as one.
 constexpr int kJoinGap = 16;
-// More rectangles than this, or more than this share of the screen: paint everything.
-constexpr size_t kMostParts = 8;
-constexpr double kMostShare = 0.5;
+// More rectangles than this are joined, the closest first; when they cover more than this
+// share of the screen, everything is painted.
+constexpr size_t kMostParts = 12;
+constexpr double kMostShare = 0.75;
 // A motion smaller than this many pixels at the corners of the item's box (about one pixel
 // at the rim of a round picture) does not show yet.
 constexpr float kSlightMotion = 1.5f;
@@ -37,9 +36,14 @@ bool same_camera(const platform::DrawCamera& a, const platform::DrawCamera& b) {
     return a.center == b.center && a.ortho_size == b.ortho_size && a.aspect == b.aspect;
 }
 
-bool same_frame_setting(const DrawList& a, const DrawList& b) {
+// The screen, the camera, the clear colour and the advertising overlay.
+bool same_setting(const DrawList& a, const DrawList& b) {
     return a.screen_w == b.screen_w && a.screen_h == b.screen_h && a.clear == b.clear && same_camera(a.camera, b.camera) &&
-           same_ads(a.ads, b.ads) && a.world.size() == b.world.size() && a.ui.size() == b.ui.size();
+           same_ads(a.ads, b.ads);
+}
+
+bool same_frame_setting(const DrawList& a, const DrawList& b) {
+    return same_setting(a, b) && a.world.size() == b.world.size() && a.ui.size() == b.ui.size();
 }
 
 // ---- where an item draws, in screen pixels ----
@@ -97,6 +101,8 @@ PixelRect join(const PixelRect& a, const PixelRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+long area(const PixelRect& r) { return static_cast<long>(r.w) * r.h; }
+
 void add_rect(std::vector<PixelRect>& rects, PixelRect r) {
     if (r.w <= 0 || r.h <= 0) return;
     // Swallow every rectangle the new one touches, until it touches none.
@@ -112,6 +118,95 @@ void add_rect(std::vector<PixelRect>& rects, PixelRect r) {
         }
     }
     rects.push_back(r);
+}
+
+// Joins the two rectangles whose union paints the fewest extra pixels, until at most `most`
+// are left.
+void join_closest(std::vector<PixelRect>& rects, size_t most) {
+    while (rects.size() > most) {
+        size_t a = 0, b = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const long extra = area(join(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (best < 0 || extra < best) best = extra, a = i, b = j;
+            }
+        const PixelRect joined = join(rects[a], rects[b]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(a));
+        add_rect(rects, joined);
+    }
+}
+
+// ---- items of two lists by the node that draws them ----
+
+// For each item of `now`, the index of the item of `was` that the same node draws as the
+// same kind of item (the n-th such of the node when it draws several), or -1 for a new item.
+template <class Item>
+std::vector<int> match_by_node(const std::vector<Item>& now, const std::vector<Item>& was) {
+    std::vector<int> match(now.size(), -1);
+    bool same_nodes = now.size() == was.size();
+    for (size_t i = 0; same_nodes && i < now.size(); ++i) same_nodes = now[i].node == was[i].node && now[i].kind == was[i].kind;
+    if (same_nodes) {
+        for (size_t i = 0; i < now.size(); ++i) match[i] = static_cast<int>(i);
+        return match;
+    }
+    auto key = [](const Item& item, int nth) {
+        return (static_cast<uint64_t>(item.node) << 32) | (static_cast<uint64_t>(nth) << 4) | static_cast<uint64_t>(item.kind);
+    };
+    std::unordered_map<uint64_t, int> seen;  // node and kind -> items of them so far
+    std::unordered_map<uint64_t, int> where;
+    for (size_t j = 0; j < was.size(); ++j) where[key(was[j], seen[key(was[j], 0)]++)] = static_cast<int>(j);
+    seen.clear();
+    for (size_t i = 0; i < now.size(); ++i) {
+        auto it = where.find(key(now[i], seen[key(now[i], 0)]++));
+        if (it != where.end()) match[i] = it->second;
+    }
+    return match;
+}
+
+// Of the matched items, in the order of `now`, those that keep their order among the others:
+// a longest run of increasing indices into `was`. Any two items whose order changed cannot
+// both keep it.
+std::vector<bool> keeping_order(const std::vector<int>& match) {
+    std::vector<bool> keeps(match.size(), false);
+    std::vector<int> tails;        // tails[k]: position in `match` ending the best run of length k + 1
+    std::vector<int> before(match.size(), -1);
+    for (size_t i = 0; i < match.size(); ++i) {
+        if (match[i] < 0) continue;
+        auto at = std::lower_bound(tails.begin(), tails.end(), match[i],
+                                   [&](int t, int value) { return match[static_cast<size_t>(t)] < value; });
+        if (at != tails.begin()) before[i] = *(at - 1);
+        if (at == tails.end()) tails.push_back(static_cast<int>(i));
+        else *at = static_cast<int>(i);
+    }
+    for (int i = tails.empty() ? -1 : tails.back(); i >= 0; i = before[static_cast<size_t>(i)])
+        keeps[static_cast<size_t>(i)] = true;
+    return keeps;
+}
+
+// Adds the rectangles where `now` draws other pixels than `was`: around every item that
+// appeared, vanished, changed or changed places with another in the drawing order, where it
+// was and where it is. same(a, b): whether two items draw the same pixels.
+template <class Item, class Same, class BoundsNow, class BoundsWas>
+void add_changes(const std::vector<Item>& now, const std::vector<Item>& was, Same same, BoundsNow bounds_now,
+                 BoundsWas bounds_was, std::vector<PixelRect>& rects) {
+    const std::vector<int> match = match_by_node(now, was);
+    const std::vector<bool> keeps = keeping_order(match);
+    std::vector<bool> matched(was.size(), false);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const int j = match[i];
+        if (j < 0) {
+            add_rect(rects, bounds_now(now[i]));
+            continue;
+        }
+        matched[static_cast<size_t>(j)] = true;
+        if (keeps[i] && same(now[i], was[static_cast<size_t>(j)])) continue;
+        add_rect(rects, bounds_was(was[static_cast<size_t>(j)]));
+        add_rect(rects, bounds_now(now[i]));
+    }
+    for (size_t j = 0; j < was.size(); ++j)
+        if (!matched[j]) add_rect(rects, bounds_was(was[j]));
 }
 
 // ---- motion too small to see ----
@@ -221,28 +316,32 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
     if (shown_valid_ && same_picture(list, shown_)) {
         // Still now: pictures that were drawn from a nearby size while they changed size are
         // painted once more, at their own size.
-        for (size_t i = 0; i < resized_.size(); ++i) paint_part(list, resized_[i], i > 0, put);
+        for (size_t i = 0; i < resized_.size(); ++i) paint_part(list, resized_[i], i > 0, nullptr, put);
         changed_.swap(resized_);
         resized_.clear();
         return changed_;
     }
-    if (!shown_valid_ || !paint_parts(list, put)) {
+    // Pictures changing size since the frame shown may be drawn from a nearby size; not when
+    // the screen or the camera changed, which shows every picture at a new size.
+    const bool same_view = shown_valid_ && same_setting(list, shown_);
+    const ShownSizes before = same_view ? shown_sizes(shown_) : ShownSizes{};
+    if (!same_view || !paint_parts(list, before, put)) {
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
-            paint_part(list, whole, false, put);
+            paint_part(list, whole, false, same_view ? &before : nullptr, put);
             changed_.push_back(whole);
         }
     }
-    resized_ = shown_valid_ ? resized_pictures(list, shown_) : std::vector<PixelRect>{};
+    resized_ = same_view ? resized_pictures(list, before) : std::vector<PixelRect>{};
     shown_ = list;
     shown_valid_ = true;
     return changed_;
 }
 
 // Paints only around the items that changed; false when that is not worth it or not right.
-bool FramePainter::paint_parts(const DrawList& list, const PutPixels& put) {
-    if (!same_frame_setting(list, shown_) || list.ads.showing != platform::AdKind::None) return false;
+bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, const PutPixels& put) {
+    if (list.ads.showing != platform::AdKind::None) return false;
     const int w = list.screen_w, h = list.screen_h;
     if (w <= 0 || h <= 0) return false;
 
@@ -250,67 +349,44 @@ bool FramePainter::paint_parts(const DrawList& list, const PutPixels& put) {
     // size; they are painted again at their own size.
     std::vector<PixelRect> rects;
     for (const PixelRect& r : resized_) add_rect(rects, r);
-    for (size_t i = 0; i < list.world.size(); ++i) {
-        const DrawWorldItem &now = list.world[i], &was = shown_.world[i];
-        if (now.kind != was.kind) return false;
-        if (same_item(now, was) && !(now.shine && list.frame != shown_.frame)) continue;
-        add_rect(rects, to_pixels(bounds_of(shown_, was), w, h));
-        add_rect(rects, to_pixels(bounds_of(list, now), w, h));
-    }
-    for (size_t i = 0; i < list.ui.size(); ++i) {
-        const DrawUiItem &now = list.ui[i], &was = shown_.ui[i];
-        if (now.kind != was.kind) return false;
-        if (same_item(now, was)) continue;
-        add_rect(rects, to_pixels(bounds_of(was), w, h));
-        add_rect(rects, to_pixels(bounds_of(now), w, h));
-    }
-    if (rects.size() > kMostParts) return false;
-    double area = 0;
-    for (const PixelRect& r : rects) area += static_cast<double>(r.w) * r.h;
-    if (area > kMostShare * w * h) return false;
-    for (size_t i = 0; i < rects.size(); ++i) paint_part(list, rects[i], i > 0, put);
+    const bool shine_moved = list.frame != shown_.frame;
+    add_changes(
+        list.world, shown_.world,
+        [&](const DrawWorldItem& a, const DrawWorldItem& b) { return same_item(a, b) && !(a.shine && shine_moved); },
+        [&](const DrawWorldItem& item) { return to_pixels(bounds_of(list, item), w, h); },
+        [&](const DrawWorldItem& item) { return to_pixels(bounds_of(shown_, item), w, h); }, rects);
+    add_changes(
+        list.ui, shown_.ui, [](const DrawUiItem& a, const DrawUiItem& b) { return same_item(a, b); },
+        [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); },
+        [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); }, rects);
+    join_closest(rects, kMostParts);
+    double painted = 0;
+    for (const PixelRect& r : rects) painted += static_cast<double>(area(r));
+    if (painted > kMostShare * w * h) return false;
+    for (size_t i = 0; i < rects.size(); ++i) paint_part(list, rects[i], i > 0, &before, put);
     changed_ = std::move(rects);
     return true;
 }
 
-void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const PutPixels& put) {
+void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
+                              const PutPixels& put) {
     for (int y = r.y; y < r.y + r.h; y += kBand) {
         const PixelRect band{r.x, y, r.w, std::min(kBand, r.y + r.h - y)};
-        render_part(list, band.x, band.y, band.w, band.h, part_, same_frame || y > r.y);
+        render_part(list, band.x, band.y, band.w, band.h, part_, same_frame || y > r.y, before);
         put(band, part_.rgba.data());
     }
 }
 
-std::vector<PixelRect> resized_pictures(const DrawList& list, const DrawList& before) {
-    // Sizes each picture was drawn at before, as the renderer keeps them.
-    std::unordered_map<std::string, std::vector<std::pair<int, int>>> sizes;
-    auto size_of = [](float w, float h) {
-        return std::make_pair(std::max(1, static_cast<int>(std::lround(std::abs(w)))),
-                              std::max(1, static_cast<int>(std::lround(std::abs(h)))));
-    };
-    const float ppu_before = before.pixels_per_unit(), ppu = list.pixels_per_unit();
-    for (const DrawWorldItem& item : before.world)
-        if (item.kind == DrawWorldItem::Kind::Sprite)
-            sizes[item.picture].push_back(size_of(item.size.x * ppu_before, item.size.y * ppu_before));
-    for (const DrawUiItem& item : before.ui)
-        if (item.kind == DrawUiItem::Kind::Image) sizes[item.picture].push_back(size_of(item.w, item.h));
-    auto resized = [&](const std::string& key, std::pair<int, int> size) {
-        auto it = sizes.find(key);
-        return it != sizes.end() && std::find(it->second.begin(), it->second.end(), size) == it->second.end();
-    };
+std::vector<PixelRect> resized_pictures(const DrawList& list, const ShownSizes& before) {
     std::vector<PixelRect> rects;
     const int w = list.screen_w, h = list.screen_h;
+    const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
-        if (item.kind == DrawWorldItem::Kind::Sprite && resized(item.picture, size_of(item.size.x * ppu, item.size.y * ppu)))
+        if (item.kind == DrawWorldItem::Kind::Sprite && changing_size(before, item.picture, item.size.x * ppu, item.size.y * ppu))
             add_rect(rects, to_pixels(bounds_of(list, item), w, h));
-    const bool same_ui = list.ui.size() == before.ui.size();
-    for (size_t i = 0; i < list.ui.size(); ++i) {
-        const DrawUiItem& item = list.ui[i];
-        // A slider is drawn from three pictures: any change of it counts.
-        const bool changed = item.kind == DrawUiItem::Kind::Slider ? !same_ui || !same_item(item, before.ui[i])
-                             : item.kind == DrawUiItem::Kind::Image && resized(item.picture, size_of(item.w, item.h));
-        if (changed) add_rect(rects, to_pixels(bounds_of(item), w, h));
-    }
+    for (const DrawUiItem& item : list.ui)
+        if (item.kind == DrawUiItem::Kind::Image && changing_size(before, item.picture, item.w, item.h))
+            add_rect(rects, to_pixels(bounds_of(item), w, h));
     return rects;
 }
 

@@ -1,16 +1,18 @@
 // Keeps the window's picture of the game up to date at the least cost: each frame, the draw
-// list is compared item by item with the one on screen, and only the rectangles around the
-// items that changed are painted again (every item, clipped to the rectangle, so the layers
-// stay right). A slowly turning ornament costs its own few thousand pixels, not the screen.
-// Whenever the change is not local (the screen, the camera, an advertisement, items added
-// or removed) the whole frame is painted, exactly as a screenshot is.
+// list is compared with the one on screen, item by item of the node that draws it, and only
+// the rectangles around the items that changed, appeared, vanished or changed places in the
+// drawing order are painted again (every item, clipped to the rectangle, so the layers stay
+// right). Rectangles near each other are painted as one; when there are many, the closest
+// are joined. A slowly turning ornament costs its own few thousand pixels, not the screen.
+// The whole frame is painted when the screen, the camera or the clear colour changed, an
+// advertisement shows, or the changes cover most of the screen.
 //
 // While things move, an item that moved, grew or turned by about a pixel or less (a slowly
 // turning ornament) is left as it is shown until its motion adds up to more, or ends.
 //
-// The renderer draws a picture that is changing size from a nearby cached size; the next
-// frame paints it once more where it is, so that what stays on screen is drawn at its exact
-// size. A still picture is not painted again.
+// The renderer draws a picture that is changing size from a nearby size already drawn; the
+// next frame paints it once more where it is, so that what stays on screen is drawn at its
+// exact size. A still picture is not painted again.
 //
 // The painter keeps no picture of the frame: it hands what it paints, a rectangle at a
 // time, to whoever keeps the picture (the window's texture), and paints large rectangles in
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/renderer.h"
 #include "platform/draw_list.h"
 
 namespace render {
@@ -45,9 +48,11 @@ public:
     const std::vector<PixelRect>& paint(const platform::DrawList& list, const PutPixels& put);
 
 private:
-    bool paint_parts(const platform::DrawList& list, const PutPixels& put);
-    // Paints the rectangle r in bands; same_frame: not the first rectangle of this frame.
-    void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const PutPixels& put);
+    bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
+    // Paints the rectangle r in bands; same_frame: not the first rectangle of this frame;
+    // before: the sizes shown before, for pictures that may be drawn from a nearby size.
+    void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
+                    const PutPixels& put);
 
     Image part_;
     platform::DrawList shown_;     // what the frame shows
@@ -64,8 +69,8 @@ bool same_item(const platform::DrawWorldItem& a, const platform::DrawWorldItem& 
 bool same_item(const platform::DrawUiItem& a, const platform::DrawUiItem& b);
 bool same_picture(const platform::DrawList& a, const platform::DrawList& b);
 bool only_slight_motion(const platform::DrawList& list, const platform::DrawList& shown);
-// Where `list` shows a picture at a size it was not shown at in `before`, while it was shown
-// at another: the renderer draws those from a nearby size (see render_part).
-std::vector<PixelRect> resized_pictures(const platform::DrawList& list, const platform::DrawList& before);
+// Where `list` shows a picture changing size since the frame whose sizes are `before`: the
+// renderer may draw those from a nearby size (see render).
+std::vector<PixelRect> resized_pictures(const platform::DrawList& list, const ShownSizes& before);
 
 }  // namespace render

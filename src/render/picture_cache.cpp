@@ -6,7 +6,9 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace render {
 
@@ -14,18 +16,33 @@ namespace {
 
 PictureSource g_source;
 
+std::size_t entry_bytes(const std::string& key, const Image& img) { return img.rgba.size() + key.size() + 96; }
+
 struct Entry {
     std::shared_ptr<Image> image;
     std::list<std::string>::iterator lru;
     uint64_t used = 0;  // the frame it was last asked for in
+    std::string key;
 };
+
+using Size = std::pair<int, int>;
 
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
     std::list<std::string> order;  // most recently used first
+    std::unordered_map<std::string, std::vector<Size>> sizes;  // the sizes each key is drawn at
     std::size_t bytes = 0;
     uint64_t frame = 0;
+
+    void drop(std::unordered_map<std::string, Entry>::iterator it) {
+        bytes -= entry_bytes(it->first, *it->second.image);
+        auto& drawn = sizes[it->second.key];
+        std::erase(drawn, Size{it->second.image->w, it->second.image->h});
+        if (drawn.empty()) sizes.erase(it->second.key);
+        order.erase(it->second.lru);
+        entries.erase(it);
+    }
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
@@ -39,8 +56,6 @@ Cache& cache() {
 std::string cache_key(const std::string& key, int w, int h) {
     return key + '@' + std::to_string(w) + 'x' + std::to_string(h);
 }
-
-std::size_t entry_bytes(const std::string& key, const Image& img) { return img.rgba.size() + key.size() + 96; }
 
 }  // namespace
 
@@ -66,18 +81,15 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     auto again = c.entries.find(ck);  // drawn meanwhile by another thread
     if (again != c.entries.end()) return *again->second.image;
     std::size_t size = entry_bytes(ck, *img);
-    while (c.bytes + size > kCacheBudget && !c.order.empty()) {
-        auto old = c.entries.find(c.order.back());
-        c.bytes -= entry_bytes(old->first, *old->second.image);
-        c.entries.erase(old);
-        c.order.pop_back();
-    }
+    while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
     c.order.push_front(ck);
     c.bytes += size;
+    c.sizes[key].emplace_back(w, h);
     Entry& e = c.entries[ck];
     e.image = std::move(img);
     e.lru = c.order.begin();
     e.used = c.frame;
+    e.key = key;
     return *e.image;
 }
 
@@ -100,9 +112,27 @@ void drop_pictures_unused_for(int frames) {
     while (!c.order.empty()) {
         auto old = c.entries.find(c.order.back());
         if (c.frame - old->second.used <= static_cast<uint64_t>(std::max(frames, 0))) break;
-        c.bytes -= entry_bytes(old->first, *old->second.image);
-        c.entries.erase(old);
-        c.order.pop_back();
+        c.drop(old);
+    }
+}
+
+std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    auto it = c.sizes.find(key);
+    return it == c.sizes.end() ? std::vector<Size>{} : it->second;
+}
+
+void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, int>>>& keep) {
+    std::unordered_set<std::string> kept;
+    for (const auto& [key, size] : keep)
+        kept.insert(cache_key(key, std::clamp(size.first, 1, kMaxSide), std::clamp(size.second, 1, kMaxSide)));
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (auto it = c.entries.begin(); it != c.entries.end();) {
+        auto next = std::next(it);
+        if (!kept.count(it->first)) c.drop(it);
+        it = next;
     }
 }
 
@@ -118,6 +148,7 @@ void clear_picture_cache() {
     std::lock_guard<std::mutex> lock(c.mutex);
     c.entries.clear();
     c.order.clear();
+    c.sizes.clear();
     c.bytes = 0;
 }
 

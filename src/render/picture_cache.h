@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -30,6 +32,10 @@ void set_picture_source(const PictureSource& source);
 const Image& picture(const std::string& key, int w_px, int h_px);
 // A picture already drawn at exactly this size, or nullptr (never draws).
 const Image* cached_picture(const std::string& key, int w_px, int h_px);
+// The sizes key is drawn at in the cache (never draws).
+std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
+// Lets go of every picture but those of `keep`: keys with the size they are drawn at.
+void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, int>>>& keep);
 // The source's shrink factor for key.
 int picture_shrink(const std::string& key);
 // Bytes held by the picture cache, and emptying it.

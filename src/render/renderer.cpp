@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -20,21 +22,14 @@ using platform::DrawList;
 using platform::DrawUiItem;
 using platform::DrawWorldItem;
 
-// Sizes each picture key was drawn at in the previous frame and in this one. A picture
-// that was shown last frame at another size is animating: it is drawn from a nearby
-// cached size instead of being painted anew every frame.
-struct SizeMemory {
-    using Sizes = std::vector<std::pair<int, int>>;
-    std::unordered_map<std::string, Sizes> previous, current;
-
-    void next_frame() {
-        previous.swap(current);
-        current.clear();
-    }
-};
-
 std::mutex render_mutex;
-SizeMemory sizes;
+
+// Helper threads that draw a frame's missing pictures besides the calling thread.
+int default_workers() {
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::min(cores - 1, 7);
+}
+std::atomic<int> workers{default_workers()};
 
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
@@ -48,40 +43,51 @@ std::pair<int, int> pixel_size(float w, float h) {
     return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
 }
 
-// The size the picture of key shown at iw x ih is drawn from: its own, unless it is changing
-// size and not drawn at that size yet.
-std::pair<int, int> drawn_size(const std::string& key, int iw, int ih) {
-    if (cached_picture(key, iw, ih)) return {iw, ih};
-    auto before = sizes.previous.find(key);
-    bool animating = before != sizes.previous.end() && !before->second.empty() &&
-                     std::find(before->second.begin(), before->second.end(), std::make_pair(iw, ih)) == before->second.end();
-    if (!animating) return {iw, ih};
+// A picture changing size is drawn from an already drawn size from this much smaller (a
+// slight blur) to this much larger (scaled down, as sharp) than it is shown.
+constexpr float kNearestSmaller = 0.8f, kNearestLarger = 2.0f;
+
+// The drawn size nearest to w x h within that range, if any.
+std::optional<std::pair<int, int>> nearest_drawn_size(const std::string& key, int w, int h) {
+    std::optional<std::pair<int, int>> best;
+    float best_gap = 0;
+    for (const auto& [cw, ch] : cached_sizes(key)) {
+        const float rx = static_cast<float>(cw) / static_cast<float>(w), ry = static_cast<float>(ch) / static_cast<float>(h);
+        if (std::min(rx, ry) < kNearestSmaller || std::max(rx, ry) > kNearestLarger) continue;
+        const float gap = std::max(std::abs(std::log(rx)), std::abs(std::log(ry)));
+        if (!best || gap < best_gap) best = std::make_pair(cw, ch), best_gap = gap;
+    }
+    return best;
+}
+
+// The size the picture of key, wanted at iw x ih, is drawn from: its own, unless it is
+// changing size and not drawn at that size yet. Then a nearby size already drawn serves,
+// else one near it is drawn (sizes about 8 % apart), so that a growing picture is drawn anew
+// only now and then.
+std::pair<int, int> drawn_size(const std::string& key, int iw, int ih, bool changing) {
+    if (!changing || cached_picture(key, iw, ih)) return {iw, ih};
+    if (const auto near = nearest_drawn_size(key, iw, ih)) return *near;
     return {bucket(iw), bucket(ih)};
 }
 
-const Image& sized_picture(const std::string& key, float w, float h) {
-    const auto [iw, ih] = pixel_size(w, h);
-    auto& now = sizes.current[key];
-    if (std::find(now.begin(), now.end(), std::make_pair(iw, ih)) == now.end()) now.emplace_back(iw, ih);
-    const auto [dw, dh] = drawn_size(key, iw, ih);
-    return picture(key, dw, dh);
+bool changing(const ShownSizes* before, const std::string& key, float w, float h) {
+    return before && changing_size(*before, key, w, h);
 }
 
-// Pictures the frame needs that are not drawn yet are drawn side by side on a few threads,
-// the largest first, before the frame is put together: a scene's first frame needs a dozen,
-// the splash's two large ones.
-void draw_missing_pictures(const DrawList& list) {
-    struct Wanted {
-        std::string key;
-        int w, h;
-    };
+// A picture a frame shows, at the size it is drawn at.
+struct Wanted {
+    std::string key;
+    int w, h;
+};
+
+// Every picture the sprites and interface images of the frame show.
+std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted;
     auto want = [&](const std::string& key, float w, float h) {
         if (key.empty() || std::abs(w) < 0.5f || std::abs(h) < 0.5f) return;
         const int shrink = picture_shrink(key);
         const auto [iw, ih] = pixel_size(std::abs(w) / shrink, std::abs(h) / shrink);
-        const auto [dw, dh] = drawn_size(key, iw, ih);
-        if (cached_picture(key, dw, dh)) return;
+        const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, std::abs(w), std::abs(h)));
         for (const Wanted& x : wanted)
             if (x.key == key && x.w == dw && x.h == dh) return;
         wanted.push_back({key, dw, dh});
@@ -91,14 +97,22 @@ void draw_missing_pictures(const DrawList& list) {
         if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) want(item.picture, item.size.x * ppu, item.size.y * ppu);
     for (const DrawUiItem& item : list.ui)
         if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0) want(item.picture, item.w, item.h);
+    return wanted;
+}
+
+// Pictures the frame needs that are not drawn yet are drawn side by side on the helper
+// threads, the largest first, before the frame is put together: a scene's first frame needs
+// a dozen, the splash's two large ones.
+void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
+    std::vector<Wanted> wanted = pictures_of(list, before);
+    std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x.key, x.w, x.h) != nullptr; });
     if (wanted.size() < 2) return;
     std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < wanted.size(); i = next++) picture(wanted[i].key, wanted[i].w, wanted[i].h);
     };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min({wanted.size() - 1, cores - 1, size_t{7}});
+    const size_t helpers = std::min(wanted.size() - 1, static_cast<size_t>(workers.load()));
     std::vector<std::thread> threads;
     try {
         for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
@@ -109,12 +123,16 @@ void draw_missing_pictures(const DrawList& list) {
     for (std::thread& t : threads) t.join();
 }
 
+// before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
+// size while it changes size (null: at its own size).
 void draw_picture(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
-                  Color tint, bool grey, float shine = -1) {
+                  Color tint, bool grey, const ShownSizes* before, float shine = -1) {
     float aw = std::abs(w), ah = std::abs(h);
     if (aw < 0.5f || ah < 0.5f || tint.a == 0) return;
     const int shrink = picture_shrink(key);
-    const Image& img = sized_picture(key, aw / shrink, ah / shrink);
+    const auto [iw, ih] = pixel_size(aw / shrink, ah / shrink);
+    const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, aw, ah));
+    const Image& img = picture(key, dw, dh);
     Placement at;
     at.stretch = shrink > 1;
     at.cx = cx;
@@ -161,7 +179,7 @@ void draw_world_line(Image& out, const DrawList& list, const DrawWorldItem& item
     draw_line(out, a.x, a.y, b.x, b.y, width * 0.4f, Paint::solid(multiply(look.core, tint)));
 }
 
-void draw_sprite(Image& out, const DrawList& list, const DrawWorldItem& item) {
+void draw_sprite(Image& out, const DrawList& list, const DrawWorldItem& item, const ShownSizes* before) {
     float ppu = list.pixels_per_unit();
     platform::Vec2 c = list.world_to_screen(item.position);
     float shine = -1;
@@ -172,7 +190,7 @@ void draw_sprite(Image& out, const DrawList& list, const DrawWorldItem& item) {
         if (shine > 1.3f) shine = 1.3f;
     }
     draw_picture(out, item.picture, c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg, item.tint,
-                 item.grey, shine);
+                 item.grey, before, shine);
 }
 
 TextStyle ui_text_style(const DrawUiItem& item) {
@@ -218,15 +236,15 @@ void draw_ui_slider(Image& out, const DrawUiItem& item) {
     float cy = item.y + item.h / 2;
     Color tint = item.color;
     const std::string& track = item.picture.empty() ? std::string("ui/slider/track") : item.picture;
-    draw_picture(out, track, item.x + item.w / 2, cy, item.w, item.h, 0, tint, item.grey);
+    draw_picture(out, track, item.x + item.w / 2, cy, item.w, item.h, 0, tint, item.grey, nullptr);
     float fill_w = v * item.w;
     if (fill_w >= 1) {
         // The fill is never narrower than it is tall, so its rounded ends stay round.
         float fw = std::max(fill_w, std::min(item.h, item.w));
-        draw_picture(out, "ui/slider/fill", item.x + fw / 2, cy, fw, item.h, 0, tint, item.grey);
+        draw_picture(out, "ui/slider/fill", item.x + fw / 2, cy, fw, item.h, 0, tint, item.grey, nullptr);
     }
     float knob = item.h * 1.8f;
-    draw_picture(out, "ui/slider/knob", item.x + fill_w, cy, knob, knob, 0, tint, item.grey);
+    draw_picture(out, "ui/slider/knob", item.x + fill_w, cy, knob, knob, 0, tint, item.grey, nullptr);
 }
 
 void draw_note(Image& out, const std::string& text, float x, float y, float w, float h) {
@@ -258,12 +276,12 @@ void draw_ads(Image& out, const DrawList& list) {
     Color opaque{255, 255, 255, 255};
     if (ads.banner_visible && ads.showing == platform::AdKind::None) {
         float bh = banner_height(list.screen_w, list.screen_h);
-        draw_picture(out, "ad/banner", w / 2, h - bh / 2, w, bh, 0, opaque, false);
+        draw_picture(out, "ad/banner", w / 2, h - bh / 2, w, bh, 0, opaque, false, nullptr);
         if (ads.non_personalised) draw_note(out, note, bh * 0.06f, h - note_h - bh * 0.06f, w * 0.5f, note_h);
     }
     if (ads.showing == platform::AdKind::None) return;
     bool rewarded = ads.showing == platform::AdKind::Rewarded;
-    draw_picture(out, rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h, 0, opaque, false);
+    draw_picture(out, rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h, 0, opaque, false, nullptr);
     if (rewarded) {
         float total = static_cast<float>(platform::AdService::kVideoSeconds);
         float progress = std::clamp(ads.shown_for / total, 0.0f, 1.0f);
@@ -315,24 +333,23 @@ namespace {
 // Pictures and texts not drawn for this many frames are let go.
 constexpr int kKeepFrames = 120;
 
-void draw_frame(const DrawList& list, Image& out, bool same_frame) {
+void draw_frame(const DrawList& list, Image& out, bool same_frame, const ShownSizes* before) {
     if (!same_frame) {
-        sizes.next_frame();
         drop_pictures_unused_for(kKeepFrames);
         drop_texts_unused_for(kKeepFrames);
-        draw_missing_pictures(list);
+        draw_missing_pictures(list, before);
     }
     fill_clear(out, list.clear);
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
-        else if (!item.picture.empty()) draw_sprite(out, list, item);  // a sprite without a picture shows nothing
+        else if (!item.picture.empty()) draw_sprite(out, list, item, before);  // a sprite without a picture shows nothing
     }
     for (const DrawUiItem& item : list.ui) {
         switch (item.kind) {
         case DrawUiItem::Kind::Image:
             if (item.picture.empty()) break;
             draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg,
-                         item.color, item.grey);
+                         item.color, item.grey, before);
             break;
         case DrawUiItem::Kind::Text:
             draw_ui_text(out, item);
@@ -356,18 +373,50 @@ void size_image(Image& out, int x, int y, int w, int h) {
 
 }  // namespace
 
-void render(const DrawList& list, Image& out) {
+ShownSizes shown_sizes(const DrawList& list) {
+    ShownSizes sizes;
+    auto add = [&](const std::string& key, float w, float h) {
+        auto& at = sizes[key];
+        const auto size = pixel_size(std::abs(w), std::abs(h));
+        if (std::find(at.begin(), at.end(), size) == at.end()) at.push_back(size);
+    };
+    const float ppu = list.pixels_per_unit();
+    for (const DrawWorldItem& item : list.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite) add(item.picture, item.size.x * ppu, item.size.y * ppu);
+    for (const DrawUiItem& item : list.ui)
+        if (item.kind == DrawUiItem::Kind::Image) add(item.picture, item.w, item.h);
+    return sizes;
+}
+
+bool changing_size(const ShownSizes& before, const std::string& key, float w, float h) {
+    const auto it = before.find(key);
+    if (it == before.end()) return false;
+    return std::find(it->second.begin(), it->second.end(), pixel_size(std::abs(w), std::abs(h))) == it->second.end();
+}
+
+void set_picture_workers(int helpers) { workers = std::max(helpers, 0); }
+
+int picture_workers() { return workers; }
+
+void keep_only_pictures_of(const DrawList& list) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    std::vector<std::pair<std::string, std::pair<int, int>>> keep;
+    for (const Wanted& x : pictures_of(list, nullptr)) keep.push_back({x.key, {x.w, x.h}});
+    keep_only_pictures(keep);
+}
+
+void render(const DrawList& list, Image& out, const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, 0, 0, list.screen_w, list.screen_h);
     if (out.empty()) return;
-    draw_frame(list, out, false);
+    draw_frame(list, out, false, before);
 }
 
-void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame) {
+void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame, const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, x, y, w, h);
     if (out.empty()) return;
-    draw_frame(list, out, same_frame);
+    draw_frame(list, out, same_frame, before);
 }
 
 }  // namespace render

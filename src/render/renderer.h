@@ -2,25 +2,49 @@
 // screenshots and tests. Pictures are asked for by key (see picture_cache.h).
 #pragma once
 
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "render/canvas.h"
 #include "platform/draw_list.h"
 
 namespace render {
 
+// The sizes, in screen pixels, at which a frame shows each picture of its sprites and
+// interface images.
+using ShownSizes = std::unordered_map<std::string, std::vector<std::pair<int, int>>>;
+ShownSizes shown_sizes(const platform::DrawList& list);
+// Whether the picture of key, shown at w x h screen pixels, is changing size: the frame
+// before (`before`) showed it, at other sizes only.
+bool changing_size(const ShownSizes& before, const std::string& key, float w, float h);
+
 // Draws the whole frame at list.screen_w x list.screen_h into out (resized as needed):
 // clear colour, world sprites and lines through the camera, the user interface, then the
 // advertising overlay. Rotations are counter-clockwise as seen on screen, in degrees.
-void render(const platform::DrawList& list, Image& out);
-// A picture shown at another size than in the previous frame is changing size: it is drawn
-// from a nearby cached size instead of being painted anew every frame, and at its exact size
-// once it has kept that size for a frame. Pictures a frame needs that are not drawn yet are
-// drawn side by side on a few threads; pictures and texts no frame drew for a couple of
-// seconds' worth of frames are let go.
 //
+// Every picture is drawn at its own size, unless `before` gives the sizes of the frame shown
+// before: a picture changing size since then is drawn from a nearby size already drawn (or
+// else drawn at a size near its own), instead of being drawn anew at every size it passes
+// through. Whoever shows such a frame paints those pictures again once they keep their size.
+// Pictures and texts no frame drew for a couple of seconds' worth of frames are let go.
+void render(const platform::DrawList& list, Image& out, const ShownSizes* before = nullptr);
 // Draws only the rectangle (x, y, w, h) of the frame into out (resized to w x h, its origin
 // set to (x, y)): exactly the pixels render() gives there. Further parts of the same frame
 // pass same_frame, so that they are not taken for the next frame.
-void render_part(const platform::DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame = false);
+void render_part(const platform::DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame = false,
+                 const ShownSizes* before = nullptr);
+
+// Pictures a frame needs that are not drawn yet are drawn side by side on this many helper
+// threads besides the calling thread (0: on the calling thread alone, for a build without
+// threads). The pixels are the same either way. By default one less than the cores, at most 7.
+void set_picture_workers(int helpers);
+int picture_workers();
+
+// Lets go of every cached picture that `list` does not show (at the size it shows it): for a
+// new scene, before its first frame, so that what it shares with the scene before is kept.
+void keep_only_pictures_of(const platform::DrawList& list);
 
 // Height in pixels of the advertising banner along the bottom of a w x h screen.
 float banner_height(int screen_w, int screen_h);

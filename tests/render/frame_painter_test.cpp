@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "board/game_manager.h"
 #include "content/art.h"
@@ -25,6 +27,7 @@ namespace {
 
 using platform::DrawList;
 using platform::DrawUiItem;
+using platform::DrawWorldItem;
 using platform::engine;
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -35,7 +38,8 @@ bool inside(const PixelRect& part, const PixelRect& r) {
 
 // The picture a window keeps: what the painter hands over, put in place.
 struct Shown {
-    Image picture = make_image(540, 960);
+    explicit Shown(int w = 540, int h = 960) : picture(make_image(w, h)) {}
+    Image picture;
     std::vector<PixelRect> puts;
 
     PutPixels put() {
@@ -95,6 +99,7 @@ struct PainterRun : ::testing::Test {
     int frames = 0;
     int still_frames_compared = 0;    // still frames whose picture was compared with a full render
     int frames_painted_in_parts = 0;  // frames painted in rectangles smaller than the screen
+    int frames_painted_whole = 0;
     int still_frames_left_alone = 0;  // third or later still frame in a row, nothing painted
     double share_painted = 0;         // sum over the frames of the share of the screen painted
 
@@ -122,6 +127,7 @@ struct PainterRun : ::testing::Test {
         for (const PixelRect& r : rects) area += static_cast<double>(r.w) * r.h;
         share_painted += area / (540.0 * 960.0);
         if (!rects.empty() && area < 540.0 * 960.0) ++frames_painted_in_parts;
+        if (area >= 540.0 * 960.0) ++frames_painted_whole;
 
         if (still) {
             Image whole;
@@ -187,6 +193,44 @@ TEST_F(PainterRun, PlaySceneStaysExactThroughShots) {
     EXPECT_GE(frames_painted_in_parts, 40);
     EXPECT_GE(still_frames_compared, 60);
     EXPECT_GE(still_frames_left_alone, 40);
+    // Toons, lines and effects come and go, but only the first frame is painted whole.
+    EXPECT_EQ(frames_painted_whole, 1);
+}
+
+// Changes all over the screen, more than the painter paints apart: the closest rectangles are
+// joined, and the screen is still not painted whole.
+TEST(FramePainter, ManyScatteredChangesArePaintedInAFewJoinedRectangles) {
+    content::use_game_pictures();
+    DrawList list;
+    list.screen_w = 540;
+    list.screen_h = 960;
+    DrawUiItem backdrop;
+    backdrop.picture = "bg/menu";
+    backdrop.w = 540, backdrop.h = 960;
+    list.ui.push_back(backdrop);
+    for (int i = 0; i < 30; ++i) {
+        DrawUiItem star;
+        star.picture = "ui/icon/star";
+        star.node = static_cast<uint32_t>(i + 1);
+        star.x = static_cast<float>(20 + (i % 5) * 104), star.y = static_cast<float>(20 + (i / 5) * 156);
+        star.w = star.h = 24;
+        list.ui.push_back(star);
+    }
+    FramePainter painter;
+    Shown shown;
+    painter.paint(list, shown.put());
+    for (size_t i = 1; i < list.ui.size(); ++i) list.ui[i].x += 9;
+    shown.puts.clear();
+    const std::vector<PixelRect> rects = painter.paint(list, shown.put());
+    expect_puts_make_up(shown.puts, rects, 1);
+    EXPECT_GT(rects.size(), 1u);
+    EXPECT_LE(rects.size(), 12u);
+    long area = 0;
+    for (const PixelRect& r : rects) area += static_cast<long>(r.w) * r.h;
+    EXPECT_LT(area, 540 * 960 / 2);
+    Image whole;
+    render(list, whole);
+    EXPECT_EQ(difference(shown.picture, whole).pixels, 0);
 }
 
 // A picture that stops growing while something else keeps moving: the renderer drew it from
@@ -231,6 +275,178 @@ TEST(FramePainter, APictureThatStopsGrowingIsPaintedAtItsOwnSize) {
             EXPECT_EQ(d.pixels, 0) << "frame " << frame << ": up to " << d.most;
         }
     }
+}
+
+
+// ---- any sequence of frames ----
+
+// Frames made at random from the game's pictures: items appear, vanish (their nodes used
+// again by new items), move, grow, turn, change places in the drawing order, shine, change
+// their text or value; now and then the camera moves, the clear colour changes or the banner
+// shows. Whenever a frame is held until the painter paints nothing more, the picture it
+// handed over is exactly a full render of that frame.
+struct RandomFrames {
+    std::mt19937 random;
+    DrawList list;
+    uint32_t next_node = 1;
+    std::vector<uint32_t> free_nodes;
+
+    explicit RandomFrames(uint32_t seed) : random(seed) {
+        list.screen_w = 270;
+        list.screen_h = 480;
+        list.camera.ortho_size = 5;
+        list.camera.aspect = 270.0f / 480.0f;
+        DrawUiItem backdrop;
+        backdrop.picture = "bg/menu";
+        backdrop.w = 270, backdrop.h = 480;
+        backdrop.node = next_node++;
+        list.ui.push_back(backdrop);
+        for (int i = 0; i < 10; ++i) add_world();
+        for (int i = 0; i < 6; ++i) add_ui();
+    }
+
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
+    float between(float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+    uint32_t node() {
+        if (!free_nodes.empty() && chance(0.7)) {
+            const uint32_t n = free_nodes.back();
+            free_nodes.pop_back();
+            return n;
+        }
+        return next_node++;
+    }
+
+    void add_world() {
+        DrawWorldItem item;
+        item.node = node();
+        if (chance(0.15)) {
+            item.kind = DrawWorldItem::Kind::Line;
+            item.picture = "fx/merge_line";
+            item.a = {between(-2.5f, 2.5f), between(-4.5f, 4.5f), 0};
+            item.b = {item.a.x + between(-1, 1), item.a.y + between(-1, 1), 0};
+        } else {
+            item.picture = chance(0.8) ? "toon/" + std::to_string(below(6)) : "fx/ring";
+            item.position = {between(-2.5f, 2.5f), between(-4.5f, 4.5f), 0};
+            const float size = chance(0.2) ? between(0.2f, 2.5f) : 1.2f;
+            item.size = {size, size};
+            item.shine = chance(0.1);
+        }
+        list.world.insert(list.world.begin() + below(static_cast<int>(list.world.size()) + 1), item);
+    }
+
+    void add_ui() {
+        DrawUiItem item;
+        item.node = node();
+        item.x = between(0, 230), item.y = between(0, 440);
+        switch (below(3)) {
+        case 0:
+            item.picture = chance(0.5) ? "ui/badge" : "ui/icon/star";
+            item.w = between(20, 80), item.h = between(20, 60);
+            break;
+        case 1:
+            item.kind = DrawUiItem::Kind::Text;
+            item.text = std::to_string(below(100000));
+            item.w = 90, item.h = 26;
+            break;
+        default:
+            item.kind = DrawUiItem::Kind::Slider;
+            item.w = 120, item.h = 12;
+            item.slider_value = between(0, 1);
+        }
+        // Above the backdrop.
+        list.ui.insert(list.ui.begin() + 1 + below(static_cast<int>(list.ui.size())), item);
+    }
+
+    // One frame's worth of changes.
+    void change() {
+        list.frame += 1;
+        for (int n = 1 + below(3); n > 0; --n) {
+            const int what = below(12);
+            auto& world = list.world;
+            auto& ui = list.ui;
+            if (what == 0) add_world();
+            else if (what == 1 && world.size() > 2) {
+                const auto at = world.begin() + below(static_cast<int>(world.size()));
+                free_nodes.push_back(at->node);
+                world.erase(at);
+            } else if (what == 2 && !world.empty()) {  // moves
+                DrawWorldItem& item = world[static_cast<size_t>(below(static_cast<int>(world.size())))];
+                const platform::Vec3 step{between(-0.3f, 0.3f), between(-0.3f, 0.3f), 0};
+                item.position = {item.position.x + step.x, item.position.y + step.y, 0};
+                item.a = {item.a.x + step.x, item.a.y + step.y, 0};
+                item.b = {item.b.x + step.x, item.b.y + step.y, 0};
+            } else if (what == 3 && !world.empty()) {  // grows or shrinks, as a toon that pops
+                DrawWorldItem& item = world[static_cast<size_t>(below(static_cast<int>(world.size())))];
+                const float size = std::clamp(item.size.x * between(0.7f, 1.3f), 0.1f, 3.0f);
+                item.size = {size, size};
+            } else if (what == 4 && !world.empty()) {  // turns, slightly or not
+                world[static_cast<size_t>(below(static_cast<int>(world.size())))].rotation_deg += chance(0.5) ? 0.4f : 20.0f;
+            } else if (what == 5 && world.size() > 1) {  // two items change places in the drawing order
+                std::swap(world[static_cast<size_t>(below(static_cast<int>(world.size())))],
+                          world[static_cast<size_t>(below(static_cast<int>(world.size())))]);
+            } else if (what == 6) add_ui();
+            else if (what == 7 && ui.size() > 2) {
+                const auto at = ui.begin() + 1 + below(static_cast<int>(ui.size()) - 1);
+                free_nodes.push_back(at->node);
+                ui.erase(at);
+            } else if (what == 8 && ui.size() > 1) {  // a counter counts, a slider slides, a badge moves or grows
+                DrawUiItem& item = ui[static_cast<size_t>(1 + below(static_cast<int>(ui.size()) - 1))];
+                item.text = item.text.empty() ? item.text : std::to_string(below(100000));
+                item.slider_value = between(0, 1);
+                if (item.kind == DrawUiItem::Kind::Image) {
+                    item.x += between(-6, 6);
+                    item.w *= between(0.8f, 1.25f);
+                }
+            } else if (what == 9 && ui.size() > 2) {
+                std::swap(ui[static_cast<size_t>(1 + below(static_cast<int>(ui.size()) - 1))],
+                          ui[static_cast<size_t>(1 + below(static_cast<int>(ui.size()) - 1))]);
+            } else if (what == 10 && chance(0.3)) {  // the view
+                if (chance(0.5)) list.camera.center.y += between(-0.2f, 0.2f);
+                else list.clear = chance(0.5) ? Color{40, 44, 70, 255} : Color{30, 60, 50, 255};
+            } else if (what == 11 && chance(0.2)) {
+                list.ads.banner_visible = !list.ads.banner_visible;
+            }
+        }
+    }
+};
+
+TEST(FramePainter, AfterAnySequenceOfFramesTheHeldPictureIsAFullRender) {
+    content::use_game_pictures();
+    for (const int workers : {0, 3}) {
+        set_picture_workers(workers);
+        for (const uint32_t seed : {1u, 2u, 3u}) {
+            RandomFrames frames(seed);
+            FramePainter painter;
+            Shown shown(270, 480);
+            int held = 0, in_parts = 0;
+            for (int step = 0; step < 300 && !::testing::Test::HasFailure(); ++step) {
+                frames.change();
+                const bool hold = step % 7 == 6 || step == 299;
+                // Held: painted again until nothing more is painted; by the third time at most.
+                for (int again = 0; again < (hold ? 4 : 1); ++again) {
+                    shown.puts.clear();
+                    const std::vector<PixelRect> rects = painter.paint(frames.list, shown.put());
+                    expect_puts_make_up(shown.puts, rects, step);
+                    for (const PixelRect& p : shown.puts) EXPECT_LE(p.h, FramePainter::kBand);
+                    if (again == 0 && !rects.empty() && rects[0].w * rects[0].h < 270 * 480) ++in_parts;
+                    if (again == 3) {
+                        EXPECT_TRUE(rects.empty()) << "seed " << seed << " step " << step;
+                    }
+                }
+                if (!hold) continue;
+                Image whole;
+                render(frames.list, whole);
+                const Difference d = difference(shown.picture, whole);
+                EXPECT_EQ(d.pixels, 0) << "workers " << workers << " seed " << seed << " step " << step << ": up to "
+                                       << d.most;
+                ++held;
+            }
+            EXPECT_GE(held, 40);
+            EXPECT_GE(in_parts, 150) << "seed " << seed;  // most frames are painted in parts
+        }
+    }
+    set_picture_workers(3);
 }
 
 }  // namespace

@@ -105,14 +105,65 @@ TEST_F(Render, GrowingSpriteKeepsItsColourEveryFrame) {
     platform::Vec2 p = list.world_to_screen(at);
     Image out;
     for (int frame = 0; frame < 6; ++frame) {
+        const ShownSizes before = shown_sizes(list);
         list.world[0].size = {0.8f + frame * 0.13f, 0.8f + frame * 0.13f};
         list.frame = static_cast<uint64_t>(frame);
-        render(list, out);
+        render(list, out, &before);
         EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), content::toon_color(14)), 24) << frame;
         // The sprite ends where its size says: just outside it is clear.
         float half = list.world[0].size.x * list.pixels_per_unit() / 2;
         EXPECT_EQ(out.at(static_cast<int>(p.x + half + 3), static_cast<int>(p.y)), list.clear) << frame;
     }
+}
+
+// Without the sizes of a frame before, every picture is drawn at its own size, whatever was
+// drawn before: a screenshot does not depend on the frames before it.
+TEST_F(Render, AFullRenderIsTheSameWhateverWasDrawnBefore) {
+    DrawList list = small_screen();
+    list.world.push_back(toon_sprite(5, {0.2f, 0.4f, 0}));
+    DrawUiItem badge;
+    badge.picture = "ui/badge";
+    badge.x = 30, badge.y = 40, badge.w = 120, badge.h = 44;
+    list.ui.push_back(badge);
+    clear_picture_cache();
+    Image fresh;
+    render(list, fresh);
+    DrawList smaller = list;
+    smaller.world[0].size = {1.1f, 1.1f};
+    smaller.ui[0].w = 100;
+    Image out;
+    for (int frame = 0; frame < 3; ++frame) {
+        clear_picture_cache();
+        render(smaller, out);
+        if (frame > 0) render(list, out);  // once more at its own size, then once changed from another
+        render(list, out);
+        EXPECT_TRUE(out.rgba == fresh.rgba) << "frame " << frame;
+    }
+}
+
+// The frame's missing pictures are drawn on helper threads, or on the calling thread alone:
+// the same pixels either way.
+TEST_F(Render, PicturesDrawnWithOrWithoutHelperThreadsAreTheSame) {
+    const int helpers = picture_workers();
+    DrawList list = small_screen();
+    for (int i = 0; i < 8; ++i) list.world.push_back(toon_sprite(i, {-1.5f + (i % 4) * 1.2f, -3.0f + (i / 4) * 2.0f, 0}));
+    DrawUiItem panel;
+    panel.picture = "ui/panel";
+    panel.x = 20, panel.y = 300, panel.w = 230, panel.h = 140;
+    list.ui.push_back(panel);
+    std::vector<uint8_t> first;
+    for (int workers : {0, 3, 7}) {
+        set_picture_workers(workers);
+        EXPECT_EQ(picture_workers(), workers);
+        clear_picture_cache();
+        Image out;
+        render(list, out);
+        if (first.empty()) first = out.rgba;
+        EXPECT_TRUE(out.rgba == first) << workers << " helpers";
+    }
+    set_picture_workers(-1);
+    EXPECT_EQ(picture_workers(), 0);
+    set_picture_workers(helpers);
 }
 
 TEST_F(Render, LineItemDrawsBetweenItsEnds) {

@@ -336,13 +336,11 @@ public:
         } else if (v == "holder-toon") {
             holder_toon(cmd.ints[0]);
         } else if (v == "screenshot") {
-            // The current frame, drawn by the game's own drawing code at the sim's screen size.
-            // Drawn twice: the renderer draws a picture whose size changed since its previous
-            // frame from a nearby cached size, and a still picture at its exact size.
+            // The current frame, drawn by the game's own drawing code at the sim's screen size,
+            // every picture at its own size.
             platform::DrawList list;
             platform::build_draw_list(engine(), list);
             render::Image picture;
-            render::render(list, picture);
             render::render(list, picture);
             std::string why;
             if (!render::write_png(picture, cmd.args[0], &why))
