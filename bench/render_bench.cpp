@@ -13,8 +13,10 @@
 #include "board/game_manager.h"
 #include "app/sim/sim.h"
 #include "content/art.h"
+#include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
+#include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/frame_painter.h"
 #include "render/picture_cache.h"
@@ -259,6 +261,53 @@ BENCHMARK(BM_PlayChainFrames)
     ->Args({1080, 1920})
     ->Iterations(5)
     ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The play scene's first frame after two seconds of the main menu, painted as the window
+// paints it: with the picture cache emptied at the scene change (keep 0), or keeping the
+// pictures the new frame shows (keep 1). drawn_MiB: the pictures drawn for the frame.
+void BM_PlaySceneFirstFrame(benchmark::State& state) {
+    const bool keep = state.range(0) == 1;
+    const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    double drawn_bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        render::clear_picture_cache();
+        app::sim::Options options;
+        options.screen_width = w;
+        options.screen_height = h;
+        options.scene = content::kMainMenuScene;
+        std::ostringstream dumps;
+        app::sim::Session session(options, dumps);
+        std::string error;
+        if (!session.start(error)) throw std::runtime_error(error);
+        platform::Headless run(kFrame);
+        render::FramePainter menu_painter;
+        const render::PutPixels put = [](const render::PixelRect&, const uint8_t*) {};
+        for (int i = 0; i < 120; ++i) {
+            run.step();
+            menu_painter.paint(run.draw_list(), put);
+        }
+        platform::engine().scenes().load(content::kPlayScene);
+        run.step();
+        const platform::DrawList list = run.draw_list();
+        const size_t menu_bytes = render::picture_cache_bytes();
+        state.ResumeTiming();
+        if (keep) render::keep_only_pictures_of(list);
+        else render::clear_picture_cache();
+        const size_t kept = render::picture_cache_bytes();
+        render::FramePainter painter;
+        painter.paint(list, put);
+        drawn_bytes += static_cast<double>(render::picture_cache_bytes() - kept);
+        benchmark::DoNotOptimize(menu_bytes);
+    }
+    state.counters["drawn_MiB"] = drawn_bytes / state.iterations() / (1 << 20);
+}
+BENCHMARK(BM_PlaySceneFirstFrame)
+    ->ArgNames({"keep", "w", "h"})
+    ->ArgsProduct({{0, 1}, {540}, {960}})
+    ->ArgsProduct({{0, 1}, {1080}, {1920}})
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "platform/view.h"
 #include "render/canvas.h"
 #include "render/frame_painter.h"
-#include "render/picture_cache.h"
+#include "render/renderer.h"
 #endif
 
 namespace app {
@@ -272,11 +272,11 @@ int run_play(const Args& args) {
     platform::sdl::GameHooks hooks;
     std::string drawn_scene;
     hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::sdl::PutPixels& put) {
-        // The pictures of a scene that is gone are not kept: a desktop game should not hold
-        // on to every background it ever showed.
+        // The pictures of a scene that is gone are not kept, but for those the new one shows
+        // too: a desktop game should not hold on to every background it ever showed.
         if (platform::engine().scenes().name() != drawn_scene) {
             drawn_scene = platform::engine().scenes().name();
-            render::clear_picture_cache();
+            render::keep_only_pictures_of(list);
         }
         painter.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
