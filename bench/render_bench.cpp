@@ -237,9 +237,13 @@ double quantile(std::vector<double> v, double q) {
 // The frames of the play scene from the shot of an eight-link chain until the board is at
 // rest: engine step, draw list and paint, with the pictures and texts of the board at rest
 // drawn and nothing else (the merges' new toons and numbers are drawn as they appear).
-// Figures over all runs' frames; full_repaints: frames painted whole, per shot.
+// Figures over all runs' frames; full_repaints: frames painted whole, per shot. helpers: the
+// threads drawing missing pictures besides the painting one (-1: as many as the renderer
+// takes by default; 0: none, as a build without threads).
 void BM_PlayChainFrames(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int helpers = render::picture_workers();
+    if (state.range(2) >= 0) render::set_picture_workers(static_cast<int>(state.range(2)));
     std::vector<double> frames;
     int full = 0, runs = 0;
     for (auto _ : state) {
@@ -255,10 +259,13 @@ void BM_PlayChainFrames(benchmark::State& state) {
     state.counters["p99_ms"] = quantile(frames, 0.99);
     state.counters["worst_ms"] = quantile(frames, 1.0);
     state.counters["full_repaints"] = static_cast<double>(full) / runs;
+    render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_PlayChainFrames)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
+    ->ArgNames({"w", "h", "helpers"})
+    ->Args({540, 960, -1})
+    ->Args({1080, 1920, -1})
+    ->Args({1080, 1920, 0})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
