@@ -413,6 +413,7 @@ struct RandomFrames {
 
 TEST(FramePainter, AfterAnySequenceOfFramesTheHeldPictureIsAFullRender) {
     content::use_game_pictures();
+    const int helpers = picture_workers();
     for (const int workers : {0, 3}) {
         set_picture_workers(workers);
         for (const uint32_t seed : {1u, 2u, 3u}) {
@@ -446,7 +447,7 @@ TEST(FramePainter, AfterAnySequenceOfFramesTheHeldPictureIsAFullRender) {
             EXPECT_GE(in_parts, 150) << "seed " << seed;  // most frames are painted in parts
         }
     }
-    set_picture_workers(3);
+    set_picture_workers(helpers);
 }
 
 }  // namespace
