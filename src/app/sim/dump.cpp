@@ -68,6 +68,12 @@ Json& Json::value(int v) {
     return *this;
 }
 
+Json& Json::value(long long v) {
+    before_value();
+    out_ += std::to_string(v);
+    return *this;
+}
+
 Json& Json::value(double v) {
     before_value();
     if (!std::isfinite(v)) {

@@ -18,6 +18,7 @@ public:
     Json& key(std::string_view name);
     Json& value(bool v);
     Json& value(int v);
+    Json& value(long long v);
     Json& value(double v);
     Json& value(std::string_view v);
     Json& value(const char* v) { return value(std::string_view(v)); }
