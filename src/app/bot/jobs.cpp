@@ -35,10 +35,12 @@ bool write_all(int fd, const std::string& text) {
     _exit(0);
 }
 
+// How a worker process ended, for a message.
 std::string describe(int status) {
-    if (WIFSIGNALED(status)) return std::string("killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
-                                    strsignal(WTERMSIG(status)) + ")";
-    return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return "a worker process was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
+    return "a worker process ended with exit status " + std::to_string(WEXITSTATUS(status));
 }
 
 struct Worker {
@@ -162,7 +164,7 @@ Played play_games(const Options& options, const std::function<void(const GameRes
         int status = 0;
         while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (status != 0 && played.error.empty()) played.error = "a worker process ended with " + describe(status);
+        if (status != 0 && played.error.empty()) played.error = describe(status);
     }
     munmap(shared, sizeof(std::atomic<int>));
     if (told < have.size()) {
