@@ -46,11 +46,12 @@ void print_help(std::FILE* to) {
         "\n"
         "Without --json, prints a line per game and a one-line summary. A tool counts when it\n"
         "took effect: an undo or a magic-stick strike used a charge, a redeem gave cash, a\n"
-        "purchase spent it. Game time runs until the game-over dialog shows. Percentiles are\n"
-        "interpolated between the nearest ranks.\n"
+        "purchase spent it; the back key and pauses count each time. Game time runs until\n"
+        "the game-over dialog shows. Percentiles are interpolated between the nearest ranks.\n"
         "\n"
         "Exits 1 when a game got stuck (a still board, no dialog, no shot accepted, not over)\n"
-        "or a worker process failed, 2 on a bad option.\n",
+        "or broke a board rule (a tile with two toons), or a worker process failed; 2 on a\n"
+        "bad option.\n",
         kMaxGames, cli::kMaxBoardSide, kMaxJobs);
 }
 
