@@ -37,7 +37,9 @@ Result bot(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, err};
 }
 
-std::string at(const std::string& json, const std::string& path) { return json_path::at(json, path).value_or("<none>"); }
+std::string at(const std::string& json, const std::string& path) {
+    return json_path::at(json, path).value_or("<none>");
+}
 
 struct BadOption {
     const char* name;
@@ -63,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"WordJobs", "--jobs all", "--jobs needs a whole number from 1 to 1024, not 'all'"},
                       BadOption{"ZeroGames", "--games 0", "--games needs a whole number from 1 to 1000000, not '0'"},
                       BadOption{"HalfGames", "--games 2.5", "--games needs a whole number"},
-                      BadOption{"NegativeSeed", "--seed -1", "--seed needs a whole number >= 0, not '-1'"},
+                      BadOption{"NegativeSeed", "--seed -1",
+                                "--seed needs a whole number from 0 to 4611686018427387904, not '-1'"},
+                      BadOption{"HugeSeed", "--seed 4611686018427387905", "--seed needs a whole number from 0"},
                       BadOption{"BoardShape", "--board 5by8", "--board needs COLUMNSxROWS, each from 1 to 20"},
                       BadOption{"BoardTooTall", "--board 5x21", "--board needs COLUMNSxROWS"},
                       BadOption{"NoTime", "--max-seconds 0", "--max-seconds needs a whole number of seconds"},
@@ -157,7 +161,8 @@ TEST(BotJson, TotalsAddUpTheGames) {
     EXPECT_GT(std::stod(at(r.out, "total.gamesPerSecond")), 0);
     // The tools mode redeems and buys at random moments: over six games it does both.
     EXPECT_GT(std::stol(at(r.out, "total.tools.redeem.total")), 0);
-    EXPECT_GT(std::stol(at(r.out, "total.tools.buyMagic.total")) + std::stol(at(r.out, "total.tools.buyUndo.total")), 0);
+    EXPECT_GT(std::stol(at(r.out, "total.tools.buyMagic.total")) + std::stol(at(r.out, "total.tools.buyUndo.total")),
+              0);
 
     const Result plain = bot("--games 2 --json --quiet");
     ASSERT_EQ(plain.code, 0) << plain.err;

@@ -1,8 +1,8 @@
 // What a worker process sends back: a game's result as one line, read back exactly, and
 // what is not such a line refused.
-#include <gtest/gtest.h>
-
 #include "app/bot/jobs.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,9 +48,9 @@ TEST(ResultLine, RefusesWhatIsNotOne) {
     GameResult r;
     r.shots = 12;
     const std::string good = result_line(r);
-    for (const std::string& bad : {std::string(), good.substr(0, good.size() - 1), std::string("1 2 3\n"),
-                                   std::string("a b c d e f g h i j k l m \n"),
-                                   std::string("0 1 2 3 9 5.0 0 0 0 0 0 0 0 \n")})  // end 9 is none
+    for (const std::string& bad :
+         {std::string(), good.substr(0, good.size() - 1), std::string("1 2 3\n"),
+          std::string("a b c d e f g h i j k l m \n"), std::string("0 1 2 3 9 5.0 0 0 0 0 0 0 0 \n")})  // end 9 is none
         EXPECT_FALSE(parse_result_line(bad)) << bad;
 }
 

@@ -1,7 +1,7 @@
 // The bot's totals: quantiles between ranks, and a summary of unsorted figures.
-#include <gtest/gtest.h>
-
 #include "app/bot/stats.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -13,9 +13,15 @@ TEST(Quantile, InterpolatesBetweenTheNearestRanks) {
         std::vector<double> sorted;
         double q, expected;
     } cases[] = {
-        {{1, 2, 3, 4}, 0.5, 2.5},  {{1, 2, 3, 4}, 0.1, 1.3},   {{1, 2, 3, 4}, 0.9, 3.7},
-        {{1, 2, 3, 4}, 0.0, 1},    {{1, 2, 3, 4}, 1.0, 4},     {{10, 20, 30}, 0.5, 20},
-        {{7}, 0.1, 7},             {{7}, 0.9, 7},              {{}, 0.5, 0},
+        {{1, 2, 3, 4}, 0.5, 2.5},
+        {{1, 2, 3, 4}, 0.1, 1.3},
+        {{1, 2, 3, 4}, 0.9, 3.7},
+        {{1, 2, 3, 4}, 0.0, 1},
+        {{1, 2, 3, 4}, 1.0, 4},
+        {{10, 20, 30}, 0.5, 20},
+        {{7}, 0.1, 7},
+        {{7}, 0.9, 7},
+        {{}, 0.5, 0},
         {{0, 0, 0, 0, 0, 0, 0, 0, 0, 100}, 0.9, 10},  // a tenth of the way from 0 to 100
     };
     for (const Case& c : cases) EXPECT_NEAR(quantile(c.sorted, c.q), c.expected, 1e-9) << c.q;

@@ -24,7 +24,7 @@ struct Options {
 // What the tools mode did in a game, counted where it took effect: an undo or a magic-stick
 // strike used a charge, a redeem turned trophies into cash, a purchase spent cash.
 enum Tool { kUndo, kMagicStick, kRedeem, kBuyUndo, kBuyMagic, kBackKey, kPause, kToolCount };
-inline constexpr std::array<const char*, kToolCount> kToolNames{"undo",    "magicStick", "redeem", "buyUndo",
+inline constexpr std::array<const char*, kToolCount> kToolNames{"undo",     "magicStick", "redeem", "buyUndo",
                                                                 "buyMagic", "backKey",    "pause"};
 
 enum class End { GameOver, Stuck, TimeLimit };
@@ -32,8 +32,8 @@ enum class End { GameOver, Stuck, TimeLimit };
 struct GameResult {
     int game = 0;  // 0 = first
     int shots = 0;
-    int score = 0;         // trophies of the game
-    int largest_toon = 0;  // the highest toon number on the board
+    int score = 0;            // trophies of the game
+    int largest_toon = 0;     // the highest toon number on the board
     double game_seconds = 0;  // on the game clock, until the game-over dialog shows
     End end = End::TimeLimit;
     std::string stuck_state;  // what the board looked like, for a stuck game

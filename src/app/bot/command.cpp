@@ -1,5 +1,6 @@
 // `toon-merge bot`: its options, the games on one or more processes, and what it prints.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -18,41 +19,41 @@ namespace {
 constexpr int kMaxGames = 1000000;
 constexpr int kMaxJobs = 1024;
 constexpr int kMaxGameSeconds = 1000000;
+constexpr uint64_t kMaxSeed = uint64_t{1} << 62;  // seed + games stays a signed 64-bit number
 
 void print_help(std::FILE* to) {
-    std::fprintf(
-        to,
-        "usage: toon-merge bot [--games N] [--seed N] [--board CxR] [--max-seconds S] [--tools]\n"
-        "                      [--jobs J] [--json] [--quiet]\n"
-        "\n"
-        "Plays whole games headless on the fixed clock, as fast as the machine allows: it shoots\n"
-        "where equal toons wait (else where there is most room) and claims great-job awards.\n"
-        "\n"
-        "options:\n"
-        "  --games N        how many games (default 10, at most %d)\n"
-        "  --seed N         seed of the first game; game g plays seed + g - 1 (default 1)\n"
-        "  --board CxR      columns and grid tiles per column (default 5x8, 1 to %d each)\n"
-        "  --max-seconds S  a game ends after S seconds of game time (default 3600)\n"
-        "  --tools          also uses undo, the magic stick, the redeem store (redeem, buy undo\n"
-        "                   or magic-stick charges), the back key and pauses, at random moments\n"
-        "  --jobs J         plays on J processes at once (default 1, at most %d); a game's\n"
-        "                   result depends on its seed alone, so J changes nothing but the speed\n"
-        "  --json           prints one JSON document: \"games\", one object a line in game order\n"
-        "                   (seed, end, shots, score, largestToon, gameSeconds, tools used), and\n"
-        "                   \"total\": games by end, each figure and tool as total, mean, median,\n"
-        "                   p10, p90, min and max, gamesByLargestToon, jobs, wallSeconds and\n"
-        "                   gamesPerSecond\n"
-        "  --quiet          the totals only\n"
-        "\n"
-        "Without --json, prints a line per game and a one-line summary. A tool counts when it\n"
-        "took effect: an undo or a magic-stick strike used a charge, a redeem gave cash, a\n"
-        "purchase spent it; the back key and pauses count each time. Game time runs until\n"
-        "the game-over dialog shows. Percentiles are interpolated between the nearest ranks.\n"
-        "\n"
-        "Exits 1 when a game got stuck (a still board, no dialog, no shot accepted, not over)\n"
-        "or broke a board rule (a tile with two toons), or a worker process failed; 2 on a\n"
-        "bad option.\n",
-        kMaxGames, cli::kMaxBoardSide, kMaxJobs);
+    std::fprintf(to,
+                 "usage: toon-merge bot [--games N] [--seed N] [--board CxR] [--max-seconds S] [--tools]\n"
+                 "                      [--jobs J] [--json] [--quiet]\n"
+                 "\n"
+                 "Plays whole games headless on the fixed clock, as fast as the machine allows: it shoots\n"
+                 "where equal toons wait (else where there is most room) and claims great-job awards.\n"
+                 "\n"
+                 "options:\n"
+                 "  --games N        how many games (default 10, at most %d)\n"
+                 "  --seed N         seed of the first game; game g plays seed + g - 1 (default 1)\n"
+                 "  --board CxR      columns and grid tiles per column (default 5x8, 1 to %d each)\n"
+                 "  --max-seconds S  a game ends after S seconds of game time (default 3600)\n"
+                 "  --tools          also uses undo, the magic stick, the redeem store (redeem, buy undo\n"
+                 "                   or magic-stick charges), the back key and pauses, at random moments\n"
+                 "  --jobs J         plays on J processes at once (default 1, at most %d); a game's\n"
+                 "                   result depends on its seed alone, so J changes nothing but the speed\n"
+                 "  --json           prints one JSON document: \"games\", one object a line in game order\n"
+                 "                   (seed, end, shots, score, largestToon, gameSeconds, tools used), and\n"
+                 "                   \"total\": games by end, each figure and tool as total, mean, median,\n"
+                 "                   p10, p90, min and max, gamesByLargestToon, jobs, wallSeconds and\n"
+                 "                   gamesPerSecond\n"
+                 "  --quiet          the totals only\n"
+                 "\n"
+                 "Without --json, prints a line per game and a one-line summary. A tool counts when it\n"
+                 "took effect: an undo or a magic-stick strike used a charge, a redeem gave cash, a\n"
+                 "purchase spent it; the back key and pauses count each time. Game time runs until\n"
+                 "the game-over dialog shows. Percentiles are interpolated between the nearest ranks.\n"
+                 "\n"
+                 "Exits 1 when a game got stuck (a still board, no dialog, no shot accepted, not over)\n"
+                 "or broke a board rule (a tile with two toons), or a worker process failed; 2 on a\n"
+                 "bad option.\n",
+                 kMaxGames, cli::kMaxBoardSide, kMaxJobs);
 }
 
 // A whole number from lo to hi.
@@ -92,15 +93,17 @@ std::optional<bot::Options> parse_options(const Args& args, std::string& error) 
             ok = in_range(v, 1, kMaxGames, o.games);
             if (!ok) error = "--games needs a whole number from 1 to " + std::to_string(kMaxGames);
         } else if (a == "--seed") {
-            ok = cli::parse_number(v, o.seed);
-            if (!ok) error = "--seed needs a whole number >= 0";
+            ok = in_range(v, uint64_t{0}, kMaxSeed, o.seed);
+            if (!ok) error = "--seed needs a whole number from 0 to " + std::to_string(kMaxSeed);
         } else if (a == "--board") {
             ok = cli::parse_board(v, o.columns, o.rows);
             if (!ok) error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide);
         } else if (a == "--max-seconds") {
             ok = in_range(v, 1, kMaxGameSeconds, seconds);
-            if (ok) o.max_game_seconds = seconds;
-            else error = "--max-seconds needs a whole number of seconds from 1 to " + std::to_string(kMaxGameSeconds);
+            if (ok)
+                o.max_game_seconds = seconds;
+            else
+                error = "--max-seconds needs a whole number of seconds from 1 to " + std::to_string(kMaxGameSeconds);
         } else {
             ok = in_range(v, 1, kMaxJobs, o.jobs);
             if (!ok) error = "--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs);

@@ -14,9 +14,12 @@ namespace {
 
 const char* end_name(End end) {
     switch (end) {
-        case End::GameOver: return "game over";
-        case End::Stuck: return "stuck";
-        case End::TimeLimit: return "time limit";
+        case End::GameOver:
+            return "game over";
+        case End::Stuck:
+            return "stuck";
+        case End::TimeLimit:
+            return "time limit";
     }
     return "";
 }
@@ -45,7 +48,8 @@ void write_summary(sim::Json& json, const std::vector<GameResult>& results, cons
 }
 
 int count_ends(const std::vector<GameResult>& results, End end) {
-    return static_cast<int>(std::count_if(results.begin(), results.end(), [&](const GameResult& r) { return r.end == end; }));
+    return static_cast<int>(
+        std::count_if(results.begin(), results.end(), [&](const GameResult& r) { return r.end == end; }));
 }
 
 }  // namespace
@@ -87,7 +91,8 @@ std::string game_json(const Options& options, const GameResult& r) {
     json.key("shots").value(r.shots).key("score").value(r.score).key("largestToon").value(r.largest_toon);
     json.key("gameSeconds").value(r.game_seconds);
     json.key("tools").object();
-    for (int t = 0; t < kToolCount; ++t) json.key(kToolNames[static_cast<size_t>(t)]).value(r.tools[static_cast<size_t>(t)]);
+    for (int t = 0; t < kToolCount; ++t)
+        json.key(kToolNames[static_cast<size_t>(t)]).value(r.tools[static_cast<size_t>(t)]);
     json.end();
     if (r.end == End::Stuck) json.key("stuckState").value(r.stuck_state);
     json.end();
