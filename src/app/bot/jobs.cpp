@@ -59,8 +59,8 @@ std::string result_line(const GameResult& r) {
     std::snprintf(head, sizeof head, "%d %d %d %d %d %.17g", r.game, r.shots, r.score, r.largest_toon,
                   static_cast<int>(r.end), r.game_seconds);
     std::string line = head;
-    for (int count : r.tools) line += " " + std::to_string(count);
-    return line + " " + stuck + "\n";
+    for (int count : r.tools) line.append(" ").append(std::to_string(count));
+    return line.append(" ").append(stuck).append("\n");
 }
 
 std::optional<GameResult> parse_result_line(std::string_view line) {
