@@ -1,6 +1,6 @@
 #include "ads/chartboost_triggers.h"
 
-#include "board/app_controller.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/utility_ads_cp.h"

@@ -1,14 +1,14 @@
 #include "board/click_grid_colum.h"
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
 #include "platform/input.h"
 #include "platform/view.h"
-#include "shell/music.h"
 
 using platform::engine;
 using platform::method;
@@ -19,7 +19,7 @@ namespace {
 
 void play_tap_sound(GameManager* gm) {
     if (!gm) return;
-    if (Music* sound = gm->SoundObj_Script.get()) sound->TileTapSoundFun();
+    if (SoundCues* sound = gm->SoundObj_Script.get()) sound->TileTapSoundFun();
 }
 
 int toon_number(NodeRef toon) {

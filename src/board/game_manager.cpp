@@ -5,14 +5,13 @@
 #include <set>
 #include <type_traits>
 
-#include "board/app_controller.h"
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
-#include "shell/ui_controller.h"
 
 using platform::engine;
 using platform::method;
@@ -64,7 +63,7 @@ int toon_number_of(NodeRef toon) {
 
 void GameManager::on_create() {
     AppController::chartBoostMainMenu = true;
-    UI_Controller::isFromeGamePlay = true;
+    AppController::isFromeGamePlay = true;
     GameStartValue = 0;
     if (Node* stick = MagicStick.get()) MagicStickStartPos = stick->world_position().xy();
     setToonCharacterTile_ID();

@@ -12,7 +12,7 @@
 
 #include "platform/node.h"
 
-class Music;
+class SoundCues;
 
 class GameManager : public platform::ScriptOf<GameManager> {
 public:
@@ -51,7 +51,7 @@ public:
     NodeRef NoVideoAvailbePopUp;  // no behaviour refers to it
     NodeRef UndoAnimTextObj, MagicAnimTextObj, CashValueAnimObj;
     std::string TooneLineMaterial;
-    platform::ScriptRef<Music> SoundObj_Script;
+    platform::ScriptRef<SoundCues> SoundObj_Script;  // the scene's sound-effect player
 
     // ---- state ----
     static inline NodeRef readyToDestoryToone;  // the toon chosen by the magic stick

@@ -1,10 +1,10 @@
 #include "board/grid_tiles.h"
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
-#include "shell/music.h"
 
 using platform::engine;
 using platform::method;
@@ -40,7 +40,7 @@ bool GridTiles::GetFatchedAndMergedSameNighbourToone() {
     GameManager* gm = manager();
     AppController::IsFatchingStop = true;
     if (gm)
-        if (Music* sound = gm->SoundObj_Script.get()) sound->MergedTooneSoundFun();
+        if (SoundCues* sound = gm->SoundObj_Script.get()) sound->MergedTooneSoundFun();
     const platform::Vec2 here = node().world_position().xy();
     for (NodeRef partner : partners) {
         ToonCharacterTile* toon = toon_of(partner);

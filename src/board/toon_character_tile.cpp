@@ -3,22 +3,32 @@
 #include <algorithm>
 #include <string>
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
+#include "game_state/player_numbers.h"
+#include "game_state/switches.h"
 #include "platform/tweens.h"
-#include "scores/player_numbers.h"
 
 using platform::engine;
 using platform::method;
 using platform::Node;
 using platform::NodeRef;
 
+namespace {
+// A copy's name is its template's name plus "(Clone)"; a toon carries its template's name.
+std::string template_name(std::string name) {
+    for (size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
+    const size_t first = name.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    return name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
+}
+}  // namespace
+
 NodeRef create_toon(const GameManager& gm, int toon_id, NodeRef parent) {
     NodeRef toon = engine().copy(gm.GetToonCharacterTile(toon_id), parent);
     Node* n = toon.get();
     if (!n) return {};
-    n->name = toon_names::template_name(n->name);
+    n->name = template_name(n->name);
     n->local_position = {0, 0, 0};
     if (ToonCharacterTile* t = n->get_script<ToonCharacterTile>())
         t->ToonTile_Number = player_numbers::parse_int(n->name).value_or(0);

@@ -1,9 +1,9 @@
 #include "content/scenes.h"
 
 #include "ads/ads_call_manager.h"
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "content/art.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "shell/main_menu.h"

@@ -2,12 +2,12 @@
 // Ring and smoke mark the toon, the stick flies to it and strikes, the toon greys and goes,
 // one charge is used, and the toons under the gap move up and are checked for merges.
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
+#include "game_state/player_numbers.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 #include "platform/tweens.h"
-#include "scores/player_numbers.h"
-#include "shell/music.h"
 
 using platform::engine;
 using platform::set_active;
@@ -41,7 +41,7 @@ void set_grey_tree(platform::Node& node) {
 }  // namespace
 
 void GameManager::ApplyMagicTools() {
-    Music* sound = SoundObj_Script.get();
+    SoundCues* sound = SoundObj_Script.get();
     if (sound) sound->ClickSoundFun();
     if (!checkIsTooneAvalibleForDestory()) return;
     if (AppController::IsGameOverFound || IsUndoPress || AppController::IsFatchingStop) return;
@@ -102,7 +102,7 @@ platform::Task GameManager::MoveMagicStickFor_DestoryToone(NodeRef ClickToonePos
 
 void GameManager::ApplyEffectAnd_Destory() {
     if (platform::Node* stick = MagicStick.get(); stick && stick->animator) stick->animator->enabled = true;
-    if (Music* m = SoundObj_Script.get()) m->MagicApplySoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->MagicApplySoundFun();
     if (platform::Node* toon = readyToDestoryToone.get()) {
         set_grey_tree(*toon);
         SpawnDestoryEffectOnGOver(readyToDestoryToone);

@@ -3,11 +3,11 @@
 // toon back into the holder, for one undo charge.
 #include <cmath>
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
-#include "scores/player_numbers.h"
-#include "shell/music.h"
+#include "game_state/player_numbers.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 
 using platform::engine;
 using platform::set_active;
@@ -84,7 +84,7 @@ bool GameManager::AreBoardToonsInPlace() const {
 }
 
 void GameManager::UnodButtonFun() {
-    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     if (AppController::IsFatchingStop || AppController::IsMagicSericeOn || IsUndoPress ||
         AppController::IsGameOverFound)
         return;

@@ -6,12 +6,12 @@
 
 #include "board/game_manager.h"
 
-#include "board/app_controller.h"
 #include "board/toon_character_tile.h"
+#include "game_state/player_numbers.h"
+#include "game_state/switches.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "scores/player_numbers.h"
 
 using platform::engine;
 namespace pn = player_numbers;

@@ -2,14 +2,13 @@
 // press-and-hold selection steppers, the rewarded-video button, and opening and closing the
 // store through the dialog stack.
 #include <climits>
-#include <functional>
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "game_state/dialog_stack.h"
+#include "game_state/player_numbers.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 #include "platform/ads.h"
-#include "scores/player_numbers.h"
-#include "shell/music.h"
-#include "shell/ui_controller.h"
 
 using platform::engine;
 using platform::method;
@@ -44,21 +43,6 @@ void step_selection(int& count, int& price, int unit, bool plus) {
     }
 }
 
-UI_Controller* find_ui_controller() {
-    std::function<UI_Controller*(platform::NodeRef)> walk = [&](platform::NodeRef ref) -> UI_Controller* {
-        platform::Node* n = ref.get();
-        if (!n) return nullptr;
-        if (auto* ui = n->get_script<UI_Controller>()) return ui;
-        for (platform::NodeRef k : n->children())
-            if (UI_Controller* ui = walk(k)) return ui;
-        return nullptr;
-    };
-    for (platform::NodeRef root : engine().tree().roots())
-        if (platform::Node* n = root.get(); n && !n->survives_scene_loads())
-            if (UI_Controller* ui = walk(root)) return ui;
-    return nullptr;
-}
-
 }  // namespace
 
 std::string redeem_count_text(int trophies) {
@@ -79,7 +63,7 @@ void GameManager::ShowRedeemDBValue() {
 }
 
 void GameManager::RedeemBcurrentBestScore() {
-    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     const int trophies = pn::stored("AllTrophiesInGame");
     if (trophies <= 0) return;
     pn::store("CashValue", pn::add(pn::stored("CashValue"), trophies / 2));
@@ -163,12 +147,12 @@ platform::Task GameManager::UndoPointerDownDecrement() {
 // not an int (or would overflow) is refused like a price the cash cannot pay.
 bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, NodeRef owned_text, NodeRef anim_text,
                                  NodeRef price_text, NodeRef selection_text) {
-    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     std::optional<int> price = pn::parse_int(text_of(price_text));
     std::optional<int> quantity = pn::parse_int(text_of(selection_text));
     const int cash = pn::stored("CashValue");
     if (!price || !quantity || *price < 0 || *quantity < 0 || cash < *price) {
-        if (Music* m = SoundObj_Script.get()) m->InappDialogSound();
+        if (SoundCues* m = SoundObj_Script.get()) m->InappDialogSound();
         return false;
     }
     const int charges = pn::add(pn::stored(charges_key), *quantity);
@@ -197,7 +181,7 @@ void GameManager::BuyUndoValue() {
 void GameManager::BuyUndoValue_WRT_UseCash() { BuyUndoValue(); }
 
 void GameManager::WatcheVedioAdsFun() {
-    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     engine().ads().show_rewarded();
 }
 
@@ -212,29 +196,16 @@ void GameManager::CashAdValueAnimationShowFun() {
 // ---- opening and closing the store ----
 
 void GameManager::OpenRedeemStoreFun() {
-    if (Music* m = SoundObj_Script.get()) m->RedeemDialogSound();
+    if (SoundCues* m = SoundObj_Script.get()) m->RedeemDialogSound();
     ShowRedeemDBValue();
     AppController::IsClickSeriveOn = false;
     // Already open: refresh only, so the stack never holds the store twice.
     if (platform::active_in_hierarchy(RedeemStoreDB)) return;
     set_active(RedeemStoreDB, true);
-    UI_Controller::PushOpenDialog(RedeemStoreDB);
+    DialogStack::PushOpenDialog(RedeemStoreDB);
 }
 
-void GameManager::CloseRedeemStoreFun() {
-    if (UI_Controller* ui = find_ui_controller()) {
-        ui->DialogeCloseFun(RedeemStoreDB);
-        return;
-    }
-    // No scene flow in this scene: close it the way the dialog stack would, at once.
-    set_active(RedeemStoreDB, false);
-    auto& stack = UI_Controller::CurrenOpenDe;
-    if (!stack.empty()) stack.pop_back();
-    if (stack.empty()) {
-        UI_Controller::IsDialogeActive = false;
-        AppController::IsClickSeriveOn = true;
-    }
-}
+void GameManager::CloseRedeemStoreFun() { DialogStack::CloseDialog(RedeemStoreDB); }
 
 const platform::MethodTable& GameManager::tools_methods() {
     static const platform::MethodTable table{

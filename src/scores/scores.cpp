@@ -4,11 +4,11 @@
 #include <array>
 #include <optional>
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "game_state/player_numbers.h"
+#include "game_state/sound_cues.h"
+#include "game_state/switches.h"
 #include "platform/prefs.h"
-#include "scores/player_numbers.h"
-#include "shell/music.h"
 
 using platform::engine;
 using platform::set_active;
@@ -101,7 +101,7 @@ void GameManager::ShowNextGoalTextValue(int index) {
 }
 
 void GameManager::ClaimCashValue() {
-    if (Music* m = SoundObj_Script.get()) m->ClickSoundFun();
+    if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     set_active(GreatJobTargetShowDB, false);
     start_sequence(CashValue());
     invoke("DelayToOpenClickService", 0.2);

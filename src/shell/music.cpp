@@ -1,6 +1,6 @@
 #include "shell/music.h"
 
-#include "board/app_controller.h"
+#include "game_state/switches.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 

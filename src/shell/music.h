@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "game_state/sound_cues.h"
 #include "platform/node.h"
 
-class Music : public platform::ScriptOf<Music> {
+class Music : public platform::ScriptOf<Music>, public SoundCues {
 public:
     // clips
     std::string UIButtonClickSound, TileTapeClikSound, MergedTooenSound, MagicAppluSound;
@@ -25,13 +26,13 @@ public:
     void on_start() override;
     const platform::MethodTable& methods() const override;
 
-    void ClickSoundFun();
-    void TileTapSoundFun();
-    void MergedTooneSoundFun();
-    void MagicApplySoundFun();
+    void ClickSoundFun() override;
+    void TileTapSoundFun() override;
+    void MergedTooneSoundFun() override;
+    void MagicApplySoundFun() override;
     void RateDialogSound();
-    void RedeemDialogSound();
-    void InappDialogSound();
+    void RedeemDialogSound() override;
+    void InappDialogSound() override;
 
 private:
     void play(const std::string& clip);

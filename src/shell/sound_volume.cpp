@@ -1,6 +1,6 @@
 #include "shell/sound_volume.h"
 
-#include "board/app_controller.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 
 using platform::engine;

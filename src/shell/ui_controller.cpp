@@ -1,36 +1,17 @@
 #include "shell/ui_controller.h"
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
+#include "game_state/player_numbers.h"
+#include "game_state/switches.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "scores/player_numbers.h"
 #include "shell/main_menu.h"
 #include "shell/music.h"
 
 using platform::engine;
 using platform::method;
 using platform::NodeRef;
-
-namespace {
-[[maybe_unused]] const bool g_forgets_dialogs_at_scene_loads = (platform::on_scene_load(UI_Controller::ForgetDialogs), true);
-}
-
-void UI_Controller::PushOpenDialog(NodeRef dialog) {
-    DropGoneDialogs();
-    if (CurrenOpenDe.empty() || CurrenOpenDe.back() != dialog) CurrenOpenDe.push_back(dialog);
-    IsDialogeActive = true;
-}
-
-void UI_Controller::DropGoneDialogs() {
-    std::erase_if(CurrenOpenDe, [](NodeRef dialog) { return !dialog.alive(); });
-}
-
-void UI_Controller::ForgetDialogs() {
-    CurrenOpenDe.clear();
-    IsDialogeActive = false;
-}
 
 void UI_Controller::on_start() {
     platform::Prefs& prefs = engine().prefs();

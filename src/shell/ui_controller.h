@@ -1,26 +1,27 @@
 // Scene flow and the dialog stack: one per scene (main menu and play scene). The stack and
-// its flag are process-wide; it never holds a dialog that is gone: a scene load empties it
-// and clears the flag, and every operation on it first drops entries whose node is gone.
+// its flag are process-wide and live below every subsystem (game_state/dialog_stack.h); this
+// class shows them under its own names.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "game_state/dialog_stack.h"
+#include "game_state/switches.h"
 #include "platform/node.h"
 
 class Music;
 
-class UI_Controller : public platform::ScriptOf<UI_Controller> {
+class UI_Controller : public platform::ScriptOf<UI_Controller>, public DialogCloser {
 public:
     using NodeRef = platform::NodeRef;
 
     // ---- process-wide ----
-    static inline std::vector<NodeRef> CurrenOpenDe;  // the dialog stack; back = top
-    static inline bool IsDialogeActive = false;
-    static inline bool isFromeGamePlay = false;
+    static inline std::vector<NodeRef>& CurrenOpenDe = DialogStack::CurrenOpenDe;  // back = top
+    static inline bool& IsDialogeActive = DialogStack::IsDialogeActive;
+    static inline bool& isFromeGamePlay = AppController::isFromeGamePlay;
     static void ResetStatics() {
-        CurrenOpenDe.clear();
-        IsDialogeActive = false;
+        DialogStack::ResetStatics();
         isFromeGamePlay = false;
     }
 
@@ -36,7 +37,7 @@ public:
     const platform::MethodTable& methods() const override;
 
     void DialogeOpenFun(NodeRef dialog);
-    void DialogeCloseFun(NodeRef dialog);
+    void DialogeCloseFun(NodeRef dialog) override;
     void OPENandclosedDBFun(NodeRef dialog);
     void LoadGamePlayScene();
     void LoadScene(const std::string& scene);
@@ -46,13 +47,10 @@ public:
     void SaveBoardAndBackToMainMenu(const std::string& scene);
     void DelayToOpenClickService();  // the 0.3-second check after DialogeCloseFun
 
-    // Pushes a dialog that is already active (the redeem store opened by a tool). A dialog
-    // that is already the top entry is not pushed a second time.
-    static void PushOpenDialog(NodeRef dialog);
-    // Entries whose dialog node is gone leave the stack.
-    static void DropGoneDialogs();
-    // A scene load: the dialogs of the scene left are gone and none is open.
-    static void ForgetDialogs();
+    // The stack's own operations (game_state/dialog_stack.h).
+    static void PushOpenDialog(NodeRef dialog) { DialogStack::PushOpenDialog(dialog); }
+    static void DropGoneDialogs() { DialogStack::DropGoneDialogs(); }
+    static void ForgetDialogs() { DialogStack::ForgetDialogs(); }
 
 private:
     void CloseTopDialogByBackKey();

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "board/app_controller.h"
 #include "board/click_grid_colum.h"
 #include "board/game_manager.h"
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
 #include "content/scenes.h"
+#include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/log.h"

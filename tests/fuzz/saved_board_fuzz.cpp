@@ -15,12 +15,12 @@
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
 #include "content/scenes.h"
+#include "game_state/player_numbers.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "scores/player_numbers.h"
 
 namespace {
 

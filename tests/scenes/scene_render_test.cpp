@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "content/scenes.h"
+#include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/draw_list_builder.h"
 #include "platform/engine.h"

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "board/app_controller.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
+#include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

@@ -5,16 +5,16 @@
 
 #include "app/watch/probes.h"
 #include "app/watch/watch.h"
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "content/scenes.h"
+#include "game_state/player_numbers.h"
+#include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "scores/player_numbers.h"
 #include "shell/ui_controller.h"
 
 namespace app::bot {

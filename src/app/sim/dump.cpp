@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "app/sim/shell_dump.h"
-#include "board/app_controller.h"
 #include "board/click_grid_colum.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
+#include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/sim/dump.h"
-#include "board/app_controller.h"
+#include "game_state/switches.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/view.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "board/app_controller.h"
 #include "board/click_grid_colum.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "board/toone_holder_click.h"
+#include "game_state/switches.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"

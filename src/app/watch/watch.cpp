@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "app/watch/probes.h"
-#include "board/app_controller.h"
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
-#include "scores/player_numbers.h"
+#include "game_state/player_numbers.h"
+#include "game_state/switches.h"
 #include "shell/ui_controller.h"
 
 namespace app::watch {

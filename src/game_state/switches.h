@@ -1,5 +1,5 @@
-// Switches shared by the whole app. Process-wide: set to their defaults once, they
-// survive scene loads (a fresh process resets them).
+// AppController: the switches shared by the whole app. Process-wide: set to their defaults
+// once, they survive scene loads (a fresh process resets them).
 #pragma once
 
 struct AppController {
@@ -11,11 +11,15 @@ struct AppController {
     static inline float Musicvalue = 1.0f;              // music volume
     static inline float Soundvalue1 = 1.0f;             // sound-effect volume
     static inline bool chartBoostMainMenu = false;      // the main menu asks for an interstitial at its next start
+    // A play scene was created in this process: the main menu's rate prompt waits for one.
+    // The scene flow shows it as UI_Controller::isFromeGamePlay.
+    static inline bool isFromeGamePlay = false;
 
     static void ResetStatics() {
         IsClickSeriveOn = true;
         IsMagicSericeOn = IsTooneDestoryServiceOn = IsFatchingStop = IsGameOverFound = false;
         Musicvalue = Soundvalue1 = 1.0f;
         chartBoostMainMenu = false;
+        isFromeGamePlay = false;
     }
 };

@@ -1,4 +1,4 @@
-// The player's numbers (trophies, cash, charges) are 32-bit ints: sums saturate instead of
+// player_numbers: the player's numbers (trophies, cash, charges) are 32-bit ints: sums saturate instead of
 // wrapping, and texts are read back strictly.
 #pragma once
 
@@ -35,15 +35,3 @@ inline int stored(const std::string& key) { return platform::engine().prefs().ge
 inline void store(const std::string& key, int value) { platform::engine().prefs().set_int(key, value); }
 
 }  // namespace player_numbers
-
-namespace toon_names {
-
-// A copy's name is its template's name plus "(Clone)"; a toon carries its template's name.
-inline std::string template_name(std::string name) {
-    for (size_t at; (at = name.find("(Clone)")) != std::string::npos;) name.erase(at, 7);
-    const size_t first = name.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return "";
-    return name.substr(first, name.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-}  // namespace toon_names
