@@ -5,6 +5,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "shell/utility_ads_cp.h"
 
 using platform::engine;
 using platform::method;
@@ -34,6 +35,10 @@ void AdsCallManager::ShowAd() {
     log.write("ADS CALL MarketAdsShow");
     log.write("ShowInterstitial ");
     engine().ads().show_interstitial();
+}
+
+void UtilityAds_Cp::ShowAds_CP() {
+    if (AdsCallManager* facade = AdsCallManager::adMob.get()) facade->ShowAd();
 }
 
 void AdsCallManager::ShowBanner() { engine().ads().show_banner(); }

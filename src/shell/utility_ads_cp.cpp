@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/ads_call_manager.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
 #include "platform/input.h"
@@ -78,8 +77,4 @@ void UtilityAds_Cp::MobileSettingsNEW(const std::string& ScreenOrientationType) 
     engine().view().screen().orientation = orientation;
     // Both orientations keep the portrait aspect.
     if (platform::Node* cam = engine().view().main_camera().get()) cam->camera->aspect = 0.5625f;
-}
-
-void UtilityAds_Cp::ShowAds_CP() {
-    if (AdsCallManager* facade = AdsCallManager::adMob.get()) facade->ShowAd();
 }

@@ -45,6 +45,7 @@ public:
     static void MobileSettingsNEW(const std::string& ScreenOrientationType);
 
     // Asks the current advertising facade for an interstitial; nothing without a facade.
+    // Defined with the facade, in ads/: the shell knows nothing of advertising.
     static void ShowAds_CP();
 
 private:
