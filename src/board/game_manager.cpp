@@ -3,7 +3,6 @@
 #include "board/game_manager.h"
 
 #include <set>
-#include <type_traits>
 
 #include "board/grid_tiles.h"
 #include "board/toon_character_tile.h"
@@ -15,37 +14,12 @@
 
 using platform::engine;
 using platform::method;
+using platform::sequence;
 using platform::Node;
 using platform::NodeRef;
 using platform::Task;
 
 namespace {
-
-// A published timed sequence: calling it by name starts it.
-template <auto Fn>
-platform::Method sequence() {
-    using Info = platform::MethodArgOf<decltype(Fn)>;
-    return [](platform::Script& s, const platform::Arg& arg) {
-        auto& self = static_cast<GameManager&>(s);
-        if constexpr (std::is_void_v<typename Info::Type>) {
-            (void)arg;
-            self.start_sequence((self.*Fn)());
-        } else {
-            using A = typename Info::Type;
-            const A* v = std::get_if<A>(&arg);
-            self.start_sequence((self.*Fn)(v ? *v : A{}));
-        }
-    };
-}
-
-// A published const lookup; its result is dropped, as for every call by name.
-template <class R, class A, R (GameManager::*Fn)(A) const>
-platform::Method lookup() {
-    return [](platform::Script& s, const platform::Arg& arg) {
-        const A* v = std::get_if<A>(&arg);
-        (void)(static_cast<const GameManager&>(s).*Fn)(v ? *v : A{});
-    };
-}
 
 int toon_id_of(NodeRef toon) {
     ToonCharacterTile* t = toon_of(toon);
@@ -361,88 +335,47 @@ Task GameManager::ShowGamOverDialoge() {
 
 // ---------------------------------------------------------------- methods by name
 
-const platform::MethodTable& GameManager::methods() const {
+const platform::MethodTable& GameManager::board_methods() {
     using G = GameManager;
+    static const platform::MethodTable table{
+        // set-up
+        {"GetTooneSprite", method<&G::GetTooneSprite>()},
+        {"GetToonCharacterTile", method<&G::GetToonCharacterTile>()},
+        {"setToonCharacterTile_ID", method<&G::setToonCharacterTile_ID>()},
+        {"CheckGridTileNeighbour", method<&G::CheckGridTileNeighbour>()},
+        // next toon
+        {"InitToonFun", method<&G::InitToonFun>()},
+        {"InitToonTile", method<&G::InitToonTile>()},
+        {"GetNextTooneNumber_WithSpawingProbilityFun", method<&G::GetNextTooneNumber_WithSpawingProbilityFun>()},
+        {"DelayToOffSpwnToonEffect", method<&G::DelayToOffSpwnToonEffect>()},
+        // merges
+        {"Init_FatchedTileEffectPart", method<&G::Init_FatchedTileEffectPart>()},
+        // shift-up and chains
+        {"ShiftTileUpPos", sequence<&G::ShiftTileUpPos>()},
+        {"ShifGridTooneToUpCellPos", method<&G::ShifGridTooneToUpCellPos>()},
+        {"AgainCheckToMergedTooneAfterShifUp", sequence<&G::AgainCheckToMergedTooneAfterShifUp>()},
+        {"AgainCheckToMergedToone_ShiftUp", sequence<&G::AgainCheckToMergedToone_ShiftUp>()},
+        {"ColumClickSeriveOnOFf", method<&G::ColumClickSeriveOnOFf>()},
+        {"DelayToOpenClickService", method<&G::DelayToOpenClickService>()},
+        // game over
+        {"CheckGamOver", sequence<&G::CheckGamOver>()},
+        {"SetGrayColorToTooneOnGameOverAnd_OpenDestoryEffect",
+         method<&G::SetGrayColorToTooneOnGameOverAnd_OpenDestoryEffect>()},
+        {"SpawnDestoryEffectOnGOver", method<&G::SpawnDestoryEffectOnGOver>()},
+        {"DelayToShowGameOverDB", method<&G::DelayToShowGameOverDB>()},
+        {"ShowGamOverDialoge", sequence<&G::ShowGamOverDialoge>()},
+    };
+    return table;
+}
+
+// Every subsystem's table in one: a name is published by one subsystem only.
+const platform::MethodTable& GameManager::methods() const {
     static const platform::MethodTable table = [] {
-        platform::MethodTable t{
-            // board set-up
-            {"GetTooneSprite", lookup<std::string, int, &G::GetTooneSprite>()},
-            {"GetToonCharacterTile", lookup<NodeRef, int, &G::GetToonCharacterTile>()},
-            {"setToonCharacterTile_ID", method<&G::setToonCharacterTile_ID>()},
-            {"CheckGridTileNeighbour", method<&G::CheckGridTileNeighbour>()},
-            // next toon
-            {"InitToonFun", method<&G::InitToonFun>()},
-            {"InitToonTile", method<&G::InitToonTile>()},
-            {"GetNextTooneNumber_WithSpawingProbilityFun", method<&G::GetNextTooneNumber_WithSpawingProbilityFun>()},
-            {"DelayToOffSpwnToonEffect", method<&G::DelayToOffSpwnToonEffect>()},
-            // merges
-            {"Init_FatchedTileEffectPart", method<&G::Init_FatchedTileEffectPart>()},
-            // shift-up and chains
-            {"ShiftTileUpPos", sequence<&G::ShiftTileUpPos>()},
-            {"ShifGridTooneToUpCellPos", method<&G::ShifGridTooneToUpCellPos>()},
-            {"AgainCheckToMergedTooneAfterShifUp", sequence<&G::AgainCheckToMergedTooneAfterShifUp>()},
-            {"AgainCheckToMergedToone_ShiftUp", sequence<&G::AgainCheckToMergedToone_ShiftUp>()},
-            {"ColumClickSeriveOnOFf", method<&G::ColumClickSeriveOnOFf>()},
-            {"DelayToOpenClickService", method<&G::DelayToOpenClickService>()},
-            // game over
-            {"CheckGamOver", sequence<&G::CheckGamOver>()},
-            {"SetGrayColorToTooneOnGameOverAnd_OpenDestoryEffect",
-             method<&G::SetGrayColorToTooneOnGameOverAnd_OpenDestoryEffect>()},
-            {"SpawnDestoryEffectOnGOver", method<&G::SpawnDestoryEffectOnGOver>()},
-            {"DelayToShowGameOverDB", method<&G::DelayToShowGameOverDB>()},
-            {"ShowGamOverDialoge", sequence<&G::ShowGamOverDialoge>()},
-            // saved board
-            {"SaveGamePlayValue", method<&G::SaveGamePlayValue>()},
-            {"GetSaveGameValueData", method<&G::GetSaveGameValueData>()},
-            {"DeleteGridTilePrefKey", method<&G::DeleteGridTilePrefKey>()},
-            {"GotoHomeBtn", method<&G::GotoHomeBtn>()},
-            // undo
-            {"SetUndoValueNotMeged", method<&G::SetUndoValueNotMeged>()},
-            {"UnodButtonFun", method<&G::UnodButtonFun>()},
-            {"ResetGrid", method<&G::ResetGrid>()},
-            {"DelayInUndoBool", method<&G::DelayInUndoBool>()},
-            {"DelayToFalseToPopUp", method<&G::DelayToFalseToPopUp>()},
-            // magic stick
-            {"ApplyMagicTools", method<&G::ApplyMagicTools>()},
-            {"checkIsTooneAvalibleForDestory",
-             [](platform::Script& s, const platform::Arg&) {
-                 (void)static_cast<const G&>(s).checkIsTooneAvalibleForDestory();
-             }},
-            {"Set_SelectedTooneEffectActiveOn", method<&G::Set_SelectedTooneEffectActiveOn>()},
-            {"MoveMagicStickFor_DestoryToone", sequence<&G::MoveMagicStickFor_DestoryToone>()},
-            {"ApplyEffectAnd_Destory", method<&G::ApplyEffectAnd_Destory>()},
-            {"Set_SelectedTooneEffectActiveOFF", method<&G::Set_SelectedTooneEffectActiveOFF>()},
-            {"DelayMagicStickFalse", method<&G::DelayMagicStickFalse>()},
-            {"ShiftUpAndAgainCheckToMerged_AfterMagicApply", method<&G::ShiftUpAndAgainCheckToMerged_AfterMagicApply>()},
-            // scores and goals
-            {"NewTrophiesCalculating", method<&G::NewTrophiesCalculating>()},
-            {"CheckGreatJob_AndClaimShowToDollar", sequence<&G::CheckGreatJob_AndClaimShowToDollar>()},
-            {"CheckReadyToopenGreadJobDB", lookup<bool, int, &G::CheckReadyToopenGreadJobDB>()},
-            {"ShowNextGoalTextValue", method<&G::ShowNextGoalTextValue>()},
-            {"ClaimCashValue", method<&G::ClaimCashValue>()},
-            {"CashValue", sequence<&G::CashValue>()},
-            {"showPrefabsValue", method<&G::showPrefabsValue>()},
-            // redeem store
-            {"ShowRedeemDBValue", method<&G::ShowRedeemDBValue>()},
-            {"RedeemBcurrentBestScore", method<&G::RedeemBcurrentBestScore>()},
-            {"IncreaseMagicValueOnpointerDown", method<&G::IncreaseMagicValueOnpointerDown>()},
-            {"DecreaseMagicValueOnPointerDown", method<&G::DecreaseMagicValueOnPointerDown>()},
-            {"StopPointerDownSerice", method<&G::StopPointerDownSerice>()},
-            {"MagicPointerDownIncrement", sequence<&G::MagicPointerDownIncrement>()},
-            {"MagicPointerDownDecrement", sequence<&G::MagicPointerDownDecrement>()},
-            {"IncreaseUndoValueOnpointerDown", method<&G::IncreaseUndoValueOnpointerDown>()},
-            {"DecreaseUndoValueOnPointerDown", method<&G::DecreaseUndoValueOnPointerDown>()},
-            {"StopUndoPointerDownSerice", method<&G::StopUndoPointerDownSerice>()},
-            {"UndoPointerDownIncrement", sequence<&G::UndoPointerDownIncrement>()},
-            {"UndoPointerDownDecrement", sequence<&G::UndoPointerDownDecrement>()},
-            {"BuyMagicValue", method<&G::BuyMagicValue>()},
-            {"BuyUndoValue", method<&G::BuyUndoValue>()},
-            {"BuyUndoValue_WRT_UseCash", method<&G::BuyUndoValue_WRT_UseCash>()},
-            {"WatcheVedioAdsFun", method<&G::WatcheVedioAdsFun>()},
-            {"CashAdValueAnimationShowFun", method<&G::CashAdValueAnimationShowFun>()},
-        };
-        for (const auto& [name, fn] : tools_methods()) t.emplace(name, fn);
-        return t;
+        platform::MethodTable all;
+        for (const platform::MethodTable* part : {&board_methods(), &saved_board_methods(), &undo_methods(),
+                                                  &magic_stick_methods(), &scores_methods(), &redeem_store_methods()})
+            all.insert(part->begin(), part->end());
+        return all;
     }();
     return table;
 }

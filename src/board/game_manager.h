@@ -1,10 +1,12 @@
-// The board controller: one per play scene, on the node named "GameManager". It holds every
-// piece of state that the board, the saved game, the player tools and the scores share.
-// Its operations live in the folder of their subsystem:
-//   board/         set-up, next toon, merges, shift-up and chains, game over
+// GameManager: the board controller, one per play scene, on the node named "GameManager". It
+// holds every piece of state that the board, the saved game, the player tools and the scores
+// share. Its fields and operations are grouped by subsystem; each group's operations, and
+// its table of methods callable by name, live in the group's folder:
+//   board/         set-up, next toon, merges, shift-up and chains, game over, the board at rest
 //   save/          saved board
 //   player_tools/  undo, magic stick
-//   scores/        scores, goals, great-job award, redeem store
+//   scores/        scores and goals, redeem store
+// methods() merges the tables (board/game_manager.cpp).
 #pragma once
 
 #include <string>
@@ -19,87 +21,52 @@ public:
     using NodeRef = platform::NodeRef;
     using Task = platform::Task;
 
-    // ---- authored content ----
+    // ---- events ----
+    void on_create() override;  // catalogue numbering, neighbour wiring (board/)
+    void on_start() override;   // first frame: holder toon, bonus, saved board, charge texts (board/)
+    void on_app_pause(bool paused) override;  // save/
+    void on_app_quit() override;              // save/
+    const platform::MethodTable& methods() const override;
+
+    platform::ScriptRef<SoundCues> SoundObj_Script;  // the scene's sound-effect player
+
+    // ======================================================== board (board/)
     std::vector<NodeRef> ToonCharterTileslist;  // toon catalogue: position = toon id
     std::vector<NodeRef> GridAllTilesList;      // every grid tile once, top row first
     std::vector<NodeRef> GridAll_Colunmlist;    // the columns, left to right
-    std::vector<std::string> greatjobDBToonelist;  // great-job pictures, one per milestone row
     std::vector<std::string> TooneSprite;       // toon picture by toon id
     NodeRef TempToonTileHolder;                 // the holder; its first child waits to be shot
     NodeRef FatchedTilePartEffect;              // template of the fetch effect
-    NodeRef GameOverDialog;
-    NodeRef GreatJobTargetShowDB;
-    NodeRef GreatJobImageShowObj;               // node with an image widget
-    NodeRef RedeemStoreDB;
-    // text widgets (nodes carrying a text part)
-    NodeRef gOverNewScoringText, gOverBestScoringText;
-    NodeRef greatjobDBDollorWinText, greatjobNextgoaltext;
-    NodeRef RedeemTrophiesCountText, RedeemCashConvertedText, RedeemStoreCashTextValue;
-    NodeRef RedeemStoreMagicSetShowText, RedeemStoreUndoSetShowText;
-    NodeRef RedeemStoreMgicCurrencyText, RedeemStoreUndoCurrencyText;
-    NodeRef RedeemUndoPrice, RedeemMagicPrice;
-    NodeRef newScoringText, BestScoringText, CashValueText;
-    NodeRef MagicStickUseValueText, UndoUsevalueText;
-    // effects, pop-ups, tools
+    std::string TooneLineMaterial;              // picture of the merge line
     NodeRef TooneSpanwEffect;
-    NodeRef MessagePopUp;
-    NodeRef MagicStick;
-    NodeRef selectToonRingEffect, SelectToonSmokeEffect;
-    NodeRef TutorialObj;
-    NodeRef MagicStickBtn;        // carries the shine effect (its sprite's shine flag)
-    NodeRef noUndopopUp;
-    NodeRef NoVideoAvailbePopUp;  // no behaviour refers to it
-    NodeRef UndoAnimTextObj, MagicAnimTextObj, CashValueAnimObj;
-    std::string TooneLineMaterial;
-    platform::ScriptRef<SoundCues> SoundObj_Script;  // the scene's sound-effect player
+    NodeRef selectToonRingEffect, SelectToonSmokeEffect;  // also the magic stick's marks
+    int GameStartValue = 0;                     // the first next toon has been given
+    std::vector<NodeRef> MoveUpToonslist;       // toons moved up, checked again for merges
+    int SetPreviousejobValue = 0;               // the goal check's latest result toon id
+    int SetNewgreatjobValue = 0;                // the latest merge result's toon id
+    NodeRef GameOverDialog;
+    NodeRef gOverNewScoringText, gOverBestScoringText;
+    static const platform::MethodTable& board_methods();
 
-    // ---- state ----
-    static inline NodeRef readyToDestoryToone;  // the toon chosen by the magic stick
-    platform::Vec2 MagicStickStartPos;
-    std::vector<std::string> TooneId;           // undo stacks (back = top)
-    std::vector<std::string> TooneParentName;
-    std::vector<std::string> NewTooneReached;
-    bool IsUndoPress = false;
-    int GameStartValue = 0;
-    std::vector<NodeRef> MoveUpToonslist;
-    int SetPreviousejobValue = 0;
-    int SetNewgreatjobValue = 0;
-    std::vector<int> TemoAlreadyJobDoneId;
-    int TotalInGameTrophy = 0;
-    int AllTrophiesInGame = 0;
-    int MagicCounterValue = 1;
-    bool IsPointerDown = false;
-    int MagicBuyCahValue = 50;
-    int UndoCounterValue = 1;
-    bool IsUndoPointerDown = false;
-    int UndoBuyCashValue = 100;
-
-    // ---- events ----
-    void on_create() override;  // catalogue numbering, neighbour wiring
-    void on_start() override;   // first frame: holder toon, bonus, saved board, charge texts
-    void on_app_pause(bool paused) override;
-    void on_app_quit() override;
-    const platform::MethodTable& methods() const override;
-
-    // ---- board set-up (board/) ----
+    // ---- set-up ----
     std::string GetTooneSprite(int Index) const;
     NodeRef GetToonCharacterTile(int IndexToonCharacterId) const;
     void setToonCharacterTile_ID();
     void CheckGridTileNeighbour();
 
-    // ---- next toon (board/) ----
+    // ---- next toon ----
     void InitToonFun();
     void InitToonTile();
     int GetNextTooneNumber_WithSpawingProbilityFun();
     int Get_Number_AfterCheckDuplicateValueInList_OR_InGrid(const std::vector<int>& shoppingList);
     void DelayToOffSpwnToonEffect();
 
-    // ---- merges (board/) ----
+    // ---- merges ----
     void InitAfterMerged(int pr_NextTooneNumber, NodeRef Obj);
     Task DelayInitTooneAfterMerged(int IndexToonCharacterId, NodeRef Obj);
     void Init_FatchedTileEffectPart(NodeRef PosObj);
 
-    // ---- shift-up and chains (board/) ----
+    // ---- shift-up and chains ----
     Task ShiftTileUpPos(NodeRef Tile);
     void ShifGridTooneToUpCellPos(NodeRef NewSpawn);
     Task DelayInAfterShiftMergedCall(int count, NodeRef Pr_NewSpawn);
@@ -108,14 +75,23 @@ public:
     void ColumClickSeriveOnOFf(bool IsFound);
     void DelayToOpenClickService();
 
-    // ---- game over (board/) ----
+    // ---- game over ----
     Task CheckGamOver(NodeRef NewPawnToone);
     void SetGrayColorToTooneOnGameOverAnd_OpenDestoryEffect();
     void SpawnDestoryEffectOnGOver(NodeRef Ob);
     void DelayToShowGameOverDB();
     Task ShowGamOverDialoge();
 
-    // ---- saved board (save/) ----
+    // ---- the board at rest (board/board_rest.cpp) ----
+    // The last shot has come to rest: the holder holds its one next toon and every board toon
+    // rests alone in its tile, so undo and arming the magic stick cannot meet a shot half done.
+    bool IsBoardAtRest() const;
+    // Every board toon sits alone at its tile: no partner or shift-up moving, none waiting
+    // for its removal (it may still be growing there).
+    bool AreBoardToonsInPlace() const;
+
+    // ======================================================== saved board (save/)
+    static const platform::MethodTable& saved_board_methods();
     void SaveGamePlayValue();
     void GetSaveGameValueData();
     void GridTooneInit_AfterSaveOnApplicationQuite(int pr_NextTooneNumber, NodeRef GridCell);
@@ -126,7 +102,14 @@ public:
     // process that dies loses at most the move under way.
     void SaveGameAtRest();
 
-    // ---- undo (player_tools/) ----
+    // ======================================================== undo (player_tools/)
+    std::vector<std::string> TooneId;           // undo stacks (back = top)
+    std::vector<std::string> TooneParentName;
+    std::vector<std::string> NewTooneReached;
+    bool IsUndoPress = false;
+    NodeRef UndoUsevalueText;                   // the undo charges on the undo button
+    NodeRef noUndopopUp;
+    static const platform::MethodTable& undo_methods();
     void SetUndoValueNotMeged(const std::string& ReachedTooneID);
     void UnodButtonFun();
     void ResetGrid();
@@ -137,7 +120,14 @@ public:
     void DelayInUndoBool();
     void DelayToFalseToPopUp();
 
-    // ---- magic stick (player_tools/) ----
+    // ======================================================== magic stick (player_tools/)
+    static inline NodeRef readyToDestoryToone;  // the toon chosen by the magic stick
+    NodeRef MagicStick;
+    platform::Vec2 MagicStickStartPos;
+    NodeRef MagicStickBtn;           // carries the shine effect (its sprite's shine flag)
+    NodeRef MagicStickUseValueText;  // the magic-stick charges on its button
+    NodeRef MessagePopUp;            // "tap a toon" while armed
+    static const platform::MethodTable& magic_stick_methods();
     void ApplyMagicTools();
     bool checkIsTooneAvalibleForDestory() const;
     void Set_SelectedTooneEffectActiveOn(NodeRef ObjPos);
@@ -146,8 +136,21 @@ public:
     void Set_SelectedTooneEffectActiveOFF();
     void DelayMagicStickFalse();
     void ShiftUpAndAgainCheckToMerged_AfterMagicApply();
+    // Watches a magic-stick use until its re-check or chain has given the columns back.
+    Task WatchMagicUseEnd();
 
-    // ---- scores and goals (scores/) ----
+    // ======================================================== scores and goals (scores/)
+    NodeRef newScoringText, BestScoringText, CashValueText;
+    int TotalInGameTrophy = 0;
+    int AllTrophiesInGame = 0;
+    NodeRef TutorialObj;                           // the first-run tutorial
+    std::vector<std::string> greatjobDBToonelist;  // great-job pictures, one per milestone row
+    NodeRef GreatJobTargetShowDB;
+    NodeRef GreatJobImageShowObj;                  // node with an image widget
+    NodeRef greatjobDBDollorWinText, greatjobNextgoaltext;
+    std::vector<int> TemoAlreadyJobDoneId;
+    NodeRef CashValueAnimObj;                      // the animated cash counter
+    static const platform::MethodTable& scores_methods();
     void NewTrophiesCalculating(int CurrentTrophy);
     Task CheckGreatJob_AndClaimShowToDollar(int NewTooneNumber);
     bool CheckReadyToopenGreadJobDB(int ToonNumber) const;
@@ -157,7 +160,21 @@ public:
     Task CashValue();
     void showPrefabsValue();
 
-    // ---- redeem store (scores/) ----
+    // ======================================================== redeem store (scores/)
+    NodeRef RedeemStoreDB;
+    NodeRef RedeemTrophiesCountText, RedeemCashConvertedText, RedeemStoreCashTextValue;
+    NodeRef RedeemStoreMagicSetShowText, RedeemStoreUndoSetShowText;
+    NodeRef RedeemStoreMgicCurrencyText, RedeemStoreUndoCurrencyText;
+    NodeRef RedeemUndoPrice, RedeemMagicPrice;
+    NodeRef UndoAnimTextObj, MagicAnimTextObj;  // the animated charge counters of a purchase
+    NodeRef NoVideoAvailbePopUp;                // no behaviour refers to it
+    int MagicCounterValue = 1;
+    bool IsPointerDown = false;
+    int MagicBuyCahValue = 50;
+    int UndoCounterValue = 1;
+    bool IsUndoPointerDown = false;
+    int UndoBuyCashValue = 100;
+    static const platform::MethodTable& redeem_store_methods();
     void ShowRedeemDBValue();
     void RedeemBcurrentBestScore();
     void IncreaseMagicValueOnpointerDown();
@@ -175,24 +192,12 @@ public:
     void BuyUndoValue_WRT_UseCash();
     void WatcheVedioAdsFun();
     void CashAdValueAnimationShowFun();
-
-    // ---- tools and scores helpers ----
     // Store button and store close button (through the dialog stack).
     void OpenRedeemStoreFun();
     void CloseRedeemStoreFun();
-    // Methods of this section callable by name; methods() merges them into its table.
-    static const platform::MethodTable& tools_methods();
     // One buy of a store row; false when refused.
     bool BuyToolCharges(const char* charges_key, NodeRef count_text, NodeRef owned_text, NodeRef anim_text,
                         NodeRef price_text, NodeRef selection_text);
-    // The last shot has come to rest: the holder holds its one next toon and every board toon
-    // rests alone in its tile, so undo and arming the magic stick cannot meet a shot half done.
-    bool IsBoardAtRest() const;
-    // Every board toon sits alone at its tile: no partner or shift-up moving, none waiting
-    // for its removal (it may still be growing there).
-    bool AreBoardToonsInPlace() const;
-    // Watches a magic-stick use until its re-check or chain has given the columns back.
-    Task WatchMagicUseEnd();
 
     static void ResetStatics() { readyToDestoryToone = {}; }
 };

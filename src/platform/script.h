@@ -84,7 +84,7 @@ struct ScriptRef {
 };
 
 // Helper to fill a MethodTable: method<&Class::Fn>() wraps a member taking no argument,
-// or one argument of a type the Arg variant holds.
+// or one argument of a type the Arg variant holds; a result is dropped.
 template <class T>
 struct MethodArgOf;
 template <class R, class C>
@@ -97,6 +97,10 @@ struct MethodArgOf<R (C::*)(A)> {
     using Class = C;
     using Type = std::decay_t<A>;
 };
+template <class R, class C>
+struct MethodArgOf<R (C::*)() const> : MethodArgOf<R (C::*)()> {};
+template <class R, class C, class A>
+struct MethodArgOf<R (C::*)(A) const> : MethodArgOf<R (C::*)(A)> {};
 
 template <auto Fn>
 Method method() {
@@ -105,11 +109,29 @@ Method method() {
         auto& self = static_cast<typename Info::Class&>(s);
         if constexpr (std::is_void_v<typename Info::Type>) {
             (void)arg;
-            (self.*Fn)();
+            (void)(self.*Fn)();
         } else {
             using A = typename Info::Type;
-            if (auto* v = std::get_if<A>(&arg)) (self.*Fn)(*v);
-            else (self.*Fn)(A{});
+            if (auto* v = std::get_if<A>(&arg)) (void)(self.*Fn)(*v);
+            else (void)(self.*Fn)(A{});
+        }
+    };
+}
+
+// sequence<&Class::Fn>() wraps a member that returns a timed sequence: a call by name starts
+// the sequence, owned by the script.
+template <auto Fn>
+Method sequence() {
+    using Info = MethodArgOf<decltype(Fn)>;
+    return [](Script& s, const Arg& arg) {
+        auto& self = static_cast<typename Info::Class&>(s);
+        if constexpr (std::is_void_v<typename Info::Type>) {
+            (void)arg;
+            self.start_sequence((self.*Fn)());
+        } else {
+            using A = typename Info::Type;
+            if (auto* v = std::get_if<A>(&arg)) self.start_sequence((self.*Fn)(*v));
+            else self.start_sequence((self.*Fn)(A{}));
         }
     };
 }

@@ -160,3 +160,20 @@ platform::Task GameManager::WatchMagicUseEnd() {
         co_await platform::next_frame();
     }
 }
+
+const platform::MethodTable& GameManager::magic_stick_methods() {
+    using G = GameManager;
+    using platform::method;
+    using platform::sequence;
+    static const platform::MethodTable table{
+        {"ApplyMagicTools", method<&G::ApplyMagicTools>()},
+        {"checkIsTooneAvalibleForDestory", method<&G::checkIsTooneAvalibleForDestory>()},
+        {"Set_SelectedTooneEffectActiveOn", method<&G::Set_SelectedTooneEffectActiveOn>()},
+        {"MoveMagicStickFor_DestoryToone", sequence<&G::MoveMagicStickFor_DestoryToone>()},
+        {"ApplyEffectAnd_Destory", method<&G::ApplyEffectAnd_Destory>()},
+        {"Set_SelectedTooneEffectActiveOFF", method<&G::Set_SelectedTooneEffectActiveOFF>()},
+        {"DelayMagicStickFalse", method<&G::DelayMagicStickFalse>()},
+        {"ShiftUpAndAgainCheckToMerged_AfterMagicApply", method<&G::ShiftUpAndAgainCheckToMerged_AfterMagicApply>()},
+    };
+    return table;
+}

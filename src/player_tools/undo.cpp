@@ -1,8 +1,6 @@
 // Undo: every shot pushes a snapshot of the board (toon ids and tile names, comma-terminated)
 // and the shot toon's id; an undo rebuilds the board from the top snapshot and puts the shot
 // toon back into the holder, for one undo charge.
-#include <cmath>
-
 #include "board/game_manager.h"
 #include "board/toon_character_tile.h"
 #include "game_state/player_numbers.h"
@@ -25,17 +23,6 @@ std::vector<std::string> split_at_commas(const std::string& text) {
     return pieces;
 }
 
-constexpr float kSlack = 1e-3f;
-
-bool in_place(const platform::Node& toon) {
-    const platform::Vec3 p = toon.local_position;
-    return !toon.removal_pending() && std::abs(p.x) < kSlack && std::abs(p.y) < kSlack;
-}
-
-bool grown(const platform::Node& toon) {
-    return std::abs(toon.local_scale.x - 1) < kSlack && std::abs(toon.local_scale.y - 1) < kSlack;
-}
-
 }  // namespace
 
 void GameManager::SetUndoValueNotMeged(const std::string& ReachedTooneID) {
@@ -51,36 +38,6 @@ void GameManager::SetUndoValueNotMeged(const std::string& ReachedTooneID) {
     TooneId.push_back(ids);
     TooneParentName.push_back(names);
     NewTooneReached.push_back(ReachedTooneID);
-}
-
-bool GameManager::IsBoardAtRest() const {
-    // The holder holds exactly its next toon: no shot in flight, no refill pending.
-    platform::Node* holder = TempToonTileHolder.get();
-    if (!holder || holder->child_count() != 1) return false;
-    platform::Node* waiting = holder->child(0).get();
-    if (!waiting || waiting->removal_pending()) return false;
-    // A launching toon waits at its column's foot, still the holder's child, with shots shut
-    // until its flight starts 0.02 s later. (An abandoned launch leaves it there with shots open.)
-    const bool off_its_place =
-        std::abs(waiting->local_position.x) > kSlack || std::abs(waiting->local_position.y) > kSlack;
-    if (off_its_place && !AppController::IsClickSeriveOn) return false;
-    if (!AreBoardToonsInPlace()) return false;
-    // ... and none is still growing (a merge result).
-    for (NodeRef tile_ref : GridAllTilesList)
-        if (platform::Node* tile = tile_ref.get(); tile && tile->child_count() == 1 && !grown(*tile->child(0).get()))
-            return false;
-    return true;
-}
-
-bool GameManager::AreBoardToonsInPlace() const {
-    for (NodeRef tile_ref : GridAllTilesList) {
-        platform::Node* tile = tile_ref.get();
-        if (!tile || tile->child_count() == 0) continue;
-        if (tile->child_count() > 1) return false;
-        platform::Node* toon = tile->child(0).get();
-        if (!toon || !in_place(*toon)) return false;
-    }
-    return true;
 }
 
 void GameManager::UnodButtonFun() {
@@ -151,3 +108,16 @@ void GameManager::DelayInUndoBool() {
 }
 
 void GameManager::DelayToFalseToPopUp() { set_active(noUndopopUp, false); }
+
+const platform::MethodTable& GameManager::undo_methods() {
+    using G = GameManager;
+    using platform::method;
+    static const platform::MethodTable table{
+        {"SetUndoValueNotMeged", method<&G::SetUndoValueNotMeged>()},
+        {"UnodButtonFun", method<&G::UnodButtonFun>()},
+        {"ResetGrid", method<&G::ResetGrid>()},
+        {"DelayInUndoBool", method<&G::DelayInUndoBool>()},
+        {"DelayToFalseToPopUp", method<&G::DelayToFalseToPopUp>()},
+    };
+    return table;
+}

@@ -109,3 +109,15 @@ void GameManager::on_app_quit() {
     SaveGamePlayValue();
     engine().log().write("Quite application ");
 }
+
+const platform::MethodTable& GameManager::saved_board_methods() {
+    using G = GameManager;
+    using platform::method;
+    static const platform::MethodTable table{
+        {"SaveGamePlayValue", method<&G::SaveGamePlayValue>()},
+        {"GetSaveGameValueData", method<&G::GetSaveGameValueData>()},
+        {"DeleteGridTilePrefKey", method<&G::DeleteGridTilePrefKey>()},
+        {"GotoHomeBtn", method<&G::GotoHomeBtn>()},
+    };
+    return table;
+}

@@ -207,10 +207,29 @@ void GameManager::OpenRedeemStoreFun() {
 
 void GameManager::CloseRedeemStoreFun() { DialogStack::CloseDialog(RedeemStoreDB); }
 
-const platform::MethodTable& GameManager::tools_methods() {
+const platform::MethodTable& GameManager::redeem_store_methods() {
+    using G = GameManager;
+    using platform::sequence;
     static const platform::MethodTable table{
-        {"OpenRedeemStoreFun", method<&GameManager::OpenRedeemStoreFun>()},
-        {"CloseRedeemStoreFun", method<&GameManager::CloseRedeemStoreFun>()},
+        {"ShowRedeemDBValue", method<&G::ShowRedeemDBValue>()},
+        {"RedeemBcurrentBestScore", method<&G::RedeemBcurrentBestScore>()},
+        {"IncreaseMagicValueOnpointerDown", method<&G::IncreaseMagicValueOnpointerDown>()},
+        {"DecreaseMagicValueOnPointerDown", method<&G::DecreaseMagicValueOnPointerDown>()},
+        {"StopPointerDownSerice", method<&G::StopPointerDownSerice>()},
+        {"MagicPointerDownIncrement", sequence<&G::MagicPointerDownIncrement>()},
+        {"MagicPointerDownDecrement", sequence<&G::MagicPointerDownDecrement>()},
+        {"IncreaseUndoValueOnpointerDown", method<&G::IncreaseUndoValueOnpointerDown>()},
+        {"DecreaseUndoValueOnPointerDown", method<&G::DecreaseUndoValueOnPointerDown>()},
+        {"StopUndoPointerDownSerice", method<&G::StopUndoPointerDownSerice>()},
+        {"UndoPointerDownIncrement", sequence<&G::UndoPointerDownIncrement>()},
+        {"UndoPointerDownDecrement", sequence<&G::UndoPointerDownDecrement>()},
+        {"BuyMagicValue", method<&G::BuyMagicValue>()},
+        {"BuyUndoValue", method<&G::BuyUndoValue>()},
+        {"BuyUndoValue_WRT_UseCash", method<&G::BuyUndoValue_WRT_UseCash>()},
+        {"WatcheVedioAdsFun", method<&G::WatcheVedioAdsFun>()},
+        {"CashAdValueAnimationShowFun", method<&G::CashAdValueAnimationShowFun>()},
+        {"OpenRedeemStoreFun", method<&G::OpenRedeemStoreFun>()},
+        {"CloseRedeemStoreFun", method<&G::CloseRedeemStoreFun>()},
     };
     return table;
 }

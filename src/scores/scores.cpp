@@ -118,3 +118,19 @@ platform::Task GameManager::CashValue() {
     pn::store("CashValue", pn::add(pn::stored("CashValue"), award));
     engine().prefs().flush();  // the award is the player's from now on
 }
+
+const platform::MethodTable& GameManager::scores_methods() {
+    using G = GameManager;
+    using platform::method;
+    using platform::sequence;
+    static const platform::MethodTable table{
+        {"NewTrophiesCalculating", method<&G::NewTrophiesCalculating>()},
+        {"CheckGreatJob_AndClaimShowToDollar", sequence<&G::CheckGreatJob_AndClaimShowToDollar>()},
+        {"CheckReadyToopenGreadJobDB", method<&G::CheckReadyToopenGreadJobDB>()},
+        {"ShowNextGoalTextValue", method<&G::ShowNextGoalTextValue>()},
+        {"ClaimCashValue", method<&G::ClaimCashValue>()},
+        {"CashValue", sequence<&G::CashValue>()},
+        {"showPrefabsValue", method<&G::showPrefabsValue>()},
+    };
+    return table;
+}

@@ -120,6 +120,19 @@ TEST_F(BoardSetUp, EveryOperationIsPublishedByName) {
     for (const char* name : column_names) EXPECT_TRUE(shooter(0).methods().count(name)) << name;
 }
 
+TEST_F(BoardSetUp, TheMergedTableHoldsEverySubsystemsMethodsOnce) {
+    using G = GameManager;
+    size_t published = 0;
+    for (const platform::MethodTable* part : {&G::board_methods(), &G::saved_board_methods(), &G::undo_methods(),
+                                              &G::magic_stick_methods(), &G::scores_methods(),
+                                              &G::redeem_store_methods()}) {
+        EXPECT_FALSE(part->empty());
+        published += part->size();
+        for (const auto& [name, fn] : *part) EXPECT_TRUE(gm().methods().count(name)) << name;
+    }
+    EXPECT_EQ(gm().methods().size(), published) << "a name published by two subsystems";
+}
+
 TEST_F(BoardSetUp, DelayedCallsAndSequencesReachTheirOperationsByName) {
     run.step();
     AppController::IsClickSeriveOn = false;
