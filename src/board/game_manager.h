@@ -9,6 +9,7 @@
 // methods() merges the tables (board/game_manager.cpp).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,17 @@ public:
     const platform::MethodTable& methods() const override;
 
     platform::ScriptRef<SoundCues> SoundObj_Script;  // the scene's sound-effect player
+
+    // ---- nodes by name ----
+    // A node field and the name of the node the play scene binds to it; the simulator's dump
+    // shows the node under that name.
+    struct NamedNode {
+        const char* name;
+        NodeRef GameManager::*field;
+    };
+    static std::span<const NamedNode> TextNodes();   // text widgets, in the dump's order
+    static std::span<const NamedNode> ShownNodes();  // dialogs, pop-ups, counters, effects, in the dump's order
+    static const char* NodeName(NodeRef GameManager::*field);  // from either table; "" for none
 
     // ======================================================== board (board/)
     std::vector<NodeRef> ToonCharterTileslist;  // toon catalogue: position = toon id

@@ -25,6 +25,8 @@ namespace content {
 
 namespace {
 
+using G = GameManager;  // its node names: G::NodeName(&G::field)
+
 // World units.
 constexpr float kOrthoSize = 8;
 constexpr float kBoardTop = 5.9f, kBoardBottom = -4.5f;  // band between top bar and tool bar
@@ -116,13 +118,13 @@ void build_play_scene() {
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 
     // ---- effects ----
-    gm.TooneSpanwEffect = sprite({}, "TooneSpanwEffect", "fx/spawn", {0, kHolderY, 0}, {2.2f, 2.2f}, kEffectOrder);
+    gm.TooneSpanwEffect = sprite({}, G::NodeName(&G::TooneSpanwEffect), "fx/spawn", {0, kHolderY, 0}, {2.2f, 2.2f}, kEffectOrder);
     gm.TooneSpanwEffect->set_active(false);
     gm.selectToonRingEffect =
-        sprite({}, "selectToonRingEffect", "fx/ring", {}, {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
+        sprite({}, G::NodeName(&G::selectToonRingEffect), "fx/ring", {}, {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
     gm.selectToonRingEffect->set_active(false);
     gm.SelectToonSmokeEffect =
-        sprite({}, "SelectToonSmokeEffect", "fx/smoke", {}, {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
+        sprite({}, G::NodeName(&G::SelectToonSmokeEffect), "fx/smoke", {}, {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
     gm.SelectToonSmokeEffect->set_active(false);
 
     // ---- sounds and music ----
@@ -141,23 +143,23 @@ void build_play_scene() {
     parts.canvas = canvas("Canvas");
     NodeRef bar = picture(parts.canvas, "TopBar", "board/header", from_top(0, 110, 1080, 220), true);
     label(bar, "ScoreLabel", "SCORE", from_top(0, 40, 300, 50), 36, kGold);
-    gm.newScoringText = label(bar, "newScoringText", "0", from_top(0, 110, 360, 100), 80, kWhite);
+    gm.newScoringText = label(bar, G::NodeName(&G::newScoringText), "0", from_top(0, 110, 360, 100), 80, kWhite);
     picture(bar, "TrophyIcon", "ui/icon/trophy", from_left(80, 0, 90, 90));
-    gm.BestScoringText = label(bar, "BestScoringText", "0", from_left(245, 0, 220, 80), 56, kWhite, -1);
+    gm.BestScoringText = label(bar, G::NodeName(&G::BestScoringText), "0", from_left(245, 0, 220, 80), 56, kWhite, -1);
     picture(bar, "CashIcon", "ui/icon/cash", from_right(-300, 0, 90, 90));
-    gm.CashValueText = label(bar, "CashValueText", "0", from_right(-135, 0, 220, 80), 56, kWhite, -1);
+    gm.CashValueText = label(bar, G::NodeName(&G::CashValueText), "0", from_right(-135, 0, 220, 80), 56, kWhite, -1);
 
     // The first-run tutorial lets presses through to the columns that hide it.
-    gm.TutorialObj = picture(parts.canvas, "TutorialObj", "ui/tutorial", centred(0, 200, 900, 700));
+    gm.TutorialObj = picture(parts.canvas, G::NodeName(&G::TutorialObj), "ui/tutorial", centred(0, 200, 900, 700));
     gm.TutorialObj->set_active(false);
 
     // Game-over dialog: a dim that keeps the pointer off the board, and the scores.
-    Dialog over = dialog(parts.canvas, "GameOverDialog", {880, 900}, "GameOver");
+    Dialog over = dialog(parts.canvas, G::NodeName(&G::GameOverDialog), {880, 900}, "GameOver");
     panel_title(over.panel, "GameOver", "Game Over", 84);
     label(over.panel, "GameOverScoreLabel", "Score", from_top(0, 250, 600, 80), 56, kPlayInk);
-    gm.gOverNewScoringText = label(over.panel, "gOverNewScoringText", "0", from_top(0, 350, 600, 110), 96, kPlayInk);
+    gm.gOverNewScoringText = label(over.panel, G::NodeName(&G::gOverNewScoringText), "0", from_top(0, 350, 600, 110), 96, kPlayInk);
     label(over.panel, "GameOverTrophyLabel", "Trophies", from_top(0, 500, 600, 80), 56, kPlayInk);
-    gm.gOverBestScoringText = label(over.panel, "gOverBestScoringText", "0", from_top(0, 600, 600, 110), 96, kPlayInk);
+    gm.gOverBestScoringText = label(over.panel, G::NodeName(&G::gOverBestScoringText), "0", from_top(0, 600, 600, 110), 96, kPlayInk);
     gm.GameOverDialog = over.root;
     parts.game_over_dialog = over.root;
 

@@ -16,6 +16,8 @@ using namespace widgets;
 
 namespace {
 
+using G = GameManager;  // its node names: G::NodeName(&G::field)
+
 // Shows an animated counter for the length of its animation, rising a little, then hides it.
 class AnimatedCounter : public platform::ScriptOf<AnimatedCounter> {
 public:
@@ -128,21 +130,20 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->MagicStickBtn = buttons[3];
     for (int i : {2, 3}) {
         NodeRef badge = picture(buttons[i], std::string(tools[i].name) + "Badge", "ui/badge", centred(54, -62, 84, 64));
-        NodeRef count = label(badge, i == 2 ? "UndoUsevalueText" : "MagicStickUseValueText", "0", centred(0, 0, 80, 56),
-                              42, kWhite);
-        (i == 2 ? gm->UndoUsevalueText : gm->MagicStickUseValueText) = count;
+        NodeRef G::*count = i == 2 ? &G::UndoUsevalueText : &G::MagicStickUseValueText;
+        gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), 42, kWhite);
     }
-    gm->UndoAnimTextObj = counter(ui, "UndoAnimTextObj", from_bottom(230, kBarY - 170, 260, 110));
-    gm->MagicAnimTextObj = counter(ui, "MagicAnimTextObj", from_bottom(415, kBarY - 170, 260, 110));
-    gm->CashValueAnimObj = counter(ui, "CashValueAnimObj", from_top(0, 330, 260, 110));
+    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), from_bottom(230, kBarY - 170, 260, 110));
+    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), from_bottom(415, kBarY - 170, 260, 110));
+    gm->CashValueAnimObj = counter(ui, G::NodeName(&G::CashValueAnimObj), from_top(0, 330, 260, 110));
 
     // ---- hints ----
-    gm->MessagePopUp = toast(ui, "MessagePopUp", 225, "Tap a toon to remove it");
-    gm->noUndopopUp = toast(ui, "noUndopopUp", 225, "Nothing to undo");
-    gm->NoVideoAvailbePopUp = toast(ui, "NoVideoAvailbePopUp", 225, "No video available");
+    gm->MessagePopUp = toast(ui, G::NodeName(&G::MessagePopUp), 225, "Tap a toon to remove it");
+    gm->noUndopopUp = toast(ui, G::NodeName(&G::noUndopopUp), 225, "Nothing to undo");
+    gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), 225, "No video available");
 
     // ---- the magic stick, resting by its button ----
-    NodeRef stick = sprite({}, "MagicStick", "tool/magic_stick",
+    NodeRef stick = sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",
                            canvas_to_world(parts.camera, {540 + 415, 1920 + kBarY}), {1.3f, 1.3f}, 30);
     stick->animator = platform::Animator{};
     stick->animator->enabled = false;
@@ -152,13 +153,13 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->MagicStick = stick;
 
     // ---- great-job dialog ----
-    Dialog great = dialog(ui, "GreatJobTargetShowDB", {900, 1150});
+    Dialog great = dialog(ui, G::NodeName(&G::GreatJobTargetShowDB), {900, 1150});
     panel_title(great.panel, "GreatJob", "Great Job!", 84);
     NodeRef toon_picture = picture(great.panel, "GreatJobImageShowObj", "toon/8", from_top(0, 380, 380, 380));
     label(great.panel, "GreatJobWonLabel", "You won", from_top(-130, 640, 300, 90), 56, kPlayInk);
     picture(great.panel, "GreatJobCashIcon", "ui/icon/cash", from_top(60, 640, 90, 90));
-    NodeRef won = label(great.panel, "greatjobDBDollorWinText", "0", from_top(200, 640, 200, 100), 70, kPlayInk, -1);
-    NodeRef goal = label(great.panel, "greatjobNextgoaltext", "Next Goal 1024 Toon!", from_top(0, 780, 800, 130), 58,
+    NodeRef won = label(great.panel, G::NodeName(&G::greatjobDBDollorWinText), "0", from_top(200, 640, 200, 100), 70, kPlayInk, -1);
+    NodeRef goal = label(great.panel, G::NodeName(&G::greatjobNextgoaltext), "Next Goal 1024 Toon!", from_top(0, 780, 800, 130), 58,
                          kPlayInk);
     NodeRef claim = button(great.panel, "ClaimButton", "ui/button/green", "", from_top(0, 980, 440, 170),
                            call(board, "ClaimCashValue"));
@@ -171,7 +172,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     for (int id = 8; id <= 24; ++id) gm->greatjobDBToonelist.push_back("toon/" + std::to_string(std::min(id, 23)));
 
     // ---- redeem store ----
-    Dialog store = dialog(ui, "RedeemStoreDB", {980, 1420});
+    Dialog store = dialog(ui, G::NodeName(&G::RedeemStoreDB), {980, 1420});
     const NodeRef panel = store.panel;
     panel_title(panel, "Redeem", "Redeem Store", 78);
     NodeRef close = button(panel, "RedeemCloseButton", "ui/round_button", "", {{1, 0}, {-70, 70}, {140, 140}},
@@ -181,11 +182,11 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     // trophies to cash
     picture(panel, "RedeemTrophyIcon", "ui/icon/trophy", from_top(-360, 250, 110, 110));
     gm->RedeemTrophiesCountText =
-        label(panel, "RedeemTrophiesCountText", "x0", from_top(-190, 250, 230, 100), 64, kPlayInk, -1);
+        label(panel, G::NodeName(&G::RedeemTrophiesCountText), "x0", from_top(-190, 250, 230, 100), 64, kPlayInk, -1);
     label(panel, "RedeemArrow", "=", from_top(-10, 250, 110, 100), 70, kPlayInk);
     picture(panel, "RedeemConvertedCashIcon", "ui/icon/cash", from_top(90, 250, 96, 96));
     gm->RedeemCashConvertedText =
-        label(panel, "RedeemCashConvertedText", "0", from_top(260, 250, 230, 100), 64, kPlayInk, -1);
+        label(panel, G::NodeName(&G::RedeemCashConvertedText), "0", from_top(260, 250, 230, 100), 64, kPlayInk, -1);
     NodeRef redeem = button(panel, "RedeemButton", "ui/button/green", "", from_top(0, 410, 440, 160),
                             call(board, "RedeemBcurrentBestScore"));
     label(redeem, "RedeemButtonText", "Redeem", centred(0, -6, 380, 110), 66, kWhite);
@@ -194,7 +195,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     label(panel, "RedeemCashLabel", "Your cash", from_top(-170, 560, 260, 90), 52, kPlayInk);
     picture(panel, "RedeemCashIcon", "ui/icon/cash", from_top(30, 560, 90, 90));
     gm->RedeemStoreCashTextValue =
-        label(panel, "RedeemStoreCashTextValue", "0", from_top(200, 560, 240, 100), 64, kPlayInk, -1);
+        label(panel, G::NodeName(&G::RedeemStoreCashTextValue), "0", from_top(200, 560, 240, 100), 64, kPlayInk, -1);
 
     // one row per tool: label with the charges owned, minus, selection, plus, buy with the price
     struct Row {
@@ -202,9 +203,9 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         const char* label;
         const char* icon;
         float y;
-        const char* owned;
-        const char* selection;
-        const char* price;
+        NodeRef G::*owned;
+        NodeRef G::*selection;
+        NodeRef G::*price;
         const char* start_price;
         const char* plus;
         const char* minus;
@@ -215,11 +216,11 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         const char* buy_method;
     };
     const Row rows[] = {
-        {"Magic", "Magic stick", "ui/icon/magic", 680, "RedeemMagicPrice", "RedeemStoreMagicSetShowText",
-         "RedeemStoreMgicCurrencyText", "50", "MagicPlusButton", "MagicMinusButton", "IncreaseMagicValueOnpointerDown",
+        {"Magic", "Magic stick", "ui/icon/magic", 680, &G::RedeemMagicPrice, &G::RedeemStoreMagicSetShowText,
+         &G::RedeemStoreMgicCurrencyText, "50", "MagicPlusButton", "MagicMinusButton", "IncreaseMagicValueOnpointerDown",
          "DecreaseMagicValueOnPointerDown", "StopPointerDownSerice", "BuyMagicButton", "BuyMagicValue"},
-        {"Undo", "Undo", "ui/icon/undo", 940, "RedeemUndoPrice", "RedeemStoreUndoSetShowText",
-         "RedeemStoreUndoCurrencyText", "100", "UndoPlusButton", "UndoMinusButton", "IncreaseUndoValueOnpointerDown",
+        {"Undo", "Undo", "ui/icon/undo", 940, &G::RedeemUndoPrice, &G::RedeemStoreUndoSetShowText,
+         &G::RedeemStoreUndoCurrencyText, "100", "UndoPlusButton", "UndoMinusButton", "IncreaseUndoValueOnpointerDown",
          "DecreaseUndoValueOnPointerDown", "StopUndoPointerDownSerice", "BuyUndoButton", "BuyUndoValue"},
     };
     for (const Row& r : rows) {
@@ -227,25 +228,16 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         picture(panel, "Redeem" + tool + "Icon", r.icon, from_top(-400, r.y, 90, 90));
         label(panel, "Redeem" + tool + "Label", r.label, from_top(-190, r.y, 300, 80), 50, kPlayInk, -1);
         label(panel, "Redeem" + tool + "OwnedLabel", "Owned:", from_top(200, r.y, 240, 80), 46, kPlayInk, 1);
-        NodeRef owned = label(panel, r.owned, "0", from_top(390, r.y, 130, 80), 50, kPlayInk, -1);
+        gm->*r.owned = label(panel, G::NodeName(r.owned), "0", from_top(390, r.y, 130, 80), 50, kPlayInk, -1);
         const float y = r.y + 135;
         hold_button(panel, r.minus, "ui/icon/minus", -380, y, call(board, r.down_minus), call(board, r.up));
-        NodeRef selection = label(panel, r.selection, "1", from_top(-240, y, 120, 110), 70, kPlayInk);
+        gm->*r.selection = label(panel, G::NodeName(r.selection), "1", from_top(-240, y, 120, 110), 70, kPlayInk);
         hold_button(panel, r.plus, "ui/icon/plus", -100, y, call(board, r.down_plus), call(board, r.up));
         NodeRef buy =
             button(panel, r.buy, "ui/button/orange", "", from_top(230, y, 400, 150), call(board, r.buy_method));
         label(buy, tool + "BuyLabel", "Buy", centred(-100, -6, 160, 100), 56, kWhite);
         picture(buy, tool + "BuyCashIcon", "ui/icon/cash", centred(10, -6, 70, 70));
-        NodeRef price = label(buy, r.price, r.start_price, centred(110, -6, 150, 100), 56, kWhite, -1);
-        if (tool == "Magic") {
-            gm->RedeemMagicPrice = owned;
-            gm->RedeemStoreMagicSetShowText = selection;
-            gm->RedeemStoreMgicCurrencyText = price;
-        } else {
-            gm->RedeemUndoPrice = owned;
-            gm->RedeemStoreUndoSetShowText = selection;
-            gm->RedeemStoreUndoCurrencyText = price;
-        }
+        gm->*r.price = label(buy, G::NodeName(r.price), r.start_price, centred(110, -6, 150, 100), 56, kWhite, -1);
     }
     NodeRef video = button(panel, "WatchVideoButton", "ui/button/blue", "", from_top(0, 1270, 560, 160),
                            call(board, "WatcheVedioAdsFun"));

@@ -1,6 +1,9 @@
 // Board set-up: the catalogue, the shape and neighbour wiring, the first frame.
 #include "board_fixture.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/timers.h"
@@ -131,6 +134,26 @@ TEST_F(BoardSetUp, TheMergedTableHoldsEverySubsystemsMethodsOnce) {
         for (const auto& [name, fn] : *part) EXPECT_TRUE(gm().methods().count(name)) << name;
     }
     EXPECT_EQ(gm().methods().size(), published) << "a name published by two subsystems";
+}
+
+// The play scene names every node of the name tables as the tables do (the dump shows them
+// under these names), and no field or name is listed twice.
+TEST_F(BoardSetUp, NamedNodesCarryTheirTablesNames) {
+    std::set<std::string> names;
+    std::vector<NodeRef GameManager::*> fields;  // member pointers have no order: a list
+    for (auto table : {GameManager::TextNodes(), GameManager::ShownNodes()}) {
+        for (const GameManager::NamedNode& n : table) {
+            SCOPED_TRACE(n.name);
+            EXPECT_TRUE(names.insert(n.name).second);
+            EXPECT_EQ(std::count(fields.begin(), fields.end(), n.field), 0);
+            fields.push_back(n.field);
+            ASSERT_TRUE((gm().*n.field).alive());
+            EXPECT_EQ((gm().*n.field)->name, n.name);
+            EXPECT_STREQ(GameManager::NodeName(n.field), n.name);
+        }
+    }
+    for (const GameManager::NamedNode& n : GameManager::TextNodes()) EXPECT_TRUE((gm().*n.field)->text) << n.name;
+    EXPECT_STREQ(GameManager::NodeName(&GameManager::TempToonTileHolder), "");  // in neither table
 }
 
 TEST_F(BoardSetUp, DelayedCallsAndSequencesReachTheirOperationsByName) {

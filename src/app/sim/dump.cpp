@@ -205,29 +205,9 @@ void switches_section(Json& j, const SinceLastDump&) {
 void texts_section(Json& j, const SinceLastDump&) {
     j.object();
     if (GameManager* gm = board_controller()) {
-        const std::pair<const char*, NodeRef> texts[] = {
-            {"gOverNewScoringText", gm->gOverNewScoringText},
-            {"gOverBestScoringText", gm->gOverBestScoringText},
-            {"greatjobDBDollorWinText", gm->greatjobDBDollorWinText},
-            {"greatjobNextgoaltext", gm->greatjobNextgoaltext},
-            {"RedeemTrophiesCountText", gm->RedeemTrophiesCountText},
-            {"RedeemCashConvertedText", gm->RedeemCashConvertedText},
-            {"RedeemStoreCashTextValue", gm->RedeemStoreCashTextValue},
-            {"RedeemStoreMagicSetShowText", gm->RedeemStoreMagicSetShowText},
-            {"RedeemStoreUndoSetShowText", gm->RedeemStoreUndoSetShowText},
-            {"RedeemStoreMgicCurrencyText", gm->RedeemStoreMgicCurrencyText},
-            {"RedeemStoreUndoCurrencyText", gm->RedeemStoreUndoCurrencyText},
-            {"RedeemUndoPrice", gm->RedeemUndoPrice},
-            {"RedeemMagicPrice", gm->RedeemMagicPrice},
-            {"newScoringText", gm->newScoringText},
-            {"BestScoringText", gm->BestScoringText},
-            {"CashValueText", gm->CashValueText},
-            {"MagicStickUseValueText", gm->MagicStickUseValueText},
-            {"UndoUsevalueText", gm->UndoUsevalueText},
-        };
-        for (const auto& [name, node] : texts) {
-            j.key(name);
-            Node* n = node.get();
+        for (const GameManager::NamedNode& text : GameManager::TextNodes()) {
+            j.key(text.name);
+            Node* n = (gm->*text.field).get();
             n && n->text ? j.value(n->text->value) : j.null();
         }
     }
@@ -236,25 +216,9 @@ void texts_section(Json& j, const SinceLastDump&) {
 
 void active_section(Json& j, const SinceLastDump&) {
     j.object();
-    if (GameManager* gm = board_controller()) {
-        const std::pair<const char*, NodeRef> nodes[] = {
-            {"GameOverDialog", gm->GameOverDialog},
-            {"GreatJobTargetShowDB", gm->GreatJobTargetShowDB},
-            {"RedeemStoreDB", gm->RedeemStoreDB},
-            {"MessagePopUp", gm->MessagePopUp},
-            {"noUndopopUp", gm->noUndopopUp},
-            {"NoVideoAvailbePopUp", gm->NoVideoAvailbePopUp},
-            {"TutorialObj", gm->TutorialObj},
-            {"UndoAnimTextObj", gm->UndoAnimTextObj},
-            {"MagicAnimTextObj", gm->MagicAnimTextObj},
-            {"CashValueAnimObj", gm->CashValueAnimObj},
-            {"TooneSpanwEffect", gm->TooneSpanwEffect},
-            {"MagicStick", gm->MagicStick},
-            {"selectToonRingEffect", gm->selectToonRingEffect},
-            {"SelectToonSmokeEffect", gm->SelectToonSmokeEffect},
-        };
-        for (const auto& [name, node] : nodes) j.key(name).value(platform::active_in_hierarchy(node));
-    }
+    if (GameManager* gm = board_controller())
+        for (const GameManager::NamedNode& shown : GameManager::ShownNodes())
+            j.key(shown.name).value(platform::active_in_hierarchy(gm->*shown.field));
     write_shell_active(j);
     j.end();
 }

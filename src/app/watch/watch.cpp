@@ -117,19 +117,12 @@ std::string broken_number_rule(const GameManager* gm) {
     if (!gm) return "";
     if (gm->TotalInGameTrophy < 0) return "the game score is " + std::to_string(gm->TotalInGameTrophy);
     if (gm->AllTrophiesInGame < 0) return "the trophy balance is " + std::to_string(gm->AllTrophiesInGame);
-    const std::pair<const char*, NodeRef> texts[] = {
-        {"newScoringText", gm->newScoringText},
-        {"BestScoringText", gm->BestScoringText},
-        {"CashValueText", gm->CashValueText},
-        {"UndoUsevalueText", gm->UndoUsevalueText},
-        {"MagicStickUseValueText", gm->MagicStickUseValueText},
-        {"RedeemStoreCashTextValue", gm->RedeemStoreCashTextValue},
-        {"RedeemUndoPrice", gm->RedeemUndoPrice},
-        {"RedeemMagicPrice", gm->RedeemMagicPrice},
-    };
-    for (const auto& [name, node] : texts)
-        if (std::optional<int> v = player_numbers::parse_int(platform::text_of(node)); v && *v < 0)
-            return std::string(name) + " shows " + std::to_string(*v);
+    using G = GameManager;
+    for (NodeRef G::*number : {&G::newScoringText, &G::BestScoringText, &G::CashValueText, &G::UndoUsevalueText,
+                               &G::MagicStickUseValueText, &G::RedeemStoreCashTextValue, &G::RedeemUndoPrice,
+                               &G::RedeemMagicPrice})
+        if (std::optional<int> v = player_numbers::parse_int(platform::text_of(gm->*number)); v && *v < 0)
+            return std::string(G::NodeName(number)) + " shows " + std::to_string(*v);
     return "";
 }
 
