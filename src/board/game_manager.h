@@ -207,6 +207,9 @@ public:
     // Store button and store close button (through the dialog stack).
     void OpenRedeemStoreFun();
     void CloseRedeemStoreFun();
+    // The press-and-hold stepper of a selection row; the four steppers above run it.
+    struct SelectionRow;
+    Task StepWhileHeld(SelectionRow row, bool plus);
     // One buy of a store row; false when refused.
     bool BuyToolCharges(const char* charges_key, NodeRef count_text, NodeRef owned_text, NodeRef anim_text,
                         NodeRef price_text, NodeRef selection_text);

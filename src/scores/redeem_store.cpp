@@ -17,6 +17,18 @@ using platform::set_text;
 using platform::text_of;
 namespace pn = player_numbers;
 
+using G = GameManager;
+
+// A selection row of the store: what its press-and-hold stepper changes and shows.
+struct GameManager::SelectionRow {
+    bool G::*held;  // its plus or minus button is held down
+    int G::*count;  // charges selected
+    int G::*price;  // their price
+    int unit;       // the price of one charge
+    NodeRef G::*price_text;
+    NodeRef G::*count_text;
+};
+
 namespace {
 
 constexpr int kMagicUnitPrice = 50;
@@ -42,6 +54,11 @@ void step_selection(int& count, int& price, int unit, bool plus) {
         price -= unit;
     }
 }
+
+constexpr G::SelectionRow kMagicRow{&G::IsPointerDown, &G::MagicCounterValue, &G::MagicBuyCahValue, kMagicUnitPrice,
+                                    &G::RedeemStoreMgicCurrencyText, &G::RedeemStoreMagicSetShowText};
+constexpr G::SelectionRow kUndoRow{&G::IsUndoPointerDown, &G::UndoCounterValue, &G::UndoBuyCashValue, kUndoUnitPrice,
+                                   &G::RedeemStoreUndoCurrencyText, &G::RedeemStoreUndoSetShowText};
 
 }  // namespace
 
@@ -93,23 +110,19 @@ void GameManager::DecreaseMagicValueOnPointerDown() {
 
 void GameManager::StopPointerDownSerice() { IsPointerDown = false; }
 
-platform::Task GameManager::MagicPointerDownIncrement() {
+// While the row's button is held: one step every 0.1 s, shown at once. A member: clang 14
+// cannot assemble a free coroutine with both sanitizers and the fuzzer's coverage on.
+platform::Task GameManager::StepWhileHeld(SelectionRow row, bool plus) {
     co_await platform::wait_seconds(0.1);
-    if (!IsPointerDown) co_return;
-    step_selection(MagicCounterValue, MagicBuyCahValue, kMagicUnitPrice, true);
-    set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
-    set_text(RedeemStoreMagicSetShowText, str(MagicCounterValue));
-    start_sequence(MagicPointerDownIncrement());
+    if (!(this->*row.held)) co_return;
+    step_selection(this->*row.count, this->*row.price, row.unit, plus);
+    set_text(this->*row.price_text, str(this->*row.price));
+    set_text(this->*row.count_text, str(this->*row.count));
+    start_sequence(StepWhileHeld(row, plus));
 }
 
-platform::Task GameManager::MagicPointerDownDecrement() {
-    co_await platform::wait_seconds(0.1);
-    if (!IsPointerDown) co_return;
-    step_selection(MagicCounterValue, MagicBuyCahValue, kMagicUnitPrice, false);
-    set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
-    set_text(RedeemStoreMagicSetShowText, str(MagicCounterValue));
-    start_sequence(MagicPointerDownDecrement());
-}
+platform::Task GameManager::MagicPointerDownIncrement() { return StepWhileHeld(kMagicRow, true); }
+platform::Task GameManager::MagicPointerDownDecrement() { return StepWhileHeld(kMagicRow, false); }
 
 void GameManager::IncreaseUndoValueOnpointerDown() {
     IsUndoPointerDown = true;
@@ -123,23 +136,8 @@ void GameManager::DecreaseUndoValueOnPointerDown() {
 
 void GameManager::StopUndoPointerDownSerice() { IsUndoPointerDown = false; }
 
-platform::Task GameManager::UndoPointerDownIncrement() {
-    co_await platform::wait_seconds(0.1);
-    if (!IsUndoPointerDown) co_return;
-    step_selection(UndoCounterValue, UndoBuyCashValue, kUndoUnitPrice, true);
-    set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
-    set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
-    start_sequence(UndoPointerDownIncrement());
-}
-
-platform::Task GameManager::UndoPointerDownDecrement() {
-    co_await platform::wait_seconds(0.1);
-    if (!IsUndoPointerDown) co_return;
-    step_selection(UndoCounterValue, UndoBuyCashValue, kUndoUnitPrice, false);
-    set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
-    set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
-    start_sequence(UndoPointerDownDecrement());
-}
+platform::Task GameManager::UndoPointerDownIncrement() { return StepWhileHeld(kUndoRow, true); }
+platform::Task GameManager::UndoPointerDownDecrement() { return StepWhileHeld(kUndoRow, false); }
 
 // ---- buying ----
 
@@ -208,7 +206,6 @@ void GameManager::OpenRedeemStoreFun() {
 void GameManager::CloseRedeemStoreFun() { DialogStack::CloseDialog(RedeemStoreDB); }
 
 const platform::MethodTable& GameManager::redeem_store_methods() {
-    using G = GameManager;
     using platform::sequence;
     static const platform::MethodTable table{
         {"ShowRedeemDBValue", method<&G::ShowRedeemDBValue>()},
