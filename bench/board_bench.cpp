@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"

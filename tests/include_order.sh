@@ -56,12 +56,12 @@ self_test() {
     tree=$(mktemp -d)
     trap 'rm -rf "$tree"' RETURN
     mkdir -p "$tree"/src/{platform,board,shell,save,scores,extra} "$tree"/tests/board "$tree"/bench
-    touch "$tree"/src/platform/node.h "$tree"/src/shell/music.h "$tree"/src/scores/scores.h
+    touch "$tree"/src/platform/node.h "$tree"/src/shell/sound_player.h "$tree"/src/scores/scores.h
     echo '#include "platform/node.h"' >"$tree"/src/board/ok.h
     check "$tree" >/dev/null || { echo "self-test: a clean tree was refused"; failed=1; }
     # One breach of each kind, each alone in a copy of the clean tree.
     local cases=(
-        'src/board/up.cpp|#include "shell/music.h"'
+        'src/board/up.cpp|#include "shell/sound_player.h"'
         'src/save/sibling.cpp|#include "scores/scores.h"'
         'src/board/missing.cpp|#include "board/gone.h"'
         'src/extra/unknown.cpp|#include "platform/node.h"'

@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "board/grid_tiles.h"
-#include "board/toon_character_tile.h"
+#include "board/grid_tile.h"
+#include "board/toon.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"

@@ -1,18 +1,18 @@
 // The main menu "MainMenu": the title, three blinking mascots and spinning ornaments, the
 // menu buttons that appear when the entrance ends, the settings dialog with the volume
 // sliders and the consent question, the rate prompt, the menu music and the ads trigger.
-#include "ads/ads_call_manager.h"
-#include "ads/chartboost_triggers.h"
+#include "ads/ad_facade.h"
+#include "ads/interstitial_triggers.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
-#include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
 #include "shell/main_menu.h"
-#include "shell/music.h"
-#include "shell/sound_volume.h"
+#include "shell/scene_flow.h"
+#include "shell/screen_adaptation.h"
+#include "shell/sound_player.h"
 #include "shell/splash.h"
-#include "shell/ui_controller.h"
+#include "shell/volume_sliders.h"
 
 namespace content {
 

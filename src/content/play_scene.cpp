@@ -10,16 +10,16 @@
 #include <algorithm>
 #include <string>
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "board/game_manager.h"
-#include "board/grid_tiles.h"
-#include "board/toon_character_tile.h"
-#include "board/toone_holder_click.h"
+#include "board/grid_tile.h"
+#include "board/holder_tap.h"
+#include "board/toon.h"
 #include "content/art.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
-#include "shell/music.h"
+#include "shell/sound_player.h"
 
 namespace content {
 

@@ -1,17 +1,17 @@
 // The shell's part of the play scene: the scene flow with its back-key dialog (with the
 // volume sliders), the game-over panel's buttons and ads trigger, the advertising facade,
 // screen adaptation and the scene's music.
-#include "ads/ads_call_manager.h"
-#include "ads/chartboost_triggers.h"
+#include "ads/ad_facade.h"
+#include "ads/interstitial_triggers.h"
 #include "board/game_manager.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
-#include "shell/camera_multi_resolution.h"
 #include "shell/decor.h"
-#include "shell/music.h"
-#include "shell/sound_volume.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
+#include "shell/screen_adaptation.h"
+#include "shell/sound_player.h"
+#include "shell/volume_sliders.h"
 
 namespace content {
 

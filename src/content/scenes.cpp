@@ -1,15 +1,15 @@
 #include "content/scenes.h"
 
-#include "ads/ads_call_manager.h"
+#include "ads/ad_facade.h"
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "shell/main_menu.h"
-#include "shell/sound_volume.h"
-#include "shell/ui_controller.h"
-#include "shell/utility_ads_cp.h"
+#include "shell/pointer_tests.h"
+#include "shell/scene_flow.h"
+#include "shell/volume_sliders.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 // one charge is used, and the toons under the gap move up and are checked for merges.
 
 #include "board/game_manager.h"
-#include "board/grid_tiles.h"
+#include "board/grid_tile.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"

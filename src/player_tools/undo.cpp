@@ -2,7 +2,7 @@
 // and the shot toon's id; an undo rebuilds the board from the top snapshot and puts the shot
 // toon back into the holder, for one undo charge.
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"

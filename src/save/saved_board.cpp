@@ -6,7 +6,7 @@
 
 #include "board/game_manager.h"
 
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "game_state/player_numbers.h"
 #include "game_state/switches.h"
 #include "platform/log.h"

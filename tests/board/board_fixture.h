@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "board/game_manager.h"
-#include "board/grid_tiles.h"
-#include "board/toon_character_tile.h"
+#include "board/grid_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"

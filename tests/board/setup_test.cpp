@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/timers.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace board_test {
 namespace {

@@ -2,7 +2,7 @@
 // the two bottom-tile cases, the holder tap, and the guards.
 #include "board_fixture.h"
 
-#include "board/toone_holder_click.h"
+#include "board/holder_tap.h"
 #include "platform/engine.h"
 #include "platform/view.h"
 

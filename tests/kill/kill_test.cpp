@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
@@ -31,7 +31,7 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // over, rewarded requests, and the reward-complete event.
 #include <algorithm>
 
-#include "ads/ads_call_manager.h"
-#include "ads/chartboost_triggers.h"
+#include "ads/ad_facade.h"
+#include "ads/interstitial_triggers.h"
 #include "platform/log.h"
+#include "shell/pointer_tests.h"
 #include "shell_fixture.h"
-#include "shell/utility_ads_cp.h"
 
 using namespace shell_test;
 

@@ -1,8 +1,8 @@
 // Audio: the shared volumes, the play scene's cap, the sliders, the one-shots and the music
 // holder that survives scene loads.
-#include "shell_fixture.h"
 #include "platform/scenes.h"
-#include "shell/sound_volume.h"
+#include "shell/volume_sliders.h"
+#include "shell_fixture.h"
 
 using namespace shell_test;
 

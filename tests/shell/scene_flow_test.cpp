@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/timers.h"

@@ -5,10 +5,10 @@
 #include "platform/log.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "shell/camera_multi_resolution.h"
 #include "shell/main_menu.h"
+#include "shell/pointer_tests.h"
+#include "shell/screen_adaptation.h"
 #include "shell/screen_ratio.h"
-#include "shell/utility_ads_cp.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;

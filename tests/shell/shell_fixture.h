@@ -14,8 +14,8 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "shell/music.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
+#include "shell/sound_player.h"
 
 namespace shell_test {
 

@@ -7,14 +7,14 @@
 #include <sstream>
 
 #include "app/sim/sim.h"
-#include "platform/prefs.h"
-#include "platform/scenes.h"
 #include "app/watch/probes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // shot or is over, and no tile or holder ever holds two toons.
 #include <random>
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "play_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
@@ -17,7 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 using platform::engine;
 using platform::NodeRef;

@@ -15,7 +15,7 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace app::bot {
 

@@ -4,14 +4,14 @@
 #include <cstdio>
 
 #include "app/sim/shell_dump.h"
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace app::sim {
 

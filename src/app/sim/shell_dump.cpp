@@ -9,9 +9,9 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/view.h"
-#include "shell/camera_multi_resolution.h"
+#include "shell/scene_flow.h"
+#include "shell/screen_adaptation.h"
 #include "shell/splash.h"
-#include "shell/ui_controller.h"
 
 namespace app::sim {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
-#include "board/toone_holder_click.h"
+#include "board/holder_tap.h"
+#include "board/toon.h"
 #include "game_state/switches.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
 #include "platform/view.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace app::probes {
 

@@ -4,10 +4,10 @@
 
 #include "app/watch/probes.h"
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "game_state/player_numbers.h"
 #include "game_state/switches.h"
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 namespace app::watch {
 

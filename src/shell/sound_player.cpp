@@ -1,4 +1,4 @@
-#include "shell/music.h"
+#include "shell/sound_player.h"
 
 #include "game_state/switches.h"
 #include "platform/audio.h"

@@ -1,4 +1,4 @@
-#include "shell/utility_ads_cp.h"
+#include "shell/pointer_tests.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 
 #include "board/game_manager.h"
-#include "board/grid_tiles.h"
-#include "board/toon_character_tile.h"
+#include "board/grid_tile.h"
+#include "board/toon.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"

@@ -1,4 +1,4 @@
-#include "shell/ui_controller.h"
+#include "shell/scene_flow.h"
 
 #include "board/game_manager.h"
 #include "game_state/player_numbers.h"
@@ -7,7 +7,7 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "shell/main_menu.h"
-#include "shell/music.h"
+#include "shell/sound_player.h"
 
 using platform::engine;
 using platform::method;

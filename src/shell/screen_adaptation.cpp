@@ -1,4 +1,4 @@
-#include "shell/camera_multi_resolution.h"
+#include "shell/screen_adaptation.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
-#include "board/toone_holder_click.h"
+#include "board/holder_tap.h"
 
-#include "board/click_grid_colum.h"
+#include "board/column.h"
 
 void TooneHolderClick::on_pointer_down() {
     platform::Node* column = CenterColumnObj.get();

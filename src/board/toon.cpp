@@ -1,10 +1,10 @@
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 
 #include <algorithm>
 #include <string>
 
 #include "board/game_manager.h"
-#include "board/grid_tiles.h"
+#include "board/grid_tile.h"
 #include "game_state/player_numbers.h"
 #include "game_state/switches.h"
 #include "platform/tweens.h"

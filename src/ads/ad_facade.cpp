@@ -1,11 +1,11 @@
-#include "ads/ads_call_manager.h"
+#include "ads/ad_facade.h"
 
 #include <algorithm>
 
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "shell/utility_ads_cp.h"
+#include "shell/pointer_tests.h"
 
 using platform::engine;
 using platform::method;

@@ -1,9 +1,9 @@
-#include "ads/chartboost_triggers.h"
+#include "ads/interstitial_triggers.h"
 
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "shell/utility_ads_cp.h"
+#include "shell/pointer_tests.h"
 
 using platform::engine;
 using platform::method;

@@ -1,4 +1,4 @@
-#include "shell/sound_volume.h"
+#include "shell/volume_sliders.h"
 
 #include "game_state/switches.h"
 #include "platform/engine.h"

@@ -1,7 +1,7 @@
-#include "board/grid_tiles.h"
+#include "board/grid_tile.h"
 
 #include "board/game_manager.h"
-#include "board/toon_character_tile.h"
+#include "board/toon.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
