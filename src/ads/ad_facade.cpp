@@ -1,3 +1,5 @@
+// AdsCallManager: the game's facade over the advertising service; and UtilityAds_Cp::ShowAds_CP,
+// the interstitial request, which the shell declares and the facade answers.
 #include "ads/ad_facade.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-// The game's facade over the advertising service: interstitial, banner, rewarded video with
-// its not-available notice, and the reward-complete handler. The latest created facade whose
-// node still exists is reachable through adMob; active facades are in the handler list.
+// AdsCallManager: the game's facade over the advertising service: interstitial, banner,
+// rewarded video with its not-available notice, and the reward-complete handler. The latest
+// created facade whose node still exists is reachable through adMob; active facades are in
+// the handler list.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// GameLoopEndChartBoost and MainMenuChartBoost: when interstitials are asked for.
 #include "ads/interstitial_triggers.h"
 
 #include "game_state/switches.h"

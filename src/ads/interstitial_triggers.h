@@ -1,5 +1,5 @@
-// When interstitials are asked for: at the end of a game, and when the main menu opens
-// after play (the switch AppController::chartBoostMainMenu).
+// GameLoopEndChartBoost, MainMenuChartBoost: when interstitials are asked for: at the end of a
+// game, and when the main menu opens after play (the switch AppController::chartBoostMainMenu).
 #pragma once
 
 #include "platform/node.h"

@@ -1,3 +1,4 @@
+// ClickGridColum: one column of the board.
 #include "board/column.h"
 
 #include "board/game_manager.h"

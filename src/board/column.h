@@ -1,6 +1,6 @@
-// One column of the board: the press that picks the destination (with landing preview and
-// guide line), the release that launches the holder's toon, the two bottom-tile cases that
-// need no flight, and the holder tap that shoots into this column.
+// ClickGridColum: one column of the board: the press that picks the destination (with landing
+// preview and guide line), the release that launches the holder's toon, the two bottom-tile
+// cases that need no flight, and the holder tap that shoots into this column.
 #pragma once
 
 #include "platform/node.h"

@@ -1,4 +1,4 @@
-// The board controller's own work: set-up, the next toon, merges, shift-up and chains, and
+// GameManager, the board controller's own work: set-up, the next toon, merges, shift-up and chains, and
 // the end of a game. The other subsystems' operations live in save/, player_tools/, scores/.
 #include "board/game_manager.h"
 

@@ -1,3 +1,4 @@
+// GridTiles: one grid tile of the board.
 #include "board/grid_tile.h"
 
 #include "board/game_manager.h"

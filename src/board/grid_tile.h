@@ -1,5 +1,5 @@
-// One grid tile of the board: its four neighbours, the merge search at this tile and the
-// upward move of the run of toons under it. Its toon is its first child; no child = empty.
+// GridTiles: one grid tile of the board: its four neighbours, the merge search at this tile and
+// the upward move of the run of toons under it. Its toon is its first child; no child = empty.
 #pragma once
 
 #include <vector>

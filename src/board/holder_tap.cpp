@@ -1,3 +1,4 @@
+// TooneHolderClick: the toon holder's tap area.
 #include "board/holder_tap.h"
 
 #include "board/column.h"

@@ -1,4 +1,5 @@
-// The toon holder's tap area: a press shoots the holder's toon into one chosen column.
+// TooneHolderClick: the toon holder's tap area: a press shoots the holder's toon into one
+// chosen column.
 #pragma once
 
 #include "platform/node.h"

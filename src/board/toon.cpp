@@ -1,3 +1,4 @@
+// ToonCharacterTile: one toon, and the toon creation rule.
 #include "board/toon.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
-// One toon: its kind (toon id and face value), its flight from the column bottom to its
-// destination tile, its flight into a fetching tile when it merges, and its move up one tile.
+// ToonCharacterTile: one toon: its kind (toon id and face value), its flight from the column
+// bottom to its destination tile, its flight into a fetching tile when it merges, and its move
+// up one tile.
 #pragma once
 
 #include "platform/node.h"

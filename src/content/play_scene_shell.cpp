@@ -8,6 +8,7 @@
 #include "content/scenes.h"
 #include "platform/engine.h"
 #include "shell/decor.h"
+#include "shell/music_holder.h"
 #include "shell/scene_flow.h"
 #include "shell/screen_adaptation.h"
 #include "shell/sound_player.h"

@@ -7,9 +7,9 @@
 #include "platform/engine.h"
 #include "platform/scenes.h"
 #include "shell/main_menu.h"
+#include "shell/music_holder.h"
 #include "shell/pointer_tests.h"
 #include "shell/scene_flow.h"
-#include "shell/volume_sliders.h"
 
 namespace content {
 

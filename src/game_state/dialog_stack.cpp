@@ -1,3 +1,4 @@
+// DialogStack: the shared dialog stack, and the closing of a dialog for the subsystems below the shell.
 #include "game_state/dialog_stack.h"
 
 #include <functional>

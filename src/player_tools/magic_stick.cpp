@@ -1,4 +1,4 @@
-// The magic stick: armed by its button, it takes the board toon the player presses next.
+// GameManager's magic stick: armed by its button, it takes the board toon the player presses next.
 // Ring and smoke mark the toon, the stick flies to it and strikes, the toon greys and goes,
 // one charge is used, and the toons under the gap move up and are checked for merges.
 

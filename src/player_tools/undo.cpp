@@ -1,4 +1,4 @@
-// Undo: every shot pushes a snapshot of the board (toon ids and tile names, comma-terminated)
+// GameManager's undo: every shot pushes a snapshot of the board (toon ids and tile names, comma-terminated)
 // and the shot toon's id; an undo rebuilds the board from the top snapshot and puts the shot
 // toon back into the holder, for one undo charge.
 #include "board/game_manager.h"

@@ -1,4 +1,4 @@
-// The saved board: "SaveValue" = 1 once anything was saved, and one text entry per grid tile
+// GameManager's saved board: "SaveValue" = 1 once anything was saved, and one text entry per grid tile
 // that held a toon, "GridTile<index>" = "<tile name>,<toon id>", index into GridAllTilesList.
 // Written whenever the board comes to rest and when the player leaves (pause, quit, home
 // button); read back by the next play scene.

@@ -1,4 +1,4 @@
-// The redeem store: trophies to cash, cash to undo and magic-stick charges, the
+// GameManager's redeem store: trophies to cash, cash to undo and magic-stick charges, the
 // press-and-hold selection steppers, the rewarded-video button, and opening and closing the
 // store through the dialog stack.
 #include <climits>

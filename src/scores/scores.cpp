@@ -1,4 +1,4 @@
-// Scores, goals and the great-job award: trophies credited by merges, the first-run bonus,
+// GameManager's scores, goals and great-job award: trophies credited by merges, the first-run bonus,
 // the milestone check, the great-job dialog and the counting of its cash award.
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+// UtilityAds_Cp: pointer tests and the screen orientation.
 #include "shell/pointer_tests.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
-// Static helpers: pointer tests against 2D hit areas at the pointer's world point, the
-// screen orientation setter, and the interstitial request of the advertising triggers.
-// A world point is a screen position (depth 0) seen through the scene's main camera.
+// UtilityAds_Cp: static helpers: pointer tests against 2D hit areas at the pointer's world
+// point, the screen orientation setter, and the interstitial request of the advertising
+// triggers (defined in ads/). A world point is a screen position (depth 0) seen through the
+// scene's main camera.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// UI_Controller: the scene flow and the dialog stack.
 #include "shell/scene_flow.h"
 
 #include "board/game_manager.h"

@@ -1,6 +1,6 @@
-// Scene flow and the dialog stack: one per scene (main menu and play scene). The stack and
-// its flag are process-wide and live below every subsystem (game_state/dialog_stack.h); this
-// class shows them under its own names.
+// UI_Controller: scene flow and the dialog stack, one per scene (main menu and play scene). The
+// stack and its flag are process-wide and live below every subsystem (game_state/dialog_stack.h);
+// this class shows them under its own names.
 #pragma once
 
 #include <string>

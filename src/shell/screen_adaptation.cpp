@@ -1,3 +1,4 @@
+// CameraMultiResolution: screen adaptation.
 #include "shell/screen_adaptation.h"
 
 #include <initializer_list>

@@ -1,6 +1,6 @@
-// Screen adaptation by lookup: the screen ratio key decides whether the interface canvas
-// follows the screen's width or its height and, in play, how much of the world the camera
-// shows. Keys that no table lists keep the authored settings.
+// CameraMultiResolution: screen adaptation by lookup: the screen ratio key decides whether the
+// interface canvas follows the screen's width or its height and, in play, how much of the world
+// the camera shows. Keys that no table lists keep the authored settings.
 #pragma once
 
 #include "platform/node.h"

@@ -1,3 +1,4 @@
+// Music: the sound-effect player of a scene.
 #include "shell/sound_player.h"
 
 #include "game_state/switches.h"

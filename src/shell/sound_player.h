@@ -1,4 +1,4 @@
-// The sound-effect player of a scene, and the volumes it applies when the scene starts.
+// Music: the sound-effect player of a scene, and the volumes it applies when the scene starts.
 // Every clip plays once on `aduioPlaySourec` at that source's volume, over what already plays.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SoundVolume: the two volume sliders.
 #include "shell/volume_sliders.h"
 
 #include "game_state/switches.h"
@@ -19,8 +20,6 @@ void set_volume(platform::NodeRef source, float volume) {
     if (platform::Node* n = source.get(); n && n->audio) n->audio->volume = volume;
 }
 }  // namespace
-
-// ---------------------------------------------------------------- SoundVolume
 
 void SoundVolume::ShowSharedVolumes() {
     show_on_slider(MusicSlider, AppController::Musicvalue);
@@ -50,16 +49,4 @@ const platform::MethodTable& SoundVolume::methods() const {
         {"SoundOff", method<&SoundVolume::SoundOff>()},
     };
     return table;
-}
-
-// ---------------------------------------------------------------- SoundPlayer
-
-void SoundPlayer::on_create() {
-    if (!IsMainMenue) return;
-    if (Instace) {
-        engine().remove(self());  // at the end of this frame; the first holder plays on
-        return;
-    }
-    Instace = {self()};
-    engine().tree().keep_across_scene_loads(self());
 }

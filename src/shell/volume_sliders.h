@@ -1,9 +1,9 @@
-// The two volume sliders, and the main menu's music holder that survives scene loads.
+// SoundVolume: the two volume sliders, which show and set the shared volumes.
 #pragma once
 
 #include "platform/node.h"
 
-// Sliders from 0 to 1 that show and set the shared volumes.
+// Sliders from 0 to 1.
 class SoundVolume : public platform::ScriptOf<SoundVolume> {
 public:
     platform::NodeRef MusicSlider, SoundSlider;  // nodes with a slider
@@ -19,16 +19,4 @@ public:
 
 private:
     void ShowSharedVolumes();
-};
-
-// The music holder: the first main-menu holder survives every scene load; the holders of
-// later visits remove themselves at the end of their first frame.
-class SoundPlayer : public platform::ScriptOf<SoundPlayer> {
-public:
-    static inline platform::ScriptRef<SoundPlayer> Instace;  // the surviving holder
-    static void ResetStatics() { Instace = {}; }
-
-    bool IsMainMenue = false;
-
-    void on_create() override;
 };

@@ -1,7 +1,7 @@
 // Audio: the shared volumes, the play scene's cap, the sliders, the one-shots and the music
 // holder that survives scene loads.
 #include "platform/scenes.h"
-#include "shell/volume_sliders.h"
+#include "shell/music_holder.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;
