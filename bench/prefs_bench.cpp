@@ -11,6 +11,7 @@
 #include "board/game_manager.h"
 #include "board/toon.h"
 #include "content/scenes.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -60,7 +61,7 @@ void BM_Serialize(benchmark::State& state) {
 void BM_Flush(benchmark::State& state) {
     StoreFolder folder;
     platform::Prefs prefs;
-    prefs.attach_file(folder.file(), nullptr);
+    prefs.attach(platform::prefs_file(folder.file()), nullptr);
     fill_like_a_game(prefs);
     int n = 0;
     for (auto _ : state) {
@@ -73,7 +74,7 @@ void BM_Flush(benchmark::State& state) {
 void BM_RestOnAFullBoard(benchmark::State& state) {
     StoreFolder folder;
     content::fresh_process();
-    engine().prefs().attach_file(folder.file(), nullptr);
+    engine().prefs().attach(platform::prefs_file(folder.file()), nullptr);
     engine().scenes().load_now(content::kPlayScene);
     platform::Headless run;
     run.step();
@@ -83,7 +84,7 @@ void BM_RestOnAFullBoard(benchmark::State& state) {
     run.step();
     for (auto _ : state) gm.SaveGameAtRest();
     state.SetLabel(std::to_string(engine().prefs().all().size()) + " keys");
-    engine().prefs().detach_file();
+    engine().prefs().detach();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "shell/pointer_tests.h"
+#include "shell/splash.h"
 
 using platform::engine;
 using platform::method;
@@ -17,7 +18,10 @@ namespace {
 constexpr const char* kRewardRequest = "IsRewardVideoCall";
 }
 
-void AdsCallManager::on_create() { adMob = {self()}; }
+void AdsCallManager::on_create() {
+    adMob = {self()};
+    TellAdsTheConsent();  // a run may start past the splash, where the answer is told
+}
 
 void AdsCallManager::on_enable() {
     callWatchAds_VideoReward.push_back(
@@ -36,6 +40,7 @@ void AdsCallManager::ShowAd() {
     platform::Log& log = engine().log();
     log.write("ADS CALL MarketAdsShow");
     log.write("ShowInterstitial ");
+    TellAdsTheConsent();
     engine().ads().show_interstitial();
 }
 
@@ -56,6 +61,7 @@ void AdsCallManager::ShowRewardedAd(int rewardIndex, NodeRef notAvainleText) {
 
 bool AdsCallManager::IsRewardVideoCall(NodeRef RewardNotAvaibleText) {
     platform::AdService& ads = engine().ads();
+    TellAdsTheConsent();
     if (!ads.has_rewarded()) {
         ads.request_rewarded();  // not waited for: the player has to ask again
     } else if (ads.rewarded_loaded()) {

@@ -8,23 +8,21 @@
 #include <string>
 
 #include "app/commands.h"
-#include "platform/atomic_write.h"
+#include "platform/backends/posix/atomic_write.h"
 #include "platform/engine.h"
 
 #ifdef TOON_HAVE_SDL
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include "app/watch/targets.h"
 #include "content/scenes.h"
 #include "content/sound.h"
+#include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
-#include "platform/hit_tests.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "platform/services.h"
-#include "platform/ui_layout.h"
-#include "platform/view.h"
 #include "render/canvas.h"
 #include "render/frame_painter.h"
 #include "render/renderer.h"
@@ -147,44 +145,22 @@ std::string default_data_dir() {
 
 // Buttons and hit areas on screen, one a line, in screen pixels:
 //   scene NAME
-//   button NAME X Y W H      (an interactable button active in the hierarchy)
-//   collider NAME X Y W H    (an enabled 2D collider active in the hierarchy)
 //   ad interstitial|rewarded (an advertisement covers the screen)
-//   button AdCloseButton X Y W H   (its close button, once it can be closed)
+//   button NAME X Y W H      (an interactable button active in the hierarchy; AdCloseButton:
+//                            the advertisement's close button, once it can be closed)
+//   collider NAME X Y W H    (an enabled 2D collider active in the hierarchy)
 std::string describe_ui() {
     platform::Engine& e = platform::engine();
     std::string out = "scene " + e.scenes().name() + "\n";
-    char line[256];
     const platform::AdOverlay& ad = e.ads().overlay();
-    if (ad.showing != platform::AdKind::None) {
+    if (ad.showing != platform::AdKind::None)
         out += ad.showing == platform::AdKind::Interstitial ? "ad interstitial\n" : "ad rewarded\n";
-        if (ad.can_close) {
-            float x, y, size;
-            platform::DrawList::ad_close_rect(e.view().screen().width, e.view().screen().height, x, y, size);
-            std::snprintf(line, sizeof line, "button AdCloseButton %.1f %.1f %.1f %.1f\n", x, y, size, size);
-            out += line;
-        }
+    char line[256];
+    for (const app::watch::Target& t : app::watch::screen_targets()) {
+        std::snprintf(line, sizeof line, "%s %s %.1f %.1f %.1f %.1f\n", t.kind.c_str(), t.name.c_str(), t.x, t.y, t.w,
+                      t.h);
+        out += line;
     }
-    auto walk = [&](auto&& self, platform::NodeRef ref) -> void {
-        platform::Node* n = ref.get();
-        if (!n || !n->active_self()) return;
-        if (n->button && n->button->interactable) {
-            if (const std::optional<platform::UiRect> r = e.ui().rect_of(ref)) {
-                std::snprintf(line, sizeof line, "button %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), r->x, r->y, r->w, r->h);
-                out += line;
-            }
-        }
-        if (n->collider && n->collider->enabled) {
-            const platform::ColliderBox box = platform::collider_box(*n);
-            const platform::Vec2 a = e.view().world_to_screen({box.centre.x - box.half.x, box.centre.y + box.half.y, 0});
-            const platform::Vec2 b = e.view().world_to_screen({box.centre.x + box.half.x, box.centre.y - box.half.y, 0});
-            std::snprintf(line, sizeof line, "collider %s %.1f %.1f %.1f %.1f\n", n->name.c_str(), a.x, a.y, b.x - a.x,
-                          b.y - a.y);
-            out += line;
-        }
-        for (platform::NodeRef child : n->children()) self(self, child);
-    };
-    for (platform::NodeRef root : e.tree().roots()) walk(walk, root);
     return out;
 }
 
@@ -201,14 +177,14 @@ void dump_ui_if_changed(const std::string& path, std::string& last, bool& told) 
 
 // The game's clip as the mixer takes it. Clips are kept for the whole process once made,
 // so the mixer may point into them without owning them.
-platform::sdl::Samples clip_samples(const std::string& name) {
+platform::Samples clip_samples(const std::string& name) {
     const content::Pcm& pcm = content::clip(name);
     if (pcm.samples.empty()) return nullptr;
-    if (pcm.rate != platform::sdl::kAudioRate) {
+    if (pcm.rate != platform::kAudioRate) {
         platform::engine().log().write("audio: clip " + name + " is not at 44100 Hz, not played");
         return nullptr;
     }
-    return platform::sdl::Samples(std::shared_ptr<void>(), &pcm.samples);
+    return platform::Samples(std::shared_ptr<void>(), &pcm.samples);
 }
 
 platform::sdl::RendererChoice renderer_choice(const std::string& name) {
@@ -252,10 +228,6 @@ int run_play(const Args& args) {
     log.set_stderr(true);
     const std::string log_path = o.data_dir + "/toon-merge.log";
     if (!log.open_file(log_path)) log.write("log: cannot write " + log_path + ", logging to stderr only");
-    e.prefs().attach_file(o.data_dir + "/prefs", &log);
-    e.on_open_address = [](const std::string& address) {
-        platform::open_address_outside(address, &platform::engine().log());
-    };
     e.scenes().load(0);
 
     platform::sdl::WindowOptions window;
@@ -264,14 +236,15 @@ int run_play(const Args& args) {
     window.fullscreen = o.fullscreen;
     window.renderer = renderer_choice(o.renderer);
     window.exit_after_first_frame = o.exit_after_first_frame;
+    window.prefs_file = o.data_dir + "/prefs";
     window.started = g_process_started;
 
     render::FramePainter painter;
     std::string last_dump;
     bool dump_failure_told = false;
-    platform::sdl::GameHooks hooks;
+    platform::GameHooks hooks;
     std::string drawn_scene;
-    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::sdl::PutPixels& put) {
+    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::PutPixels& put) {
         // The pictures of a scene that is gone are not kept, but for those the new one shows
         // too: a desktop game should not hold on to every background it ever showed.
         if (platform::engine().scenes().name() != drawn_scene) {

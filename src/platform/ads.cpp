@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/log.h"
-#include "platform/prefs.h"
 
 namespace platform {
 
@@ -22,15 +21,11 @@ void AdService::initialize() {
     if (log_) log_->write("ads: initialised");
 }
 
-bool AdService::consent_non_personalised() const {
-    return prefs_ && prefs_->get_text("Consent") == "1";
-}
-
 void AdService::start_load(Slot& slot) {
     slot.held = true;
     slot.loaded = false;
     slot.loading_left = kLoadSeconds;
-    slot.non_personalised = consent_non_personalised();
+    slot.non_personalised = non_personalised_;
 }
 
 void AdService::show_interstitial() {
@@ -141,10 +136,9 @@ void AdService::tick(double dt) {
 }
 
 void AdService::reset() {
-    Prefs* prefs = prefs_;
     Log* log = log_;
     *this = AdService();
-    bind(prefs, log);
+    bind(log);
 }
 
 }  // namespace platform

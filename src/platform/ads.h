@@ -10,7 +10,6 @@
 
 namespace platform {
 
-class Prefs;
 class Log;
 
 enum class AdKind { None, Interstitial, Rewarded };
@@ -38,7 +37,11 @@ public:
     static constexpr double kLoadSeconds = 1.0;
     static constexpr double kVideoSeconds = 3.0;
 
-    void bind(Prefs* prefs, Log* log) { prefs_ = prefs; log_ = log; }
+    void bind(Log* log) { log_ = log; }
+    // Whether the player asked for non-personalised ads: the game tells it whenever it
+    // learns the answer, and every request from then on is made with it.
+    void set_non_personalised(bool non_personalised) { non_personalised_ = non_personalised; }
+    bool non_personalised() const { return non_personalised_; }
 
     // May be called repeatedly. Once ready: asks for a banner and loads one interstitial
     // and one rewarded video.
@@ -76,11 +79,10 @@ private:
         bool non_personalised = false;
     };
     void start_load(Slot& slot);
-    bool consent_non_personalised() const;
     bool is_subscribed(const void* owner) const;
 
-    Prefs* prefs_ = nullptr;
     Log* log_ = nullptr;
+    bool non_personalised_ = false;
     bool initialized_ = false;
     bool banner_held_ = false;
     Slot interstitial_, rewarded_;

@@ -52,7 +52,7 @@ Engine::Engine()
       input_(std::make_unique<Input>(*hits_, *ui_, *view_, *ads_, *log_)),
       scenes_(std::make_unique<Scenes>(tree_, *tweens_, *log_)),
       audio_(std::make_unique<Audio>(tree_)) {
-    ads_->bind(prefs_.get(), log_.get());
+    ads_->bind(log_.get());
     // What the timers keep for a node (its delayed calls, sequences, delayed removal) goes
     // with it; every other part holds weak handles that read as none once it is freed.
     tree_.on_free = [this](std::span<const NodeRef> nodes) { timers_->forget(nodes); };

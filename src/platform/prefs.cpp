@@ -1,33 +1,16 @@
 #include "platform/prefs.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
-#include "platform/atomic_write.h"
 #include "platform/log.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::string_view kHeaderLine = "toon-merge prefs 1\n";
-constexpr std::string_view kHeader = kHeaderLine.substr(0, kHeaderLine.size() - 1);
-// A flush replaces only a file that starts as every file it writes does.
-constexpr FileKind kPrefsFile{"preference file", kHeaderLine};
-
-void log_line(Log* log, const std::string& line) {
-    if (log) log->write(line);
-}
-
-bool file_exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
+constexpr std::string_view kHeader = Prefs::kFirstLine.substr(0, Prefs::kFirstLine.size() - 1);
 
 std::string escape(const std::string& raw) {
     std::string out;
@@ -90,23 +73,6 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
         parts.push_back(text.substr(start, at - start));
         start = at + 1;
     }
-}
-
-std::optional<std::string> read_whole_file(const std::string& path, bool& missing) {
-    missing = false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        missing = errno == ENOENT;
-        return std::nullopt;
-    }
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) return std::nullopt;
-    return text;
 }
 
 }  // namespace
@@ -199,57 +165,33 @@ std::optional<std::map<std::string, Prefs::Value>> Prefs::parse(const std::strin
     return values;
 }
 
-bool Prefs::attach_file(const std::string& path, Log* log) {
-    path_ = path;
+bool Prefs::attach(std::unique_ptr<PrefsStorage> storage, Log* log) {
+    storage_ = std::move(storage);
     log_ = log;
     values_.clear();
     dirty_ = false;
+    if (!storage_) return true;
 
-    // A temporary file left by a crash before its rename is incomplete; the file itself holds.
-    const std::string tmp = path + ".tmp";
-    if (file_exists(tmp)) {
-        if (std::remove(tmp.c_str()) == 0) {
-            log_line(log_, "prefs: deleted the leftover " + tmp + " of an unfinished write");
-        } else {
-            log_line(log_, "prefs: cannot delete the leftover " + tmp + ": " + std::strerror(errno));
-        }
-    }
-
-    bool missing = false;
-    const std::optional<std::string> text = read_whole_file(path, missing);
-    if (missing) return true;
+    std::string bytes;
+    const PrefsStorage::Found found = storage_->load(bytes, log_);
+    if (found == PrefsStorage::Found::Nothing) return true;
     std::optional<std::map<std::string, Value>> values;
-    if (text) values = parse(*text);
+    if (found == PrefsStorage::Found::Bytes) values = parse(bytes);
     if (values) {
         values_ = std::move(*values);
         return true;
     }
-
-    const char* problem = text ? "is corrupt" : "cannot be read";
-    for (int n = 1; n <= 1000; ++n) {
-        const std::string aside = path + ".corrupt-" + std::to_string(n);
-        if (file_exists(aside)) continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) {
-            log_line(log_, "prefs: " + path + " " + problem + "; moved it to " + aside +
-                               " and started with empty preferences");
-        } else {
-            log_line(log_, "prefs: " + path + " " + problem + " and cannot be moved to " + aside +
-                               " (" + std::strerror(errno) + "); started with empty preferences");
-        }
-        return false;
-    }
-    log_line(log_, "prefs: " + path + " " + problem +
-                       "; no free .corrupt-<n> name to move it to; started with empty preferences");
+    storage_->set_aside(found == PrefsStorage::Found::Bytes ? "is corrupt" : "cannot be read", log_);
     return false;
 }
 
 bool Prefs::flush() {
-    if (!path_) return true;
+    if (!storage_) return true;
     const std::string text = serialize(values_);
     if (watcher_) watcher_(text, false);
-    const std::string problem = write_file_atomically(*path_, text, kPrefsFile);
+    const std::string problem = storage_->persist(text);
     if (!problem.empty()) {
-        log_line(log_, "prefs: " + problem);
+        if (log_) log_->write("prefs: " + problem);
         return false;
     }
     dirty_ = false;

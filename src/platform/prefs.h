@@ -1,18 +1,37 @@
 // Preference store: ints and texts by key. An absent int reads 0, an absent text "".
-// Persisted to one file, replaced atomically (temporary file, rename, folder sync) on every
-// flush, and only when the file there is a preference file; a file that cannot be parsed is
-// moved aside and the store starts empty.
+// Its bytes (the text form below) are kept where the backend keeps them, its PrefsStorage:
+// a file replaced atomically on the desktop and in the tools (backends/posix/prefs_file.h),
+// localStorage in a browser. Every flush writes the whole store; stored bytes that cannot
+// be parsed are set aside, never overwritten, and the store starts empty.
 #pragma once
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace platform {
 
 class Log;
+
+// Where a store's bytes are kept. The store reads, parses and serialises; the storage only
+// keeps bytes, and says in the log what it did about anything it found amiss.
+class PrefsStorage {
+public:
+    virtual ~PrefsStorage() = default;
+    enum class Found { Nothing, Bytes, Unreadable };
+    // What is kept now, into `bytes`. Leftovers of an unfinished write are cleared first.
+    virtual Found load(std::string& bytes, Log* log) = 0;
+    // What load() found cannot be used (`problem`: "is corrupt", "cannot be read"): moves it
+    // where nothing overwrites it and says so; the storage then holds nothing.
+    virtual void set_aside(const char* problem, Log* log) = 0;
+    // Replaces what is kept by `bytes` in one step: "" on success, else what went wrong
+    // (what was kept stays as it was).
+    virtual std::string persist(const std::string& bytes) = 0;
+};
 
 class Prefs {
 public:
@@ -27,18 +46,18 @@ public:
     void clear();
     const std::map<std::string, Value>& all() const { return values_; }
 
-    // Binds the store to a file and loads it. A missing file gives an empty store.
-    // An unreadable or corrupt file is renamed to "<path>.corrupt-<n>" (never overwritten)
-    // and reported in the log. Returns false only when that happened.
-    bool attach_file(const std::string& path, Log* log);
-    void detach_file() { path_.reset(); }
-    // Binds the store to a file without reading it: the next flush replaces the file with
-    // this store (how a tool hands the store over to a fresh process).
-    void bind_file(const std::string& path, Log* log) {
-        path_ = path;
+    // Binds the store to a storage and loads it. Nothing stored gives an empty store; bytes
+    // that cannot be read or parsed are set aside (reported in the log) and the store starts
+    // empty. Returns false only when that happened.
+    bool attach(std::unique_ptr<PrefsStorage> storage, Log* log);
+    void detach() { storage_.reset(); }
+    // Binds the store to a storage without reading it: the next flush replaces what it keeps
+    // with this store (how a tool hands the store over to a fresh process).
+    void bind(std::unique_ptr<PrefsStorage> storage, Log* log) {
+        storage_ = std::move(storage);
         log_ = log;
     }
-    // Writes the whole store (no-op without a file). Returns false on an I/O error.
+    // Writes the whole store (no-op without a storage). Returns false when it cannot.
     bool flush();
     bool dirty() const { return dirty_; }
     // Told before each write of the file, with the text about to be written (written false),
@@ -46,13 +65,15 @@ public:
     using FlushWatcher = std::function<void(const std::string& text, bool written)>;
     void watch_flushes(FlushWatcher watcher) { watcher_ = std::move(watcher); }
 
-    // Text form of the file, and its parser (nullopt on any defect).
+    // Text form of the store, and its parser (nullopt on any defect). The text starts with
+    // kFirstLine.
+    static constexpr std::string_view kFirstLine = "toon-merge prefs 1\n";
     static std::string serialize(const std::map<std::string, Value>& values);
     static std::optional<std::map<std::string, Value>> parse(const std::string& text);
 
 private:
     std::map<std::string, Value> values_;
-    std::optional<std::string> path_;
+    std::unique_ptr<PrefsStorage> storage_;
     Log* log_ = nullptr;
     bool dirty_ = false;
     FlushWatcher watcher_;

@@ -4,19 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/log.h"
-
-#ifndef __EMSCRIPTEN__
-#include <cstring>
-#include <mutex>
-#include <spawn.h>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char** environ;
-#endif
-
 namespace platform {
 
 namespace {
@@ -29,8 +16,9 @@ bool starts_with_scheme(std::string_view address, std::string_view scheme) {
     return true;
 }
 
-// The address as a log can show it: bytes outside printable ASCII become \xNN.
-std::string printable(std::string_view address) {
+}  // namespace
+
+std::string printable_address(std::string_view address) {
     std::string out;
     for (char c : address) {
         const auto byte = static_cast<unsigned char>(c);
@@ -44,12 +32,6 @@ std::string printable(std::string_view address) {
     }
     return out;
 }
-
-void log_line(Log* log, const std::string& line) {
-    if (log) log->write(line);
-}
-
-}  // namespace
 
 bool is_openable_address(std::string_view address) {
     constexpr std::array<std::string_view, 3> kSchemes = {"http://", "https://", "market://"};
@@ -65,49 +47,8 @@ bool is_openable_address(std::string_view address) {
     return true;
 }
 
-#ifdef __EMSCRIPTEN__
-
-bool open_address_outside(std::string_view address, Log* log) {
-    log_line(log, "services: not opened here, the web backend opens addresses: " + printable(address));
-    return false;
+bool is_web_address(std::string_view address) {
+    return is_openable_address(address) && !starts_with_scheme(address, "market://");
 }
-
-#else
-
-bool open_address_outside(std::string_view address, Log* log) {
-    // Children started by earlier calls are reaped here, without blocking; only our own ones,
-    // so a waitpid elsewhere in the process never loses its child.
-    static std::mutex mutex;
-    static std::vector<pid_t> running;
-    std::lock_guard<std::mutex> lock(mutex);
-    for (size_t i = 0; i < running.size();) {
-        if (::waitpid(running[i], nullptr, WNOHANG) != 0) {
-            running[i] = running.back();
-            running.pop_back();
-        } else {
-            ++i;
-        }
-    }
-
-    if (!is_openable_address(address)) {
-        log_line(log, "refused to open address: " + printable(address));
-        return false;
-    }
-    // The address goes to xdg-open as one argument, never through a shell.
-    std::string program = "xdg-open";
-    std::string argument(address);
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t child = 0;
-    const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        log_line(log, "services: cannot start xdg-open for " + argument + ": " + std::strerror(error));
-        return false;
-    }
-    running.push_back(child);
-    log_line(log, "services: opened " + argument + " with xdg-open");
-    return true;
-}
-
-#endif
 
 }  // namespace platform

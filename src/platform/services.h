@@ -1,4 +1,4 @@
-// App services: quitting and opening an address outside the game.
+// Which addresses may leave the game. Opening one is the backend's business (backend.h).
 #pragma once
 
 #include <string>
@@ -6,14 +6,13 @@
 
 namespace platform {
 
-class Log;
-
 // Only http, https and market addresses may leave the game; anything else is refused.
 // The address must also be free of control characters and white space.
 bool is_openable_address(std::string_view address);
+// Only http and https: what a browser opens in a new tab.
+bool is_web_address(std::string_view address);
 
-// Hands an openable address to the system (xdg-open on the desktop) without waiting for it.
-// Returns false, and says why in the log, when the address is refused or cannot be handed on.
-bool open_address_outside(std::string_view address, Log* log);
+// The address as a log can show it: bytes outside printable ASCII become \xNN.
+std::string printable_address(std::string_view address);
 
 }  // namespace platform

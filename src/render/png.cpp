@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/atomic_write.h"
+#include "platform/backends/posix/atomic_write.h"
 
 namespace render {
 

@@ -17,6 +17,7 @@ void SplashSceneHandler::on_start() {
         platform::set_active(PrivacyPolicyPanel, true);  // wait for an answer
         return;
     }
+    TellAdsTheConsent();
     engine().ads().initialize();
     platform::set_active(PrivacyPolicyPanel, false);
     NextScene();
@@ -24,8 +25,9 @@ void SplashSceneHandler::on_start() {
 
 void SplashSceneHandler::ConsentSet(bool agree) {
     platform::Prefs& prefs = engine().prefs();
-    prefs.set_text("Consent", agree ? "0" : "1");  // the ad service reads it at every request
+    prefs.set_text("Consent", agree ? "0" : "1");
     prefs.set_int("FirstTime", 1);
+    TellAdsTheConsent();
     if (firstScene) {
         platform::set_active(PrivacyPolicyPanel, false);
         NextScene();
@@ -54,6 +56,8 @@ const platform::MethodTable& SplashSceneHandler::methods() const {
     };
     return table;
 }
+
+void TellAdsTheConsent() { engine().ads().set_non_personalised(engine().prefs().get_text("Consent") == "1"); }
 
 // ---------------------------------------------------------------- SplashScript, QuitAPP
 

@@ -23,6 +23,10 @@ public:
     void LoadScene();  // the delayed call: the scene after this one in build order
 };
 
+// Tells the ad service the player's stored answer to the consent question (a stored "Consent"
+// of "1" asks for non-personalised ads); called wherever the game learns or uses the answer.
+void TellAdsTheConsent();
+
 // A splash that goes to the main menu at once.
 class SplashScript : public platform::ScriptOf<SplashScript> {
 public:

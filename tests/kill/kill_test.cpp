@@ -25,6 +25,7 @@
 #include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -155,7 +156,7 @@ void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) 
     content::fresh_process();
     content::set_board_shape({5, 8});
     Prefs& prefs = engine().prefs();
-    prefs.attach_file(path, nullptr);
+    prefs.attach(platform::prefs_file(path), nullptr);
     Board last_rest = board_of(prefs.all());
     prefs.watch_flushes([fd, &last_rest](const std::string& text, bool written) {
         if (written) {

@@ -16,7 +16,7 @@ class Ads : public ::testing::Test {
 protected:
     void SetUp() override {
         log.set_capture(true);
-        ads.bind(&prefs, &log);
+        ads.bind(&log);
     }
     // Game time in frame steps, as the engine advances it.
     void run(double seconds) {
@@ -149,16 +149,16 @@ TEST_F(Ads, HandlersMayUnsubscribeWhileTheRewardIsHandedOut) {
     EXPECT_EQ(ads.reward_subscribers(), 1);
 }
 
-TEST_F(Ads, ConsentIsReadAtEachRequest) {
-    ads.initialize();  // no consent yet
-    prefs.set_text("Consent", "1");
+TEST_F(Ads, EachRequestIsMadeWithWhatTheServiceWasLastTold) {
+    ads.initialize();  // nothing told yet
+    ads.set_non_personalised(true);
     run(1.0);
     ads.show_interstitial();
     EXPECT_FALSE(ads.overlay().non_personalised);
     run(1.0);
-    ads.close_shown();  // the next interstitial is requested now, with the consent
+    ads.close_shown();  // the next interstitial is requested now, non-personalised
 
-    ads.show_rewarded();  // loaded before the consent
+    ads.show_rewarded();  // loaded before it was told
     EXPECT_EQ(ads.overlay().showing, AdKind::Rewarded);
     EXPECT_FALSE(ads.overlay().non_personalised);
     run(3.0);
@@ -171,9 +171,15 @@ TEST_F(Ads, ConsentIsReadAtEachRequest) {
     ads.close_shown();
     EXPECT_FALSE(ads.overlay().non_personalised);
 
-    prefs.set_text("Consent", "0");
-    ads.show_rewarded();  // requested while the first video played, with the consent
+    ads.set_non_personalised(false);
+    ads.show_rewarded();  // requested while the first video played, non-personalised
     EXPECT_TRUE(ads.overlay().non_personalised);
+    prefs.set_text("Consent", "1");  // the store is the game's business: the service never reads it
+    run(3.0);
+    ads.close_shown();
+    run(1.0);
+    ads.show_rewarded();
+    EXPECT_FALSE(ads.overlay().non_personalised);
 }
 
 TEST_F(Ads, BannerNeedsInitializeAndCountsEachAppearance) {
@@ -207,12 +213,13 @@ TEST_F(Ads, ResetGivesAFreshServiceStillBound) {
     EXPECT_EQ(ads.counts().rewarded_shown, 0);
     EXPECT_EQ(ads.counts().banner_shown, 0);
 
-    prefs.set_text("Consent", "1");
+    EXPECT_FALSE(ads.non_personalised());
+    ads.set_non_personalised(true);
     ads.initialize();
-    EXPECT_EQ(log_count("ads: initialised"), 2);
+    EXPECT_EQ(log_count("ads: initialised"), 2);  // still writes to the bound log
     run(1.0);
     ads.show_interstitial();
-    EXPECT_TRUE(ads.overlay().non_personalised);  // still reads the bound store
+    EXPECT_TRUE(ads.overlay().non_personalised);
 }
 
 TEST(AdsUnbound, WorksWithoutPrefsOrLog) {

@@ -1,7 +1,7 @@
 // Whole-file writes through a temporary file and a rename: a new file, the replacement of a
 // file of the same kind, and the refusals of everything else (links, folders, devices, files
 // of another kind, something at the temporary name).
-#include "platform/atomic_write.h"
+#include "platform/backends/posix/atomic_write.h"
 
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/prefs.h"
 
 #include <climits>
@@ -134,7 +135,7 @@ using PrefsFile = TempDirTest;
 TEST_F(PrefsFile, MissingFileGivesEmptyStoreThenFlushWritesIt) {
     const std::string path = file("prefs.txt");
     Prefs prefs;
-    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    EXPECT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
     EXPECT_TRUE(prefs.all().empty());
     EXPECT_FALSE(exists(path));
 
@@ -145,7 +146,7 @@ TEST_F(PrefsFile, MissingFileGivesEmptyStoreThenFlushWritesIt) {
 TEST_F(PrefsFile, FlushThenReattachGivesTheSameStore) {
     const std::string path = file("prefs.txt");
     Prefs prefs;
-    ASSERT_TRUE(prefs.attach_file(path, nullptr));
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
     for (const auto& [key, value] : awkward_values()) {
         if (const int* number = std::get_if<int>(&value)) prefs.set_int(key, *number);
         else prefs.set_text(key, std::get<std::string>(value));
@@ -156,7 +157,7 @@ TEST_F(PrefsFile, FlushThenReattachGivesTheSameStore) {
     EXPECT_FALSE(exists(path + ".tmp"));
 
     Prefs again;
-    EXPECT_TRUE(again.attach_file(path, nullptr));
+    EXPECT_TRUE(again.attach(platform::prefs_file(path), nullptr));
     EXPECT_EQ(again.all(), awkward_values());
     EXPECT_FALSE(again.dirty());
 }
@@ -168,7 +169,7 @@ TEST_F(PrefsFile, LeftoverTmpFromACrashIsDeletedAndTheFileKept) {
     write_text(path + ".tmp", "toon-merge prefs 1\ni\tLevel\t99\n");  // died before the rename
 
     Prefs prefs;
-    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    EXPECT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
     EXPECT_EQ(prefs.get_int("Level"), 12);
     EXPECT_FALSE(exists(path + ".tmp"));
     EXPECT_EQ(read_text(path), good);
@@ -183,7 +184,7 @@ TEST_F(PrefsFile, CorruptFilesAreMovedAsideNeverOverwritten) {
     Log log;
     log.set_capture(true);
     Prefs prefs;
-    EXPECT_FALSE(prefs.attach_file(path, &log));
+    EXPECT_FALSE(prefs.attach(platform::prefs_file(path), &log));
     EXPECT_TRUE(prefs.all().empty());
     EXPECT_FALSE(exists(path));
     EXPECT_EQ(read_text(path + ".corrupt-1"), truncated);
@@ -198,7 +199,7 @@ TEST_F(PrefsFile, CorruptFilesAreMovedAsideNeverOverwritten) {
     // A second corrupt file takes the next free name.
     write_text(path, "not prefs at all");
     Prefs later;
-    EXPECT_FALSE(later.attach_file(path, &log));
+    EXPECT_FALSE(later.attach(platform::prefs_file(path), &log));
     EXPECT_TRUE(later.all().empty());
     EXPECT_EQ(read_text(path + ".corrupt-1"), truncated);
     EXPECT_EQ(read_text(path + ".corrupt-2"), "not prefs at all");
@@ -206,7 +207,7 @@ TEST_F(PrefsFile, CorruptFilesAreMovedAsideNeverOverwritten) {
 
     // Without a log the same happens, quietly.
     write_text(path, "garbage");
-    EXPECT_FALSE(later.attach_file(path, nullptr));
+    EXPECT_FALSE(later.attach(platform::prefs_file(path), nullptr));
     EXPECT_EQ(read_text(path + ".corrupt-3"), "garbage");
 }
 
@@ -217,7 +218,7 @@ TEST_F(PrefsFile, FailedWriteLeavesTheOldFileAndStaysDirty) {
     Log log;
     log.set_capture(true);
     Prefs prefs;
-    ASSERT_TRUE(prefs.attach_file(path, &log));
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), &log));
 
     // A directory where the temporary file should go makes the write fail (even for root).
     std::filesystem::create_directories(path + ".tmp/blocker");
@@ -255,7 +256,7 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
         Log log;
         log.set_capture(true);
         Prefs prefs;
-        ASSERT_TRUE(prefs.attach_file(path, &log));  // nothing there yet
+        ASSERT_TRUE(prefs.attach(platform::prefs_file(path), &log));  // nothing there yet
         c.make(path, outside);                       // something else takes the name meanwhile
         prefs.set_int("Coins", 20);
 
@@ -273,7 +274,7 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {
     const std::string path = file("no-such-folder/prefs.txt");
     Prefs prefs;
-    EXPECT_TRUE(prefs.attach_file(path, nullptr));
+    EXPECT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
     prefs.set_int("Coins", 1);
     EXPECT_FALSE(prefs.flush());
     EXPECT_FALSE(exists(path));

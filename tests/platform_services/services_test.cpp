@@ -1,4 +1,5 @@
 #include "platform/services.h"
+#include "platform/backends/posix/open_address.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,6 +55,14 @@ const std::string kBad[] = {
 TEST(Services, OpensOnlyWebAndStoreAddresses) {
     for (const char* address : kGood) EXPECT_TRUE(is_openable_address(address)) << address;
     for (const std::string& address : kBad) EXPECT_FALSE(is_openable_address(address)) << address;
+}
+
+TEST(Services, ABrowserOpensOnlyWebAddresses) {
+    for (const char* address : kGood) {
+        const bool store = std::string(address).find("arket://") != std::string::npos;
+        EXPECT_EQ(platform::is_web_address(address), !store) << address;
+    }
+    for (const std::string& address : kBad) EXPECT_FALSE(platform::is_web_address(address)) << address;
 }
 
 TEST(Services, RefusedAddressesAreNotOpenedAndAreLogged) {

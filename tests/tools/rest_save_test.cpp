@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "play_fixture.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -27,12 +28,12 @@ struct RestSave : PlayFixture {
         attach();
     }
     void TearDown() override {
-        engine().prefs().detach_file();
+        engine().prefs().detach();
         std::filesystem::remove_all(dir);
         PlayFixture::TearDown();
     }
     void attach() {
-        ASSERT_TRUE(engine().prefs().attach_file(path, nullptr));
+        ASSERT_TRUE(engine().prefs().attach(platform::prefs_file(path), nullptr));
         ASSERT_TRUE(engine().prefs().flush());
     }
     // The next run of the app: a fresh process reading the store from disk.

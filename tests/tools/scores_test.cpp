@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/prefs.h"
 #include "play_fixture.h"
 
@@ -72,7 +73,7 @@ TEST_F(Scores, AResultOf16CreditsEightAndOneAndTheBalanceIsFlushed) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("toon-scores-" + std::to_string(::getpid()) + ".prefs");
     std::filesystem::remove(file);
-    ASSERT_TRUE(engine().prefs().attach_file(file.string(), &engine().log()));
+    ASSERT_TRUE(engine().prefs().attach(platform::prefs_file(file.string()), &engine().log()));
     engine().prefs().set_int("AllTrophiesInGame", 100);
     start_and_settle();
     // The holder's 2 lands between three 2s: left, right and up are partners, 2 -> 16.
@@ -91,7 +92,7 @@ TEST_F(Scores, AResultOf16CreditsEightAndOneAndTheBalanceIsFlushed) {
     std::stringstream content;
     content << in.rdbuf();
     EXPECT_NE(content.str().find("109"), std::string::npos);
-    engine().prefs().detach_file();
+    engine().prefs().detach();
     std::filesystem::remove(file);
 }
 

@@ -19,6 +19,7 @@
 #include "board/holder_tap.h"
 #include "board/toon.h"
 #include "content/scenes.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/draw_list_builder.h"
 #include "platform/engine.h"
@@ -257,13 +258,13 @@ public:
         if (!e.scenes().has(scene)) return "no scene named '" + scene + "'";
         if (options_.prefs_file) {
             const bool existed = std::filesystem::exists(*options_.prefs_file);
-            e.prefs().attach_file(*options_.prefs_file, &e.log());
+            e.prefs().attach(platform::prefs_file(*options_.prefs_file), &e.log());
             if (!existed && !e.prefs().flush())
                 return "cannot write the preference file '" + *options_.prefs_file + "'";
         } else if (temp_store_dir_) {
             // The store the previous process quit with; this one writes nowhere again.
-            e.prefs().attach_file(temp_store_path(), &e.log());
-            e.prefs().detach_file();
+            e.prefs().attach(platform::prefs_file(temp_store_path()), &e.log());
+            e.prefs().detach();
         }
         e.random().seed_with(options_.seed + static_cast<uint64_t>(restarts_));
         content::set_board_shape({options_.columns, options_.rows});
@@ -393,7 +394,7 @@ private:
                 temp_store_dir_ = pattern;
             }
             path = temp_store_path();
-            e.prefs().bind_file(path, &e.log());
+            e.prefs().bind(platform::prefs_file(path), &e.log());
         }
         if (e.quit_requested()) e.prefs().flush();  // quit already wrote it, or had no file to
         else e.quit();

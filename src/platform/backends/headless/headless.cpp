@@ -19,12 +19,18 @@ void Headless::pointer_up() {
     input_.pointer_held = false;
 }
 
-void Headless::step() {
-    engine().frame(dt_, input_);
-    auto played = engine().audio().take_played();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+InputState Headless::gather_input() {
+    InputState frame = input_;
     input_.pointer_down = input_.pointer_up = false;
     input_.keys_down.clear();
+    return frame;
+}
+
+double Headless::now() const { return engine().time(); }
+
+void Headless::step() {
+    engine().frame(dt_, gather_input());
+    for (const PlayedSound& sound : engine().audio().take_played()) play_clip(sound);
 }
 
 void Headless::run_frames(int frames) {
@@ -42,8 +48,7 @@ const DrawList& Headless::draw_list() {
 }
 
 std::vector<PlayedSound> Headless::take_sounds() {
-    auto played = engine().audio().take_played();
-    sounds_.insert(sounds_.end(), played.begin(), played.end());
+    for (const PlayedSound& sound : engine().audio().take_played()) play_clip(sound);
     return std::exchange(sounds_, {});
 }
 

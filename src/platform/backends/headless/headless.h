@@ -1,17 +1,19 @@
 // Headless backend: runs the engine on a fixed clock with input given by code. Tests, the
 // simulator and the bot drive the game through it; the draw list of the last frame and
-// every played sound stay readable.
+// every played sound stay readable. It shows nothing, keeps the store nowhere (a tool that
+// wants a file attaches one) and opens no address (the engine lists the ones asked for).
 #pragma once
 
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/backend.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
 
 namespace platform {
 
-class Headless {
+class Headless : public Backend {
 public:
     explicit Headless(double dt = 1.0 / 60.0) : dt_(dt) {}
 
@@ -34,6 +36,17 @@ public:
     const DrawList& draw_list();    // of the current state
     // Every sound played since the previous call.
     std::vector<PlayedSound> take_sounds();
+
+    // ---- the backend ----
+    InputState gather_input() override;
+    void put_pixels(const PixelBox&, const uint8_t*) override {}
+    void present() override {}
+    void play_clip(const PlayedSound& sound) override { sounds_.push_back(sound); }
+    void set_music(const std::vector<PlayedSound>&) override {}
+    std::unique_ptr<PrefsStorage> prefs_storage() override { return nullptr; }
+    bool open_address(const std::string&) override { return false; }
+    double now() const override;  // the fixed clock's game time
+    void quit() override {}
 
 private:
     double dt_;

@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "platform/audio.h"
+#include "platform/backends/posix/open_address.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/sdl/sdl_audio.h"
-#include "platform/draw_list_builder.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/input_events.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/view.h"
 
 namespace platform::sdl {
@@ -92,80 +94,28 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     return r;
 }
 
-// ---------------------------------------------------------------- input
-
-// Pointer changes in the order they happened. A frame takes at most one press or release,
-// so that a click faster than a frame still reaches the game as a press and then a release.
-struct PointerEvent {
-    enum class Kind { Move, Down, Up, Leave } kind;
-    Vec2 position;
-};
-
-struct InputGatherer {
-    InputState state;
-    std::deque<PointerEvent> pending;
-    SDL_FingerID primary_finger = 0;
-    bool finger_down = false;
-
-    // Builds the input of the next frame from the events that arrived.
-    const InputState& next_frame() {
-        state.pointer_down = state.pointer_up = false;
-        bool changed_button = false;
-        while (!pending.empty()) {
-            PointerEvent& e = pending.front();
-            const bool transition = e.kind == PointerEvent::Kind::Down || e.kind == PointerEvent::Kind::Up;
-            if (transition && changed_button) break;
-            if (e.kind == PointerEvent::Kind::Leave) {
-                state.pointer_present = false;
-            } else {
-                state.pointer = e.position;
-                state.pointer_present = true;
-            }
-            if (e.kind == PointerEvent::Kind::Down && !state.pointer_held) {
-                state.pointer_down = state.pointer_held = changed_button = true;
-            } else if (e.kind == PointerEvent::Kind::Up && state.pointer_held) {
-                state.pointer_up = changed_button = true;
-                state.pointer_held = false;
-            }
-            pending.pop_front();
-        }
-        return state;
-    }
-
-    // After the frame: keys and touch phases last one frame.
-    void frame_done() {
-        state.keys_down.clear();
-        std::erase_if(state.touches, [](const Touch& t) {
-            return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        });
-        for (Touch& t : state.touches) t.phase = TouchPhase::Stationary;
-    }
-
-    void touch(int id, Vec2 at, TouchPhase phase) {
-        auto it = std::find_if(state.touches.begin(), state.touches.end(), [&](const Touch& t) { return t.id == id; });
-        if (it == state.touches.end()) {
-            if (phase != TouchPhase::Began) return;
-            state.touches.push_back(Touch{id, at, phase});
-            return;
-        }
-        it->position = at;
-        // A touch that began in this frame keeps "began" until the game saw it.
-        if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
-            it->phase = phase;
-    }
-};
-
 // ---------------------------------------------------------------- the window
 
-class Window {
+class Window : public Backend {
 public:
     Window(const WindowOptions& options, const GameHooks& hooks) : options_(options), hooks_(hooks) {}
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
-    ~Window();
+    ~Window() override;
 
     bool open();
     void run();
+
+    // ---- the backend ----
+    InputState gather_input() override { return input_.take_frame(); }
+    void put_pixels(const PixelBox& box, const uint8_t* rgba) override;
+    void present() override;
+    void play_clip(const PlayedSound& sound) override;
+    void set_music(const std::vector<PlayedSound>& music) override;
+    std::unique_ptr<PrefsStorage> prefs_storage() override;
+    bool open_address(const std::string& address) override;
+    double now() const override;
+    void quit() override { mixer_.hold(true); }  // silent at once; the loop ends with the engine's quit
 
 private:
     void start_first_frame();
@@ -176,39 +126,39 @@ private:
     void update_screen_size();
     Vec2 to_pixels(int x, int y) const;
     Vec2 finger_to_pixels(float x, float y) const;
-    void feed_audio();
+    // The music as last handed over, to the mixer once it is open.
+    void hand_music_to_mixer();
     bool make_texture(int w, int h, Log& log);
-    // Runs the game's drawing, its rectangles going into the texture and changed_.
-    void draw_frame();
     // Shows what changed_ names (or all of the texture, when the window needs it).
-    void present();
+    void show();
     void log_since_start(const char* what);
     // Handles events as they arrive until `deadline`.
     void wait_events(Clock::time_point deadline);
 
     WindowOptions options_;
     GameHooks hooks_;
+    FrameRunner runner_{*this, hooks_};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
     int pixel_w_ = 0, pixel_h_ = 0;  // drawable size
     Mixer mixer_;
-    InputGatherer input_;
-    DrawList list_;
+    InputEvents input_;
     bool software_ = false, exposed_ = false;
     bool minimised_ = false, hidden_ = false, focused_ = true, paused_ = false;
     bool presented_once_ = false;
     // The game's first frame, drawn on another thread while SDL opens the window (each
     // takes about as long as the other), for a screen of the asked size.
     std::thread first_frame_thread_;
+    bool drawing_first_frame_ = false;  // its rectangles go to first_frame_
     std::vector<uint8_t> first_frame_;  // first_frame_w_ x first_frame_h_ RGBA, until shown
     std::vector<PixelBox> first_frame_changed_;
     int first_frame_w_ = 0, first_frame_h_ = 0;
     std::vector<PixelBox> changed_;  // of the frame to present
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
     bool screensaver_allowed_ = false;
-    std::vector<MusicTrack> music_;
+    std::vector<PlayedSound> music_;
     double frame_seconds_ = 1.0 / kFallbackRefreshHz;
 };
 
@@ -228,6 +178,14 @@ void Window::log_since_start(const char* what) {
     engine().log().write(line);
 }
 
+std::unique_ptr<PrefsStorage> Window::prefs_storage() {
+    return options_.prefs_file.empty() ? nullptr : prefs_file(options_.prefs_file);
+}
+
+bool Window::open_address(const std::string& address) { return open_address_outside(address, &engine().log()); }
+
+double Window::now() const { return std::chrono::duration<double>(Clock::now() - options_.started).count(); }
+
 void Window::start_first_frame() {
     // A fullscreen window's size is known only once it is open.
     if (options_.fullscreen) return;
@@ -236,32 +194,62 @@ void Window::start_first_frame() {
     Screen& screen = engine().view().screen();
     screen.width = first_frame_w_;
     screen.height = first_frame_h_;
+    drawing_first_frame_ = true;
     try {
-        first_frame_thread_ = std::thread([this] {
-            Engine& eng = engine();
-            eng.frame(0, input_.next_frame());
-            input_.frame_done();
-            build_draw_list(eng, list_);
-            // There is no texture yet: the pixels wait in a picture of their own.
-            first_frame_.assign(static_cast<size_t>(first_frame_w_) * first_frame_h_ * 4, 0);
-            hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
-                if (b.x < 0 || b.y < 0 || b.x + b.w > first_frame_w_ || b.y + b.h > first_frame_h_) return;
-                for (int y = 0; y < b.h; ++y)
-                    std::memcpy(&first_frame_[(static_cast<size_t>(b.y + y) * first_frame_w_ + b.x) * 4],
-                                rgba + static_cast<size_t>(y) * b.w * 4, static_cast<size_t>(b.w) * 4);
-                first_frame_changed_.push_back(b);
-            });
-        });
+        first_frame_thread_ = std::thread([this] { runner_.run(0); });
     } catch (const std::system_error&) {
+        drawing_first_frame_ = false;
         first_frame_w_ = first_frame_h_ = 0;  // drawn by the loop instead
     }
 }
 
 void Window::finish_first_frame() {
     if (first_frame_thread_.joinable()) first_frame_thread_.join();
+    drawing_first_frame_ = false;
+}
+
+void Window::put_pixels(const PixelBox& b, const uint8_t* rgba) {
+    if (drawing_first_frame_) {
+        // There is no texture yet: the pixels wait in a picture of their own.
+        if (first_frame_.empty()) first_frame_.assign(static_cast<size_t>(first_frame_w_) * first_frame_h_ * 4, 0);
+        if (b.x < 0 || b.y < 0 || b.x + b.w > first_frame_w_ || b.y + b.h > first_frame_h_) return;
+        for (int y = 0; y < b.h; ++y)
+            std::memcpy(&first_frame_[(static_cast<size_t>(b.y + y) * first_frame_w_ + b.x) * 4],
+                        rgba + static_cast<size_t>(y) * b.w * 4, static_cast<size_t>(b.w) * 4);
+        first_frame_changed_.push_back(b);
+        return;
+    }
+    if (!texture_) return;
+    const SDL_Rect r{b.x, b.y, b.w, b.h};
+    SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+    changed_.push_back(b);
+}
+
+// The first frame is shown by run() once the window is open.
+void Window::present() {
+    if (!drawing_first_frame_) show();
+}
+
+void Window::play_clip(const PlayedSound& sound) {
+    if (mixer_.is_open() && hooks_.clip) mixer_.play(hooks_.clip(sound.clip), sound.volume);
+}
+
+void Window::set_music(const std::vector<PlayedSound>& music) {
+    music_ = music;
+    hand_music_to_mixer();
+}
+
+void Window::hand_music_to_mixer() {
+    if (!mixer_.is_open() || !hooks_.clip) return;
+    std::vector<MusicTrack> tracks;
+    for (const PlayedSound& m : music_) tracks.push_back(MusicTrack{m.source, m.clip, hooks_.clip(m.clip), m.volume});
+    mixer_.set_music(tracks);
 }
 
 bool Window::open() {
+    Engine& eng = engine();
+    eng.prefs().attach(prefs_storage(), &eng.log());
+    use_backend(*this);
     // Until the first frame is drawn, the engine belongs to the thread drawing it: what the
     // window has to say waits in a log of its own.
     Log held;
@@ -367,7 +355,7 @@ void Window::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_SHOWN: hidden_ = false; exposed_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: update_screen_size(); exposed_ = true; break;
-        case SDL_WINDOWEVENT_LEAVE: input_.pending.push_back({PointerEvent::Kind::Leave, {}}); break;
+        case SDL_WINDOWEVENT_LEAVE: input_.pointer_left(); break;
         default: break;
     }
     set_paused(!focused_ || minimised_ || hidden_);
@@ -378,37 +366,27 @@ void Window::handle(const SDL_Event& e) {
         case SDL_QUIT: engine().quit(); break;
         case SDL_WINDOWEVENT: handle_window_event(e.window); break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                input_.pending.push_back({PointerEvent::Kind::Move, to_pixels(e.motion.x, e.motion.y)});
+            if (e.motion.which != SDL_TOUCH_MOUSEID) input_.mouse_move(to_pixels(e.motion.x, e.motion.y));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                input_.pending.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                                          to_pixels(e.button.x, e.button.y)});
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN) input_.mouse_down(to_pixels(e.button.x, e.button.y));
+            else input_.mouse_up(to_pixels(e.button.x, e.button.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Vec2 at = finger_to_pixels(e.tfinger.x, e.tfinger.y);
-            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                              : TouchPhase::Moved;
-            input_.touch(static_cast<int>(e.tfinger.fingerId), at, phase);
-            // The first finger down drives the primary pointer until it lifts.
-            if (e.type == SDL_FINGERDOWN && !input_.finger_down) {
-                input_.finger_down = true;
-                input_.primary_finger = e.tfinger.fingerId;
-                input_.pending.push_back({PointerEvent::Kind::Down, at});
-            } else if (input_.finger_down && e.tfinger.fingerId == input_.primary_finger) {
-                if (e.type == SDL_FINGERUP) input_.finger_down = false;
-                input_.pending.push_back({e.type == SDL_FINGERUP ? PointerEvent::Kind::Up : PointerEvent::Kind::Move, at});
-            }
+            const int id = static_cast<int>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) input_.finger_down(id, at);
+            else if (e.type == SDL_FINGERUP) input_.finger_up(id, at);
+            else input_.finger_move(id, at);
             break;
         }
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                input_.state.keys_down.push_back(kBackKey);
+                input_.key_down(kBackKey);
             break;
         default: break;
     }
@@ -427,22 +405,6 @@ void Window::wait_events(Clock::time_point deadline) {
     while (SDL_PollEvent(&e)) handle(e);
 }
 
-void Window::feed_audio() {
-    Engine& eng = engine();
-    std::vector<PlayedSound> played = eng.audio().take_played();
-    if (!mixer_.is_open() || !hooks_.clip) return;
-    for (const PlayedSound& s : played) mixer_.play(hooks_.clip(s.clip), s.volume);
-
-    std::vector<PlayedSound> music = eng.audio().music_playing();
-    bool same = music.size() == music_.size();
-    for (size_t i = 0; same && i < music.size(); ++i)
-        same = music[i].source == music_[i].source && music[i].clip == music_[i].clip && music[i].volume == music_[i].volume;
-    if (same) return;
-    music_.clear();
-    for (const PlayedSound& m : music) music_.push_back(MusicTrack{m.source, m.clip, hooks_.clip(m.clip), m.volume});
-    mixer_.set_music(music_);
-}
-
 bool Window::make_texture(int w, int h, Log& log) {
     if (texture_ && texture_w_ == w && texture_h_ == h) return true;
     if (texture_) SDL_DestroyTexture(texture_);
@@ -459,18 +421,12 @@ bool Window::make_texture(int w, int h, Log& log) {
     return true;
 }
 
-void Window::draw_frame() {
-    changed_.clear();
-    if (list_.screen_w <= 0 || list_.screen_h <= 0 || !make_texture(list_.screen_w, list_.screen_h, engine().log())) return;
-    hooks_.draw(list_, [this](const PixelBox& b, const uint8_t* rgba) {
-        const SDL_Rect r{b.x, b.y, b.w, b.h};
-        SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
-        changed_.push_back(b);
-    });
-}
-
-void Window::present() {
-    if (!texture_) return;
+void Window::show() {
+    if (!texture_ || (changed_.empty() && !exposed_)) {
+        changed_.clear();
+        return;
+    }
+    if (!changed_.empty()) ++frames_drawn_;
     // The software renderer draws straight into the window, which keeps what it showed: only
     // the changed rectangles need copying. Other renderers start each frame afresh.
     if (exposed_ || !software_) {
@@ -484,13 +440,14 @@ void Window::present() {
         }
     }
     exposed_ = false;
+    changed_.clear();
     SDL_RenderPresent(renderer_);
     if (!presented_once_) {
         presented_once_ = true;
         log_since_start("window: first frame presented after");
         // Sound starts once the window shows something: opening the device can take a
         // tenth of a second where there is none.
-        if (!options_.exit_after_first_frame) mixer_.open(engine().log());
+        if (!options_.exit_after_first_frame && mixer_.open(engine().log())) hand_music_to_mixer();
     }
 }
 
@@ -501,10 +458,9 @@ void Window::run() {
     if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
         make_texture(first_frame_w_, first_frame_h_, eng.log())) {
         ++frames_run_;
-        if (!first_frame_changed_.empty()) ++frames_drawn_;
-        SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+        if (!first_frame_.empty()) SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
         changed_ = first_frame_changed_;
-        present();
+        show();
         if (options_.exit_after_first_frame && presented_once_) eng.quit();
         if (hooks_.after_frame) hooks_.after_frame();
         wait_events(last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_)));
@@ -524,28 +480,21 @@ void Window::run() {
         const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, kLongestFrame);
         last = start;
 
-        eng.frame(dt, input_.next_frame());
+        const Screen& screen = eng.view().screen();
+        if (screen.width > 0 && screen.height > 0) make_texture(screen.width, screen.height, eng.log());
+        runner_.run(dt);
         ++frames_run_;
-        input_.frame_done();
         if (eng.quit_requested()) break;
-        feed_audio();
+        if (options_.exit_after_first_frame && presented_once_) {
+            eng.quit();
+            break;
+        }
 
         const bool keep_awake = eng.view().screen().sleep == SleepTimeout::NeverSleep;
         if (keep_awake == screensaver_allowed_) {
             screensaver_allowed_ = !keep_awake;
             if (keep_awake) SDL_DisableScreenSaver();
             else SDL_EnableScreenSaver();
-        }
-
-        build_draw_list(eng, list_);
-        draw_frame();
-        if (!changed_.empty() || exposed_) {
-            if (!changed_.empty()) ++frames_drawn_;
-            present();
-            if (options_.exit_after_first_frame && presented_once_) {
-                eng.quit();
-                break;
-            }
         }
         if (hooks_.after_frame) hooks_.after_frame();
 

@@ -1,4 +1,4 @@
-#include "platform/atomic_write.h"
+#include "platform/backends/posix/atomic_write.h"
 
 #include <cerrno>
 #include <cstring>

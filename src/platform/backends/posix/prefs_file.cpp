@@ -1,0 +1,81 @@
+#include "platform/backends/posix/prefs_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/backends/posix/atomic_write.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+// A flush replaces only a file that starts as every file it writes does.
+constexpr FileKind kPrefsFile{"preference file", Prefs::kFirstLine};
+
+void log_line(Log* log, const std::string& line) {
+    if (log) log->write(line);
+}
+
+bool file_exists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+class PrefsFile : public PrefsStorage {
+public:
+    explicit PrefsFile(std::string path) : path_(std::move(path)) {}
+
+    Found load(std::string& bytes, Log* log) override {
+        // A temporary file left by a crash before its rename is incomplete; the file itself holds.
+        const std::string tmp = path_ + ".tmp";
+        if (file_exists(tmp)) {
+            if (std::remove(tmp.c_str()) == 0) {
+                log_line(log, "prefs: deleted the leftover " + tmp + " of an unfinished write");
+            } else {
+                log_line(log, "prefs: cannot delete the leftover " + tmp + ": " + std::strerror(errno));
+            }
+        }
+        std::FILE* file = std::fopen(path_.c_str(), "rb");
+        if (!file) return errno == ENOENT ? Found::Nothing : Found::Unreadable;
+        bytes.clear();
+        char buffer[4096];
+        size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+        const bool failed = std::ferror(file) != 0;
+        std::fclose(file);
+        return failed ? Found::Unreadable : Found::Bytes;
+    }
+
+    void set_aside(const char* problem, Log* log) override {
+        for (int n = 1; n <= 1000; ++n) {
+            const std::string aside = path_ + ".corrupt-" + std::to_string(n);
+            if (file_exists(aside)) continue;
+            if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+                log_line(log, "prefs: " + path_ + " " + problem + "; moved it to " + aside +
+                                  " and started with empty preferences");
+            } else {
+                log_line(log, "prefs: " + path_ + " " + problem + " and cannot be moved to " + aside + " (" +
+                                  std::strerror(errno) + "); started with empty preferences");
+            }
+            return;
+        }
+        log_line(log, "prefs: " + path_ + " " + problem +
+                          "; no free .corrupt-<n> name to move it to; started with empty preferences");
+    }
+
+    std::string persist(const std::string& bytes) override {
+        return write_file_atomically(path_, bytes, kPrefsFile);
+    }
+
+private:
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrefsStorage> prefs_file(const std::string& path) { return std::make_unique<PrefsFile>(path); }
+
+}  // namespace platform
