@@ -15,17 +15,14 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include "app/game_hooks.h"
 #include "app/watch/targets.h"
 #include "content/scenes.h"
-#include "content/sound.h"
 #include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "render/canvas.h"
-#include "render/frame_painter.h"
-#include "render/renderer.h"
 #endif
 
 namespace app {
@@ -175,18 +172,6 @@ void dump_ui_if_changed(const std::string& path, std::string& last, bool& told) 
     }
 }
 
-// The game's clip as the mixer takes it. Clips are kept for the whole process once made,
-// so the mixer may point into them without owning them.
-platform::Samples clip_samples(const std::string& name) {
-    const content::Pcm& pcm = content::clip(name);
-    if (pcm.samples.empty()) return nullptr;
-    if (pcm.rate != platform::kAudioRate) {
-        platform::engine().log().write("audio: clip " + name + " is not at 44100 Hz, not played");
-        return nullptr;
-    }
-    return platform::Samples(std::shared_ptr<void>(), &pcm.samples);
-}
-
 platform::sdl::RendererChoice renderer_choice(const std::string& name) {
     if (name == "software") return platform::sdl::RendererChoice::Software;
     if (name == "accelerated") return platform::sdl::RendererChoice::Accelerated;
@@ -239,24 +224,13 @@ int run_play(const Args& args) {
     window.prefs_file = o.data_dir + "/prefs";
     window.started = g_process_started;
 
-    render::FramePainter painter;
+    ShownGame game;
     std::string last_dump;
     bool dump_failure_told = false;
-    platform::GameHooks hooks;
-    std::string drawn_scene;
-    hooks.draw = [&painter, &drawn_scene](const platform::DrawList& list, const platform::PutPixels& put) {
-        // The pictures of a scene that is gone are not kept, but for those the new one shows
-        // too: a desktop game should not hold on to every background it ever showed.
-        if (platform::engine().scenes().name() != drawn_scene) {
-            drawn_scene = platform::engine().scenes().name();
-            render::keep_only_pictures_of(list);
-        }
-        painter.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
-    };
-    hooks.clip = clip_samples;
-    if (!o.dump_ui.empty()) hooks.after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told); };
+    if (!o.dump_ui.empty())
+        game.hooks().after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told); };
 
-    const int code = platform::sdl::run(window, hooks);
+    const int code = platform::sdl::run(window, game.hooks());
     if (code != 0) {
         std::fprintf(stderr, "toon-merge play: cannot open the window (see the lines above)\n");
         return code;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/sim/shell_dump.h"
+#include "app/watch/targets.h"
 #include "board/column.h"
 #include "board/game_manager.h"
 #include "board/toon.h"
@@ -310,6 +311,18 @@ constexpr Section kSections[] = {
 };
 
 }  // namespace
+
+void write_targets(Json& j) {
+    j.array();
+    for (const watch::Target& t : watch::screen_targets()) {
+        j.object();
+        j.key("kind").value(t.kind).key("name").value(t.name);
+        j.key("x").value(static_cast<double>(t.x)).key("y").value(static_cast<double>(t.y));
+        j.key("w").value(static_cast<double>(t.w)).key("h").value(static_cast<double>(t.h));
+        j.end();
+    }
+    j.end();
+}
 
 std::string dump_line(const SinceLastDump& since) {
     Json j;

@@ -45,4 +45,8 @@ struct SinceLastDump {
 // The whole dump, one line, no newline.
 std::string dump_line(const SinceLastDump& since);
 
+// Every target on screen (app/watch/targets.h) as an array of objects {kind, name, x, y, w,
+// h}, in screen pixels.
+void write_targets(Json& j);
+
 }  // namespace app::sim

@@ -1,0 +1,25 @@
+# Puts the web site together: cmake -DSOURCE=web/site -DSITE=.. -DMODULE_JS=.. -DMODULE_WASM=.. -P
+# The page's files and the module are copied into SITE (whose icons/ already holds the
+# icons); the page learns the module's size (for its progress bar), and the service worker
+# the list of files to cache and a hash of all their bytes, so that every build that changes
+# anything is a new cache.
+file(COPY ${MODULE_JS} ${MODULE_WASM} DESTINATION ${SITE})
+file(SIZE ${MODULE_WASM} wasm_bytes)
+foreach(name index.html page.js manifest.webmanifest)
+  configure_file(${SOURCE}/${name} ${SITE}/${name} @ONLY)
+endforeach()
+
+file(GLOB icons RELATIVE ${SITE} ${SITE}/icons/*.png)
+list(SORT icons)
+set(cached index.html page.js toon-merge.js toon-merge.wasm manifest.webmanifest ${icons})
+set(hashes "")
+set(files "'./'")
+foreach(name ${cached})
+  file(SHA256 ${SITE}/${name} one)
+  string(APPEND hashes "${name} ${one}\n")
+  string(APPEND files ", '${name}'")
+endforeach()
+string(SHA256 build_hash "${hashes}")
+string(SUBSTRING ${build_hash} 0 16 build_hash)
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
+message(STATUS "site ${SITE}: build ${build_hash}, wasm ${wasm_bytes} bytes")

@@ -1,0 +1,208 @@
+#include "platform/backends/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+
+#include "platform/backends/web/local_storage.h"
+#include "platform/engine.h"
+#include "platform/input_events.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/threads.h"
+#include "platform/view.h"
+
+namespace platform::web {
+
+namespace {
+
+constexpr const char* kStoreKey = "toon-merge.prefs";
+constexpr double kLongestFrame = 0.1;  // seconds; a longer gap (a hidden tab) counts as this
+constexpr size_t kMostPlayedKept = 1000;
+
+// ---- the page's side (web/page.js) ----
+EM_JS(void, js_put_pixels, (int x, int y, int w, int h, const uint8_t* rgba), {
+    Module.page.putPixels(x, y, w, h, HEAPU8.subarray(rgba, rgba + w * h * 4));
+});
+EM_JS(void, js_present, (int rectangles), { Module.page.present(rectangles); });
+EM_JS(int, js_has_clip, (const char* clip), { return Module.page.hasClip(UTF8ToString(clip)) ? 1 : 0; });
+EM_JS(void, js_add_clip, (const char* clip, const float* samples, int count, int rate), {
+    Module.page.addClip(UTF8ToString(clip), HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate);
+});
+EM_JS(void, js_play_clip, (const char* clip, float volume), { Module.page.playClip(UTF8ToString(clip), volume); });
+EM_JS(void, js_music_begin, (), { Module.page.musicBegin(); });
+EM_JS(void, js_music_track, (const char* source, const char* clip, float volume), {
+    Module.page.musicTrack(UTF8ToString(source), UTF8ToString(clip), volume);
+});
+EM_JS(void, js_music_end, (), { Module.page.musicEnd(); });
+EM_JS(void, js_open_tab, (const char* address), { Module.page.openTab(UTF8ToString(address)); });
+EM_JS(void, js_quit, (), { Module.page.quit(); });
+
+class Page : public Backend {
+public:
+    explicit Page(const GameHooks& hooks) : hooks_(hooks), runner_(*this, hooks_) {}
+
+    InputState gather_input() override { return events.take_frame(); }
+
+    void put_pixels(const PixelBox& b, const uint8_t* rgba) override {
+        js_put_pixels(b.x, b.y, b.w, b.h, rgba);
+        ++rectangles_;
+    }
+
+    void present() override {
+        js_present(rectangles_);
+        rectangles_ = 0;
+    }
+
+    void play_clip(const PlayedSound& sound) override {
+        played_.push_back(sound.clip);
+        if (played_.size() > kMostPlayedKept) played_.pop_front();
+        if (audio_unlocked_ && sound.volume > 0 && upload(sound.clip)) js_play_clip(sound.clip.c_str(), sound.volume);
+    }
+
+    void set_music(const std::vector<PlayedSound>& music) override {
+        music_ = music;
+        if (audio_unlocked_) hand_music();
+    }
+
+    std::unique_ptr<PrefsStorage> prefs_storage() override { return local_storage(kStoreKey); }
+
+    bool open_address(const std::string& address) override {
+        if (!is_web_address(address)) {
+            engine().log().write("services: a browser opens only http and https addresses, not " +
+                                 printable_address(address));
+            return false;
+        }
+        js_open_tab(address.c_str());
+        engine().log().write("services: opened " + address + " in a new tab");
+        return true;
+    }
+
+    double now() const override { return emscripten_get_now() / 1000.0; }
+
+    void quit() override {
+        quit_ = true;
+        js_quit();
+    }
+
+    // ---- what the page tells ----
+    bool frame(double dt) {
+        if (quit_ || engine().quit_requested()) return false;
+        runner_.run(std::clamp(dt, 0.0, kLongestFrame));
+        if (hooks_.after_frame) hooks_.after_frame();
+        return !quit_;
+    }
+    void audio_unlocked() {
+        if (audio_unlocked_) return;
+        audio_unlocked_ = true;
+        hand_music();
+    }
+    std::vector<std::string> take_played() {
+        std::vector<std::string> out(played_.begin(), played_.end());
+        played_.clear();
+        return out;
+    }
+
+    InputEvents events;
+
+private:
+    // Hands the clip's samples to the page once; false when the game has no such clip.
+    bool upload(const std::string& clip) {
+        if (js_has_clip(clip.c_str())) return true;
+        const Samples samples = hooks_.clip ? hooks_.clip(clip) : nullptr;
+        if (!samples || samples->empty()) return false;
+        js_add_clip(clip.c_str(), samples->data(), static_cast<int>(samples->size()), kAudioRate);
+        return true;
+    }
+    void hand_music() {
+        js_music_begin();
+        for (const PlayedSound& m : music_)
+            if (upload(m.clip)) js_music_track(m.source.c_str(), m.clip.c_str(), m.volume);
+        js_music_end();
+    }
+
+    GameHooks hooks_;
+    FrameRunner runner_;
+    int rectangles_ = 0;
+    bool audio_unlocked_ = false, quit_ = false;
+    std::vector<PlayedSound> music_;
+    std::deque<std::string> played_;
+};
+
+std::unique_ptr<Page> g_page;
+
+}  // namespace
+
+void start(const GameHooks& hooks) {
+    allow_threads(false);
+    g_page = std::make_unique<Page>(hooks);
+    Engine& e = engine();
+    e.prefs().attach(g_page->prefs_storage(), &e.log());
+    use_backend(*g_page);
+}
+
+std::vector<std::string> take_played_clips() { return g_page ? g_page->take_played() : std::vector<std::string>{}; }
+
+}  // namespace platform::web
+
+// ---- called by the page ----
+extern "C" {
+
+// The canvas's backing store changed size, in device pixels.
+EMSCRIPTEN_KEEPALIVE void tm_resize(int width, int height) {
+    platform::Screen& screen = platform::engine().view().screen();
+    screen.width = std::max(1, width);
+    screen.height = std::max(1, height);
+}
+
+// One frame of `dt` seconds; 0 once the game has quit (no more frames then).
+EMSCRIPTEN_KEEPALIVE int tm_frame(double dt) {
+    return platform::web::g_page && platform::web::g_page->frame(dt) ? 1 : 0;
+}
+
+// Canvas pixels from the top left. kind: 0 move, 1 down, 2 up.
+EMSCRIPTEN_KEEPALIVE void tm_mouse(int kind, float x, float y) {
+    if (!platform::web::g_page) return;
+    platform::InputEvents& in = platform::web::g_page->events;
+    const platform::Vec2 p{x, y};
+    if (kind == 0) in.mouse_move(p);
+    else if (kind == 1) in.mouse_down(p);
+    else in.mouse_up(p);
+}
+
+// The pointer left the canvas (a browser says so after every touch too).
+EMSCRIPTEN_KEEPALIVE void tm_pointer_left() {
+    if (platform::web::g_page) platform::web::g_page->events.pointer_left();
+}
+
+// kind: 0 move, 1 down, 2 up, 3 cancelled (the browser took the gesture).
+EMSCRIPTEN_KEEPALIVE void tm_finger(int kind, int id, float x, float y) {
+    if (!platform::web::g_page) return;
+    platform::InputEvents& in = platform::web::g_page->events;
+    const platform::Vec2 p{x, y};
+    if (kind == 0) in.finger_move(id, p);
+    else if (kind == 1) in.finger_down(id, p);
+    else if (kind == 2) in.finger_up(id, p);
+    else in.finger_cancel(id);
+}
+
+EMSCRIPTEN_KEEPALIVE void tm_back() {
+    if (platform::web::g_page) platform::web::g_page->events.key_down(platform::kBackKey);
+}
+
+// The page was hidden (1) or shown again (0).
+EMSCRIPTEN_KEEPALIVE void tm_pause(int paused) {
+    if (!platform::engine().quit_requested()) platform::engine().pause(paused != 0);
+}
+
+// The page is being left.
+EMSCRIPTEN_KEEPALIVE void tm_quit() { platform::engine().quit(); }
+
+// The first touch unlocked Web Audio.
+EMSCRIPTEN_KEEPALIVE void tm_audio_unlocked() {
+    if (platform::web::g_page) platform::web::g_page->audio_unlocked();
+}
+
+}  // extern "C"

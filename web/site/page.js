@@ -1,0 +1,347 @@
+// The page around the game: it loads the module (showing its progress), sizes the canvas,
+// hands the browser's events to the game, keeps the store in localStorage, plays the game's
+// sounds through Web Audio and runs a frame at every animation callback. The game's side of
+// all this is src/platform/backends/web/web_backend.cpp.
+//
+// Address options, for tests: ?seed=N seeds the game's random numbers; ?hold runs no frame
+// but the ones window.toonMerge.step(n) asks for, each 1/60 s long, as the simulator runs them.
+'use strict';
+(function () {
+  const WASM_BYTES = @wasm_bytes@;  // the module's size, for the progress bar
+  const MOST_PIXEL_RATIO = 2;       // backing store pixels per CSS pixel, at most
+  const STEP = 1 / 60;              // seconds in a frame of ?hold
+  const params = new URLSearchParams(location.search);
+  const held = params.has('hold');
+
+  const canvas = document.getElementById('screen');
+  const context = canvas.getContext('2d');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const status = document.getElementById('status');
+  let running = false, stopped = false;
+
+  // ---------------------------------------------------------------- sound
+
+  const audio = {
+    context: null, master: null, meter: null,
+    clips: new Map(),   // clip name -> AudioBuffer
+    music: new Map(),   // audio source name -> {clip, node, gain}
+    next: [],           // the music list being handed over
+    unlocked: false,    // by the first touch; the game hears of it before its next frame
+    told: false,
+  };
+  try {
+    const Context = window.AudioContext || window.webkitAudioContext;
+    try { audio.context = new Context({ sampleRate: 44100 }); } catch (e) { audio.context = new Context(); }
+    audio.master = audio.context.createGain();
+    audio.meter = audio.context.createAnalyser();
+    audio.master.connect(audio.meter);
+    audio.meter.connect(audio.context.destination);
+  } catch (e) {
+    console.warn('toon-merge: no Web Audio, the game is silent', e);
+  }
+  function unlockAudio() {
+    if (!audio.context || audio.unlocked) return;
+    audio.context.resume().then(() => { audio.unlocked = true; }, () => {});
+  }
+  function audioRunning() { return audio.context && audio.context.state === 'running'; }
+  // The loudest sample leaving the page now (0 when silent).
+  function audioLevel() {
+    if (!audio.meter) return 0;
+    const samples = new Float32Array(audio.meter.fftSize);
+    audio.meter.getFloatTimeDomainData(samples);
+    let most = 0;
+    for (const s of samples) most = Math.max(most, Math.abs(s));
+    return most;
+  }
+  function startLoop(clip, volume) {
+    const node = audio.context.createBufferSource();
+    node.buffer = audio.clips.get(clip);
+    node.loop = true;
+    const gain = audio.context.createGain();
+    gain.gain.value = volume;
+    node.connect(gain).connect(audio.master);
+    node.start();
+    return { clip, node, gain };
+  }
+
+  // ---------------------------------------------------------------- what the game calls
+
+  const page = {
+    putPixels(x, y, w, h, bytes) {
+      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * h * 4);
+      context.putImageData(new ImageData(pixels, w, h), x, y);
+    },
+    present(rectangles) {
+      if (rectangles > 0 && hook.firstFrameMs === undefined) {
+        hook.firstFrameMs = performance.now();
+        loading.hidden = true;
+      }
+    },
+    hasClip(clip) { return audio.clips.has(clip); },
+    addClip(clip, samples, rate) {
+      if (!audio.context) return;
+      const buffer = audio.context.createBuffer(1, samples.length, rate);
+      buffer.copyToChannel(samples, 0);
+      audio.clips.set(clip, buffer);
+    },
+    playClip(clip, volume) {
+      if (!audioRunning() || !audio.clips.has(clip)) return;
+      const node = audio.context.createBufferSource();
+      node.buffer = audio.clips.get(clip);
+      const gain = audio.context.createGain();
+      gain.gain.value = volume;
+      node.connect(gain).connect(audio.master);
+      node.start();
+    },
+    musicBegin() { audio.next = []; },
+    musicTrack(source, clip, volume) { audio.next.push({ source, clip, volume }); },
+    // A source keeps its place while its clip stays the same; only its volume follows.
+    musicEnd() {
+      if (!audio.context) return;
+      const wanted = new Map(audio.next.map((t) => [t.source, t]));
+      for (const [source, playing] of audio.music) {
+        const t = wanted.get(source);
+        if (!t || t.clip !== playing.clip) {
+          playing.node.stop();
+          audio.music.delete(source);
+        }
+      }
+      for (const t of audio.next) {
+        const playing = audio.music.get(t.source);
+        if (playing) playing.gain.gain.value = t.volume;
+        else if (audio.clips.has(t.clip)) audio.music.set(t.source, startLoop(t.clip, t.volume));
+      }
+    },
+    // Text or null; undefined when storage cannot be read at all.
+    storageRead(key) {
+      try { return window.localStorage.getItem(key); } catch (e) { return undefined; }
+    },
+    storageWrite(key, text) {
+      try { window.localStorage.setItem(key, text); return true; } catch (e) { return false; }
+    },
+    storageRemove(key) {
+      try { window.localStorage.removeItem(key); } catch (e) { /* nothing kept to remove */ }
+    },
+    openTab(address) { window.open(address, '_blank', 'noopener,noreferrer'); },
+    // The game quit (the back key on the main menu): our history entry goes, the page says so.
+    quit() {
+      stopped = true;
+      for (const playing of audio.music.values()) playing.node.stop();
+      audio.music.clear();
+      document.getElementById('closed').hidden = false;
+      if (ownEntry) history.back();
+    },
+  };
+
+  // ---------------------------------------------------------------- the canvas
+
+  let pixelRatio = 1;
+  // The canvas fills the game's area in portrait; in a landscape window it is a 9:16 strip.
+  function fit() {
+    const stage = document.getElementById('stage');
+    let w = stage.clientWidth, h = stage.clientHeight;
+    if (w > h * 0.75) w = Math.floor(h * 9 / 16);
+    pixelRatio = Math.min(window.devicePixelRatio || 1, MOST_PIXEL_RATIO);
+    const pw = Math.max(1, Math.round(w * pixelRatio)), ph = Math.max(1, Math.round(h * pixelRatio));
+    canvas.style.width = pw / pixelRatio + 'px';
+    canvas.style.height = ph / pixelRatio + 'px';
+    if (canvas.width !== pw || canvas.height !== ph) {
+      canvas.width = pw;
+      canvas.height = ph;
+      if (running) Module._tm_resize(pw, ph);
+    }
+  }
+  window.addEventListener('resize', fit);
+
+  // ---------------------------------------------------------------- input
+
+  const MOVE = 0, DOWN = 1, UP = 2, CANCEL = 3;
+  function canvasPoint(e) {
+    const box = canvas.getBoundingClientRect();
+    return [(e.clientX - box.left) * canvas.width / box.width, (e.clientY - box.top) * canvas.height / box.height];
+  }
+  function pointer(kind) {
+    return (e) => {
+      if (!running || stopped) return;
+      if (kind === DOWN) {
+        unlockAudio();
+        keepOwnEntry();
+        canvas.setPointerCapture(e.pointerId);
+      }
+      const [x, y] = canvasPoint(e);
+      if (e.pointerType === 'mouse') {
+        if ((kind === DOWN || kind === UP) && e.button !== 0) return;
+        if (kind === CANCEL) {
+          Module._tm_pointer_left();
+          Module._tm_mouse(UP, x, y);
+        } else {
+          Module._tm_mouse(kind, x, y);
+        }
+      } else {
+        Module._tm_finger(kind, e.pointerId, x, y);
+      }
+      e.preventDefault();
+    };
+  }
+  canvas.addEventListener('pointerdown', pointer(DOWN));
+  canvas.addEventListener('pointermove', pointer(MOVE));
+  canvas.addEventListener('pointerup', pointer(UP));
+  canvas.addEventListener('pointercancel', pointer(CANCEL));
+  // Sent after every touch too, once the finger lifted: the game takes it a frame later.
+  canvas.addEventListener('pointerleave', () => { if (running && !stopped) Module._tm_pointer_left(); });
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // Escape, and the browser's back navigation, are the game's back key. One history entry
+  // of our own catches the back navigation; it is added at the first touch or key, since a
+  // browser skips entries a page added before the player did anything.
+  let ownEntry = false;
+  function keepOwnEntry() {
+    if (ownEntry) return;
+    ownEntry = true;
+    history.pushState({ toonMerge: true }, '');
+  }
+  window.addEventListener('keydown', (e) => {
+    if (!running || stopped) return;
+    unlockAudio();
+    keepOwnEntry();
+    if (e.key === 'Escape' && !e.repeat) {
+      Module._tm_back();
+      e.preventDefault();
+    }
+  });
+  window.addEventListener('popstate', () => {
+    if (!running || stopped || !ownEntry) return;
+    Module._tm_back();
+    history.pushState({ toonMerge: true }, '');
+  });
+
+  // A hidden page pauses the game (the store is written then); a page being left quits it.
+  document.addEventListener('visibilitychange', () => {
+    if (!running || stopped) return;
+    const hidden = document.visibilityState === 'hidden';
+    Module._tm_pause(hidden ? 1 : 0);
+    if (audio.context && audio.unlocked) hidden ? audio.context.suspend() : audio.context.resume();
+  });
+  window.addEventListener('pagehide', () => {
+    if (running && !stopped) Module._tm_quit();
+    stopped = true;
+  });
+  // Back from the browser's page cache after a quit: a fresh start.
+  window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
+  document.getElementById('closed').addEventListener('click', () => location.reload());
+
+  // ---------------------------------------------------------------- frames
+
+  const frames = { count: 0, longestMs: 0, longestScene: '', totalMs: 0 };
+  let last = null, steps = 0, stepped = null;
+  function frame(time) {
+    if (stopped) return;
+    requestAnimationFrame(frame);
+    if (held && steps === 0) return;
+    const dt = held ? STEP : last === null ? 0 : (time - last) / 1000;
+    last = time;
+    const started = performance.now();
+    if (audio.unlocked && !audio.told) {
+      audio.told = true;
+      Module._tm_audio_unlocked();
+    }
+    const going = Module._tm_frame(dt);
+    const took = performance.now() - started;
+    frames.count += 1;
+    frames.totalMs += took;
+    if (took > frames.longestMs) {
+      frames.longestMs = took;
+      frames.longestScene = hook.scene();
+    }
+    if (!going) stopped = true;
+    if (steps > 0 && --steps === 0) stepped();
+  }
+
+  // ---------------------------------------------------------------- the test hook
+
+  const hook = {
+    firstFrameMs: undefined,  // from navigation start to the first frame drawn
+    ready: false,
+    scene() { return Module.UTF8ToString(Module._tm_scene()); },
+    // Every active button and enabled collider, in CSS pixels of the viewport.
+    targets() {
+      const box = canvas.getBoundingClientRect();
+      const sx = box.width / canvas.width, sy = box.height / canvas.height;
+      return JSON.parse(Module.UTF8ToString(Module._tm_targets())).map((t) => ({
+        kind: t.kind, name: t.name, x: box.left + t.x * sx, y: box.top + t.y * sy, w: t.w * sx, h: t.h * sy,
+      }));
+    },
+    dump() { return JSON.parse(Module.UTF8ToString(Module._tm_dump())); },
+    audio() {
+      return {
+        state: audio.context ? audio.context.state : 'none',
+        music: [...audio.music.values()].map((m) => m.clip),
+        level: audioLevel(),
+      };
+    },
+    frames() { return Object.assign({}, frames); },
+    // ?hold only: runs n frames, one per animation callback; resolves after the last.
+    step(n) {
+      return new Promise((resolve) => {
+        if (!held || n <= 0) return resolve();
+        steps = n;
+        stepped = resolve;
+      });
+    },
+    // The canvas's pixels as RGBA bytes, for comparisons.
+    pixels() { return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data); },
+    size() { return [canvas.width, canvas.height]; },
+  };
+  window.toonMerge = hook;
+
+  // ---------------------------------------------------------------- loading the module
+
+  function fail(message) {
+    status.textContent = message;
+    progress.style.width = '0';
+    console.error('toon-merge:', message);
+  }
+  // The module's bytes, compiled as they arrive, counted for the progress bar.
+  function instantiate(imports, receive) {
+    fetch('toon-merge.wasm').then((response) => {
+      if (!response.ok) throw new Error('the game could not be downloaded (' + response.status + ')');
+      let received = 0;
+      const counted = response.body.pipeThrough(new TransformStream({
+        transform(chunk, out) {
+          received += chunk.byteLength;
+          progress.style.width = Math.min(100, 100 * received / WASM_BYTES) + '%';
+          out.enqueue(chunk);
+        },
+      }));
+      const wasm = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(wasm, imports);
+    }).then((result) => receive(result.instance), (error) => fail(String(error.message || error)));
+    return {};
+  }
+
+  window.Module = {
+    page,
+    instantiateWasm: instantiate,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail('the game stopped: ' + what),
+    onRuntimeInitialized() {
+      fit();
+      const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
+      Module._tm_start(seed, canvas.width, canvas.height);
+      running = true;
+      hook.ready = true;
+      requestAnimationFrame(frame);
+    },
+  };
+  const script = document.createElement('script');
+  script.src = 'toon-merge.js';
+  script.onerror = () => fail('the game could not be downloaded');
+  document.body.appendChild(script);
+
+  // Offline play once the page was here: a service worker keeps the app (secure pages only).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('toon-merge: no offline play', e));
+  }
+})();
