@@ -24,8 +24,9 @@ void board_background(Image& img, const std::string&) {
         fill_circle(img, x, y, r, Paint::radial(x, y, r, white(dice.range(0.04f, 0.09f)), white(0.01f)), 2);
     }
     for (int i = 0; i < 26; ++i) {
-        float x = dice.range(0, w), y = dice.range(0, h);
-        twinkle(img, x, y, dice.range(0.008f, 0.022f) * s, white(dice.range(0.3f, 0.7f)));
+        // One throw a line: the order of a call's arguments is the compiler's choice.
+        float x = dice.range(0, w), y = dice.range(0, h), alpha = dice.range(0.3f, 0.7f);
+        twinkle(img, x, y, dice.range(0.008f, 0.022f) * s, white(alpha));
     }
 }
 

@@ -307,7 +307,11 @@ void ad_rewarded(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
     fill_all(img, Paint::vertical(0, rgb(0x2a1b66), h, rgb(0xff7a6b)).stop(0.55f, rgb(0x9a4fc0)));
     Dice dice{12};
-    for (int i = 0; i < 40; ++i) twinkle(img, dice.range(0, w), dice.range(0, h * 0.5f), dice.range(0.008f, 0.02f) * s, white(0.8f));
+    for (int i = 0; i < 40; ++i) {
+        // One throw a line: the order of a call's arguments is the compiler's choice.
+        float r = dice.range(0.008f, 0.02f) * s, y = dice.range(0, h * 0.5f), x = dice.range(0, w);
+        twinkle(img, x, y, r, white(0.8f));
+    }
     // A castle on a hill for the imaginary game "Castle Cats".
     fill_circle(img, w * 0.5f, h * 1.25f, h * 0.55f, Paint::vertical(h * 0.7f, rgb(0x6fe08a), h, rgb(0x2f8a4a)));
     float cx = w * 0.5f, base = h * 0.72f, tw = s * 0.16f;

@@ -4,16 +4,24 @@
 
 namespace platform {
 
-void InputEvents::mouse_move(Vec2 at) { pending_.push_back({PointerEvent::Kind::Move, at}); }
-void InputEvents::mouse_down(Vec2 at) { pending_.push_back({PointerEvent::Kind::Down, at}); }
-void InputEvents::mouse_up(Vec2 at) { pending_.push_back({PointerEvent::Kind::Up, at}); }
-void InputEvents::pointer_left() { pending_.push_back({PointerEvent::Kind::Leave, {}}); }
+void InputEvents::mouse_move(Vec2 at) { mouse({PointerEvent::Kind::Move, at}); }
+void InputEvents::mouse_down(Vec2 at) { mouse({PointerEvent::Kind::Down, at}); }
+void InputEvents::mouse_up(Vec2 at) { mouse({PointerEvent::Kind::Up, at}); }
+
+void InputEvents::mouse(const PointerEvent& e) {
+    by_finger_ = false;
+    pending_.push_back(e);
+}
+
+void InputEvents::pointer_left() {
+    if (!by_finger_) pending_.push_back({PointerEvent::Kind::Leave, {}});
+}
 void InputEvents::key_down(int code) { state_.keys_down.push_back(code); }
 
 void InputEvents::finger_down(int id, Vec2 at) {
     touch(id, at, TouchPhase::Began);
     if (finger_down_) return;
-    finger_down_ = true;
+    finger_down_ = by_finger_ = true;
     primary_finger_ = id;
     pending_.push_back({PointerEvent::Kind::Down, at});
 }

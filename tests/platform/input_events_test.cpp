@@ -32,13 +32,27 @@ const Case kCases[] = {
          in.mouse_up(kA);
      },
      {{true, false, true, true, kA}, {false, true, false, true, kA}, {false, false, false, true, kA}}},
-    {"the leave a browser sends after a touch comes a frame after the release",
+    {"a lifted finger leaves the pointer where it lifted: the leave a browser sends after a touch is no leave",
      [](InputEvents& in) {
          in.finger_down(7, kA);
          in.finger_up(7, kA);
          in.pointer_left();
      },
-     {{true, false, true, true, kA}, {false, true, false, true, kA}, {false, false, false, false, kA}}},
+     {{true, false, true, true, kA}, {false, true, false, true, kA}, {false, false, false, true, kA}}},
+    {"a mouse that leaves the screen takes the pointer away, after its click",
+     [](InputEvents& in) {
+         in.mouse_down(kA);
+         in.mouse_up(kA);
+         in.pointer_left();
+         in.mouse_move(kB);
+     },
+     {{true, false, true, true, kA}, {false, true, false, true, kA}, {false, false, false, true, kB}}},
+    {"a mouse that leaves between frames",
+     [](InputEvents& in) {
+         in.mouse_move(kB);
+         in.pointer_left();
+     },
+     {{false, false, false, false, kB}}},
     {"a press happens where the pointer went down, the moves after it wait",
      [](InputEvents& in) {
          in.mouse_move(kB);

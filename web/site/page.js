@@ -289,9 +289,6 @@
         stepped = resolve;
       });
     },
-    // The canvas's pixels as RGBA bytes, for comparisons.
-    pixels() { return Array.from(context.getImageData(0, 0, canvas.width, canvas.height).data); },
-    size() { return [canvas.width, canvas.height]; },
   };
   window.toonMerge = hook;
 

@@ -1,0 +1,96 @@
+// Serves the built site (build-web/site/) as any static host would, gzip included, for
+// scripts/web.sh and for the browser tests, which each start one of their own.
+//
+//   node web/serve.mjs [--root DIR] [--host ADDR] [--port N]
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+const COMPRESSED = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json']);
+
+// Starts serving `root`; resolves to {server, url} once it listens (port 0: any free port).
+export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
+  const base = path.resolve(root);
+  const gzipped = new Map();  // file -> {mtime, bytes}
+  const server = http.createServer((request, response) => {
+    let name;
+    try {
+      name = decodeURIComponent(new URL(request.url, 'http://host').pathname);
+    } catch (e) {
+      response.writeHead(400).end();
+      return;
+    }
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(base, name);
+    if (!file.startsWith(base + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    fs.stat(file, (error, info) => {
+      if (error || !info.isFile()) {
+        response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+        return;
+      }
+      const type = path.extname(file);
+      const headers = { 'Content-Type': TYPES[type] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const gzip = COMPRESSED.has(type) && /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      fs.readFile(file, (readError, bytes) => {
+        if (readError) {
+          response.writeHead(500).end();
+          return;
+        }
+        if (gzip) {
+          let kept = gzipped.get(file);
+          if (!kept || kept.mtime !== info.mtimeMs) {
+            kept = { mtime: info.mtimeMs, bytes: zlib.gzipSync(bytes, { level: 9 }) };
+            gzipped.set(file, kept);
+          }
+          bytes = kept.bytes;
+          headers['Content-Encoding'] = 'gzip';
+        }
+        headers['Content-Length'] = bytes.length;
+        response.writeHead(200, headers);
+        response.end(request.method === 'HEAD' ? undefined : bytes);
+      });
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
+      const address = server.address();
+      const shown = address.family === 'IPv6' ? `[${address.address}]` : address.address;
+      resolve({ server, url: `http://${shown}:${address.port}/` });
+    });
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  const option = (name, fallback) => {
+    const at = args.indexOf(name);
+    return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
+  };
+  const root = option('--root', path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'build-web', 'site'));
+  if (!fs.existsSync(path.join(root, 'index.html'))) {
+    console.error(`serve: no site in ${root} (scripts/web.sh --no-serve builds it)`);
+    process.exit(1);
+  }
+  const port = Number(option('--port', '8080'));
+  serve(root, { host: option('--host', '127.0.0.1'), port }).then(({ url }) => {
+    console.log(`serving ${root} on ${url} (Ctrl-C stops)`);
+  }, (error) => {
+    console.error(`serve: cannot listen: ${error.message}`);
+    process.exit(1);
+  });
+}

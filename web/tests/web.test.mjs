@@ -1,0 +1,238 @@
+// The web app in Debian's Chromium, in a phone's shape, played by touch: one table of cases,
+// each with its own server on 127.0.0.1 and its own fresh browser.
+import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
+import http from 'node:http';
+import { test } from 'node:test';
+import { boot, hook, open, PHONE, simScreenshot, tap, target, until } from './harness.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The store as the game writes it (platform/prefs.cpp): a header, key lines, a count.
+function parseStore(text) {
+  const lines = text.split('\n');
+  assert.equal(lines[0], 'toon-merge prefs 1');
+  const values = {};
+  for (const line of lines.slice(1, -2)) {
+    const [kind, key, value] = line.split('\t');
+    values[key] = kind === 'i' ? Number(value) : value;
+  }
+  assert.equal(lines.at(-2), `end\t${Object.keys(values).length}`);
+  return values;
+}
+
+const toons = (board) => board.flat().filter((n) => n > 0).length;
+
+// Splash (consent), main menu, play: by touch, as a player does.
+async function toThePlayScene(page) {
+  await tap(page, 'AgreeButton');
+  await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
+  await tap(page, 'PlayButton');
+  return until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && d.board.length === 5);
+}
+
+// The board takes a shot: the switches are open and a toon waits in the holder.
+const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;
+
+// A shot into a column once the board takes one, then the board at rest with one more toon.
+async function shoot(page, column) {
+  const before = toons((await until(page, 'the board to take a shot', ready)).board);
+  await tap(page, `GridColumn_c${column}`);
+  return until(page, `a toon to land in column ${column}`, (d) => toons(d.board) > before && ready(d));
+}
+
+async function canvasHash(page) {
+  return page.evaluate(async () => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const digest = await crypto.subtle.digest('SHA-256', pixels);
+    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  });
+}
+
+// How many pixels of the canvas differ from `rgba` (only asked for when the hashes differ).
+async function differingPixels(page, rgba) {
+  const canvasBytes = Buffer.from(await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 8192) text += String.fromCharCode(...pixels.subarray(i, i + 8192));
+    return btoa(text);
+  }), 'base64');
+  let differing = 0;
+  for (let i = 0; i < rgba.length; i += 4)
+    if (rgba.compare(canvasBytes, i, i + 4, i, i + 4) !== 0) ++differing;
+  return differing;
+}
+
+// ?hold: frames run only when asked, each 1/60 s, as the simulator runs them.
+async function stepUntil(page, what, check, most = 600) {
+  for (let i = 0; i < most; ++i) {
+    const dump = await hook(page, 'dump');
+    if (check(dump)) return dump;
+    await hook(page, 'step', 1);
+  }
+  assert.fail(`${most} frames passed without ${what}`);
+}
+
+// A tap at the centre of a target, on whole even canvas pixels so that the simulator can
+// press the same pixel: returns the pixel.
+async function tapPixel(page, name) {
+  const t = await target(page, name);
+  const x = Math.round(t.x + t.w / 2), y = Math.round(t.y + t.h / 2);
+  await page.touchscreen.tap(x, y);
+  return [x * 2, y * 2];
+}
+
+const cases = [
+  {
+    name: 'boot: the splash asks for consent on a canvas of the phone\'s pixels',
+    async run({ page, url, problems }) {
+      await boot(page, url);
+      const { firstFrameMs, scene, width, height } = await page.evaluate(() => ({
+        firstFrameMs: toonMerge.firstFrameMs, scene: toonMerge.scene(),
+        width: document.getElementById('screen').width, height: document.getElementById('screen').height,
+      }));
+      assert.ok(firstFrameMs > 0);
+      assert.equal(scene, 'Splash');
+      // The pixel ratio is capped at 2: 412 x 915 CSS pixels give 824 x 1830.
+      assert.deepEqual([width, height], [PHONE.width * 2, PHONE.height * 2]);
+      const names = (await hook(page, 'targets')).map((t) => t.name);
+      assert.deepEqual(names, ['AgreeButton', 'DeclineButton', 'PrivacyButton']);
+      const dump = await hook(page, 'dump');
+      assert.equal(dump.active.PrivacyPolicyPanel, true);
+      assert.deepEqual(problems, []);
+    },
+  },
+  {
+    name: 'consent, menu, play and shots by touch; the store reads back and a reload brings the board back',
+    async run({ page, url, problems }) {
+      await boot(page, url);
+      await toThePlayScene(page);
+      await shoot(page, 1);
+      const played = await shoot(page, 3);
+      assert.equal(played.prefs.Consent, '0');
+      const text = await page.evaluate(() => localStorage.getItem('toon-merge.prefs'));
+      assert.ok(text, 'the store is in localStorage');
+      assert.deepEqual(parseStore(text), played.prefs);
+
+      await page.reload();
+      await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined);
+      const splash = await hook(page, 'dump');
+      assert.equal(splash.active.PrivacyPolicyPanel, false, 'answered once, not asked again');
+      await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
+      await tap(page, 'PlayButton');
+      const back = await until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && toons(d.board) > 0);
+      assert.deepEqual(back.board, played.board);
+      assert.deepEqual(problems, []);
+    },
+  },
+  {
+    name: 'the browser\'s back navigation is the back key: it opens the back-key dialog, Escape closes it',
+    async run({ page, url }) {
+      await boot(page, url);
+      await toThePlayScene(page);
+      const address = page.url();
+      await page.goBack();
+      const asked = await until(page, 'the back-key dialog', (d) => d.active.CurrentGameLostDb);
+      assert.ok(asked.dialogStack.includes('CurrentGameLostDb'));
+      assert.equal(page.url(), address, 'the page stays');
+      await page.keyboard.press('Escape');
+      await until(page, 'the dialog to close', (d) => !d.active.CurrentGameLostDb && d.dialogStack.length === 0);
+      await page.goBack();
+      await until(page, 'the dialog again', (d) => d.active.CurrentGameLostDb);
+      assert.equal(await hook(page, 'scene'), 'GAMEPLAY');
+    },
+  },
+  {
+    name: 'offline: with the server stopped the app starts from the service worker\'s cache',
+    async run({ page, url, served }) {
+      await boot(page, url);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      const cached = await page.evaluate(async () => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0].startsWith('toon-merge-') ? (await (await caches.open(names[0])).keys()).length : 0;
+      });
+      assert.ok(cached >= 9, `every file cached (${cached})`);
+      await new Promise((resolve) => { served.server.close(resolve); served.server.closeAllConnections(); });
+      const refused = await new Promise((resolve) => http.get(url, () => resolve(false)).on('error', () => resolve(true)));
+      assert.ok(refused, 'the server is really stopped');
+      await page.reload();
+      await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined, { timeout: 20000 });
+      assert.equal(await hook(page, 'scene'), 'Splash');
+      await tap(page, 'AgreeButton');
+      await until(page, 'the main menu, offline', (d) => d.scene === 'MainMenu');
+    },
+  },
+  {
+    name: 'audio stays locked until the first touch; the scene\'s music starts then',
+    async run({ page, url }) {
+      await boot(page, url);
+      await sleep(500);
+      const locked = await hook(page, 'audio');
+      assert.equal(locked.state, 'suspended');
+      assert.deepEqual(locked.music, []);
+      assert.equal(locked.level, 0);
+      await page.touchscreen.tap(PHONE.width / 2, 40);  // the sky above the consent panel
+      await page.waitForFunction(() => toonMerge.audio().state === 'running' && toonMerge.audio().level > 0,
+        { timeout: 10000 });
+      assert.deepEqual((await hook(page, 'audio')).music, ['music/splash']);
+    },
+  },
+  {
+    name: 'frames equal the simulator\'s screenshots byte for byte: the splash, the menu, the board',
+    query: '?seed=1&hold',
+    async run({ page, url }) {
+      await page.goto(url);
+      await page.waitForFunction(() => window.toonMerge && toonMerge.ready);
+      const screen = `${PHONE.width * 2}x${PHONE.height * 2}`;
+      // The same game in the simulator: the frames the page ran, and the same taps.
+      const script = [];
+      let simulated = 0;
+      const catchUp = async () => {
+        const frame = (await hook(page, 'dump')).frame;
+        if (frame > simulated) script.push(`frames ${frame - simulated}`);
+        simulated = Math.max(simulated, frame);
+      };
+      const tapBoth = async (name) => {
+        await catchUp();
+        const [x, y] = await tapPixel(page, name);
+        script.push(`tap-at ${x} ${y}`);  // a press and a release: two frames
+        simulated += 2;
+        await hook(page, 'step', 2);
+      };
+      const compare = async (what) => {
+        await catchUp();
+        const sim = simScreenshot(script.join('\n'), screen);
+        const expected = crypto.createHash('sha256').update(sim.rgba).digest('hex');
+        if ((await canvasHash(page)) !== expected)
+          assert.fail(`${what} (frame ${simulated}): ${await differingPixels(page, sim.rgba)} pixels differ from the simulator's`);
+      };
+
+      await hook(page, 'step', 1);
+      await compare('the splash');
+      await tapBoth('AgreeButton');
+      await stepUntil(page, 'the main menu', (d) => d.scene === 'MainMenu');
+      await compare('the main menu\'s first frame');
+      for (let i = 0; i < 600 && !(await hook(page, 'targets')).some((t) => t.name === 'PlayButton'); ++i)
+        await hook(page, 'step', 1);
+      await tapBoth('PlayButton');
+      await stepUntil(page, 'the board', (d) => d.scene === 'GAMEPLAY');
+      await compare('the board\'s first frame');
+    },
+  },
+];
+
+for (const c of cases) {
+  test(c.name, { timeout: 120000 }, async () => {
+    const session = await open({ query: c.query || '' });
+    try {
+      await c.run(session);
+    } finally {
+      await session.close();
+    }
+  });
+}
