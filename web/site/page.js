@@ -233,7 +233,9 @@
 
   // ---------------------------------------------------------------- frames
 
-  const frames = { count: 0, longestMs: 0, longestScene: '', totalMs: 0 };
+  // How long frames took: in all, and the longest few with the scene they ran in.
+  const frames = { count: 0, totalMs: 0, longest: [] };
+  const LONGEST_KEPT = 5;
   let last = null, steps = 0, stepped = null;
   function frame(time) {
     if (stopped) return;
@@ -241,6 +243,7 @@
     if (held && steps === 0) return;
     const dt = held ? STEP : last === null ? 0 : (time - last) / 1000;
     last = time;
+    const before = hook.scene();
     const started = performance.now();
     if (audio.unlocked && !audio.told) {
       audio.told = true;
@@ -250,9 +253,11 @@
     const took = performance.now() - started;
     frames.count += 1;
     frames.totalMs += took;
-    if (took > frames.longestMs) {
-      frames.longestMs = took;
-      frames.longestScene = hook.scene();
+    if (frames.longest.length < LONGEST_KEPT || took > frames.longest.at(-1).ms) {
+      const after = hook.scene();
+      frames.longest.push({ ms: took, scene: before === after ? after : `${before} -> ${after}`, frame: frames.count });
+      frames.longest.sort((a, b) => b.ms - a.ms);
+      frames.longest.length = Math.min(frames.longest.length, LONGEST_KEPT);
     }
     if (!going) stopped = true;
     if (steps > 0 && --steps === 0) stepped();
@@ -280,7 +285,7 @@
         level: audioLevel(),
       };
     },
-    frames() { return Object.assign({}, frames); },
+    frames() { return { count: frames.count, totalMs: frames.totalMs, longest: frames.longest.map((f) => ({ ...f })) }; },
     // ?hold only: runs n frames, one per animation callback; resolves after the last.
     step(n) {
       return new Promise((resolve) => {

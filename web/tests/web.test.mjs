@@ -202,7 +202,8 @@ const cases = [
         const [x, y] = await tapPixel(page, name);
         script.push(`tap-at ${x} ${y}`);  // a press and a release: two frames
         simulated += 2;
-        await hook(page, 'step', 2);
+        // A callback that makes a tune runs no frame: the steps are counted in frames.
+        await stepUntil(page, 'the tap', (d) => d.frame >= simulated);
       };
       const compare = async (what) => {
         await catchUp();

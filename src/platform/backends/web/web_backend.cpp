@@ -62,9 +62,10 @@ public:
         if (audio_unlocked_ && sound.volume > 0 && upload(sound.clip)) js_play_clip(sound.clip.c_str(), sound.volume);
     }
 
+    // Handed to the page at the start of the next callback (see frame()).
     void set_music(const std::vector<PlayedSound>& music) override {
         music_ = music;
-        if (audio_unlocked_) hand_music();
+        music_waiting_ = true;
     }
 
     std::unique_ptr<PrefsStorage> prefs_storage() override { return local_storage(kStoreKey); }
@@ -90,15 +91,18 @@ public:
     // ---- what the page tells ----
     bool frame(double dt) {
         if (quit_ || engine().quit_requested()) return false;
+        // A tune the music needs for the first time takes about as long to make as a scene's
+        // first frame takes to draw: it is made in a callback of its own, which runs no frame
+        // (the next frame's duration takes the time in).
+        if (audio_unlocked_ && music_waiting_) {
+            music_waiting_ = false;
+            if (hand_music()) return true;
+        }
         runner_.run(std::clamp(dt, 0.0, kLongestFrame));
         if (hooks_.after_frame) hooks_.after_frame();
         return !quit_;
     }
-    void audio_unlocked() {
-        if (audio_unlocked_) return;
-        audio_unlocked_ = true;
-        hand_music();
-    }
+    void audio_unlocked() { audio_unlocked_ = true; }
     std::vector<std::string> take_played() {
         std::vector<std::string> out(played_.begin(), played_.end());
         played_.clear();
@@ -116,17 +120,23 @@ private:
         js_add_clip(clip.c_str(), samples->data(), static_cast<int>(samples->size()), kAudioRate);
         return true;
     }
-    void hand_music() {
+    // Returns whether a tune was made for it.
+    bool hand_music() {
+        bool made = false;
         js_music_begin();
-        for (const PlayedSound& m : music_)
+        for (const PlayedSound& m : music_) {
+            made = made || !js_has_clip(m.clip.c_str());
             if (upload(m.clip)) js_music_track(m.source.c_str(), m.clip.c_str(), m.volume);
+        }
         js_music_end();
+        return made;
     }
 
     GameHooks hooks_;
     FrameRunner runner_;
     int rectangles_ = 0;
     bool audio_unlocked_ = false, quit_ = false;
+    bool music_waiting_ = false;  // the music changed since it was handed to the page
     std::vector<PlayedSound> music_;
     std::deque<std::string> played_;
 };

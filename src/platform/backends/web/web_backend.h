@@ -10,7 +10,8 @@
 // - Pause and quit: a hidden page runs the pause handlers, a page being left the quit handlers.
 // - Store: localStorage (local_storage.h), written on the game's own flushes.
 // - Sound: the game's float samples as Web Audio buffers. Until the page's first touch
-//   unlocks audio, nothing is played or even made; the music that plays then starts.
+//   unlocks audio, nothing is played or even made; the music that plays then starts. A
+//   tune made for the first time gets an animation callback of its own, with no frame in it.
 // - Addresses: http and https open in a new tab; other ones are refused, in the log.
 // - No threads: threads in a browser need cross-origin isolation that plain static hosts
 //   lack; start() forbids them (platform/threads.h) before anything runs.
