@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite twice:
-# in the optimised build (GCC), then under the address and undefined-behaviour sanitizers
-# (clang), and then fuzzes each fuzz target for FUZZ_SECONDS (default 30). Any failure, any
+# in the optimised build (GCC), with the web app's browser tests after it, then under the
+# address and undefined-behaviour sanitizers (clang), and then fuzzes each fuzz target for
+# FUZZ_SECONDS (default 30). Any failure, any
 # sanitizer finding and any fuzz finding fails the run; a fuzz finding leaves its input in
 # build-debug/fuzz/.
 set -euo pipefail
@@ -14,6 +15,10 @@ scripts/install-deps.sh
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+# The web app in a real browser: its own build (emscripten) and Debian's Chromium, both
+# installed by web.sh; its frames are compared with the simulator of the build above.
+scripts/web.sh --test
 
 cmake --preset debug
 cmake --build --preset debug -j "$jobs"

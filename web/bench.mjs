@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { boot, hook, open, site, tap, until } from './tests/harness.mjs';
+import { boot, hook, open, ready, shoot, site, tap, until } from './tests/harness.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -51,8 +51,6 @@ async function firstFrames(slowdown) {
   return { median: times[Math.floor(times.length / 2)], worst: times.at(-1) };
 }
 
-const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;
-
 async function session(slowdown) {
   const s = await open();
   try {
@@ -63,12 +61,8 @@ async function session(slowdown) {
     await until(page, 'the main menu', (d) => d.scene === 'MainMenu', 60000);
     await tap(page, 'PlayButton');
     await until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && ready(d), 60000);
-    for (let i = 0; i < shots; ++i) {
-      const d = await until(page, 'the board to take a shot', (x) => ready(x) || x.active.GameOverDialog, 60000);
-      if (d.active.GameOverDialog) break;
-      await tap(page, `GridColumn_c${[2, 1, 3, 0, 4][i % 5]}`);
-    }
-    await until(page, 'rest', ready, 60000);
+    for (let i = 0; i < shots; ++i)
+      if ((await shoot(page, [2, 1, 3, 0, 4][i % 5], 60000)).active.GameOverDialog) break;
     await page.goBack();
     await until(page, 'the back-key dialog', (d) => d.active.CurrentGameLostDb, 60000);
     await page.keyboard.press('Escape');

@@ -110,6 +110,20 @@ export async function tap(page, name) {
   return t;
 }
 
+export const toons = (board) => board.flat().filter((n) => n > 0).length;
+// The board takes a shot: the switches are open and a toon waits in the holder.
+export const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;
+
+// A shot into a column once the board takes one; resolves to the board at rest again, the
+// shot's toon on it (or the game-over dialog). A second press right after a release would
+// take the shot back before it leaves: one shot at a time.
+export async function shoot(page, column, timeout = 15000) {
+  const before = JSON.stringify((await until(page, 'the board to take a shot', ready, timeout)).board);
+  await tap(page, `GridColumn_c${column}`);
+  return until(page, `the shot into column ${column}`,
+    (d) => (JSON.stringify(d.board) !== before && ready(d)) || d.active.GameOverDialog, timeout);
+}
+
 // Runs the native game's simulator on a script; its screenshot as {width, height, rgba}.
 export function simScreenshot(script, screen) {
   assert.ok(fs.existsSync(nativeGame), `the native game is missing at ${nativeGame} (cmake --build build builds it)`);

@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import http from 'node:http';
 import { test } from 'node:test';
-import { boot, hook, open, PHONE, simScreenshot, tap, target, until } from './harness.mjs';
+import { boot, hook, open, PHONE, shoot, simScreenshot, tap, target, toons, until } from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -21,24 +21,12 @@ function parseStore(text) {
   return values;
 }
 
-const toons = (board) => board.flat().filter((n) => n > 0).length;
-
 // Splash (consent), main menu, play: by touch, as a player does.
 async function toThePlayScene(page) {
   await tap(page, 'AgreeButton');
   await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
   await tap(page, 'PlayButton');
   return until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && d.board.length === 5);
-}
-
-// The board takes a shot: the switches are open and a toon waits in the holder.
-const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;
-
-// A shot into a column once the board takes one, then the board at rest with one more toon.
-async function shoot(page, column) {
-  const before = toons((await until(page, 'the board to take a shot', ready)).board);
-  await tap(page, `GridColumn_c${column}`);
-  return until(page, `a toon to land in column ${column}`, (d) => toons(d.board) > before && ready(d));
 }
 
 async function canvasHash(page) {
