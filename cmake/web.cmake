@@ -50,10 +50,9 @@ target_compile_options(toon_render PRIVATE ${TOON_WEB_WARNINGS})
 
 file(GLOB_RECURSE TOON_GAME_SOURCES CONFIGURE_DEPENDS
   src/game_state/*.cpp src/board/*.cpp src/save/*.cpp src/player_tools/*.cpp src/scores/*.cpp src/shell/*.cpp
-  src/ads/*.cpp
-  src/content/*.cpp)
+  src/ads/*.cpp src/content/*.cpp)
 add_library(toon_game STATIC ${TOON_GAME_SOURCES}
-  src/app/game_hooks.cpp src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
+  src/app/shown/shown_game.cpp src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
 target_link_libraries(toon_game PUBLIC toon_render)
 target_compile_options(toon_game PRIVATE ${TOON_WEB_WARNINGS})
 

@@ -62,7 +62,7 @@ if [ -d /usr/share/nodejs ]; then export NODE_PATH="/usr/share/nodejs${NODE_PATH
 
 # ---- build
 jobs=$(nproc)
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DTOON_WERROR=ON >/dev/null
 cmake --build build-web -j "$jobs"
 
 if [ "$test" -eq 1 ]; then

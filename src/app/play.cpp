@@ -15,7 +15,7 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include "app/game_hooks.h"
+#include "app/shown/shown_game.h"
 #include "app/watch/targets.h"
 #include "content/scenes.h"
 #include "platform/ads.h"

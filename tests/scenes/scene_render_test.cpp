@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/shown/shown_game.h"
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "content/scenes.h"
@@ -89,6 +90,33 @@ struct SceneRender : ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
+    // The game as a window or a page shows it: painted frame by frame into one picture.
+    engine().prefs().set_int("FirstTime", 0);
+    app::ShownGame game;
+    const platform::Screen& screen = engine().view().screen();
+    std::vector<uint8_t> shown(static_cast<size_t>(screen.width) * screen.height * 4);
+    auto show = [&] {
+        platform::DrawList list;
+        platform::build_draw_list(engine(), list);
+        game.hooks().draw(list, [&](const platform::PixelBox& b, const uint8_t* rgba) {
+            for (int y = 0; y < b.h; ++y)
+                std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4,
+                            &shown[(static_cast<size_t>(b.y + y) * screen.width + b.x) * 4]);
+        });
+    };
+    engine().scenes().load_now(content::kSplashScene);
+    for (int i = 0; i < 30; ++i) {
+        run.step();
+        show();
+    }
+    // The splash's logo is the menu's title, at another size.
+    engine().scenes().load(content::kMainMenuScene);
+    run.step();
+    show();
+    EXPECT_TRUE(shown == frame().rgba);
+}
 
 TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
     engine().scenes().load_now(content::kPlayScene);

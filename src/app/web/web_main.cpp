@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 
-#include "app/game_hooks.h"
+#include "app/shown/shown_game.h"
 #include "app/sim/dump.h"
 #include "content/scenes.h"
 #include "platform/backends/web/web_backend.h"
@@ -16,6 +16,7 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     e.log().set_stderr(true);
     e.log().set_capture(true);
     e.random().seed_with(static_cast<uint64_t>(seed));
+    render::set_picture_workers(0);  // no threads in the browser: see web_backend.h
     g_game = new app::ShownGame();
     g_game->hooks().after_frame = keep_log;
     platform::web::start(g_game->hooks());

@@ -11,7 +11,6 @@
 #include "platform/input_events.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "platform/threads.h"
 #include "platform/view.h"
 
 namespace platform::web {
@@ -146,7 +145,6 @@ std::unique_ptr<Page> g_page;
 }  // namespace
 
 void start(const GameHooks& hooks) {
-    allow_threads(false);
     g_page = std::make_unique<Page>(hooks);
     Engine& e = engine();
     e.prefs().attach(g_page->prefs_storage(), &e.log());

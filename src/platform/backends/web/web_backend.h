@@ -14,7 +14,7 @@
 //   tune made for the first time gets an animation callback of its own, with no frame in it.
 // - Addresses: http and https open in a new tab; other ones are refused, in the log.
 // - No threads: threads in a browser need cross-origin isolation that plain static hosts
-//   lack; start() forbids them (platform/threads.h) before anything runs.
+//   lack. The build has none; the app draws its pictures on the calling thread.
 #pragma once
 
 #include <string>

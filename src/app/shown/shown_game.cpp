@@ -1,4 +1,4 @@
-#include "app/game_hooks.h"
+#include "app/shown/shown_game.h"
 
 #include <memory>
 
@@ -13,10 +13,13 @@ namespace app {
 ShownGame::ShownGame() {
     hooks_.draw = [this](const platform::DrawList& list, const platform::PutPixels& put) {
         // The pictures of a scene that is gone are not kept, but for those the new one shows
-        // too: a game should not hold on to every background it ever showed.
+        // too: a game should not hold on to every background it ever showed. Nor is a picture
+        // the new scene shows at another size changing size: its first frame is painted anew,
+        // every picture at its own size, as a screenshot draws it.
         if (platform::engine().scenes().name() != drawn_scene_) {
             drawn_scene_ = platform::engine().scenes().name();
             render::keep_only_pictures_of(list);
+            painter_ = render::FramePainter();
         }
         painter_.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
