@@ -124,15 +124,16 @@ export async function shoot(page, column, timeout = 15000) {
     (d) => (JSON.stringify(d.board) !== before && ready(d)) || d.active.GameOverDialog, timeout);
 }
 
-// Runs the native game's simulator on a script; its screenshot as {width, height, rgba}.
+// Runs the native game's simulator on a script; its dump and screenshot at the end, as
+// {dump, width, height, rgba}.
 export function simScreenshot(script, screen) {
   assert.ok(fs.existsSync(nativeGame), `the native game is missing at ${nativeGame} (cmake --build build builds it)`);
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'toon-merge-sim-'));
   try {
     const file = path.join(folder, 'frame.png');
-    execFileSync(nativeGame, ['sim', '--seed', '1', '--screen', screen, '-'],
-      { input: `${script}\nscreenshot ${file}\n`, stdio: ['pipe', 'ignore', 'inherit'] });
-    return readPng(fs.readFileSync(file));
+    const out = execFileSync(nativeGame, ['sim', '--seed', '1', '--screen', screen, '-'],
+      { input: `${script}\ndump\nscreenshot ${file}\n`, stdio: ['pipe', 'pipe', 'inherit'], encoding: 'utf8' });
+    return { dump: JSON.parse(out.trim().split('\n').at(-1)), ...readPng(fs.readFileSync(file)) };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

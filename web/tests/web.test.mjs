@@ -171,7 +171,7 @@ const cases = [
     },
   },
   {
-    name: 'frames equal the simulator\'s screenshots byte for byte: the splash, the menu, the board',
+    name: 'frames and dumps equal the simulator\'s, byte for byte: the splash, the menu, the board',
     query: '?seed=1&hold',
     async run({ page, url }) {
       await page.goto(url);
@@ -196,6 +196,11 @@ const cases = [
       const compare = async (what) => {
         await catchUp();
         const sim = simScreenshot(script.join('\n'), screen);
+        // The same game: the page's dump is the simulator's (but for the log lines and sounds
+        // since the previous dump, which the page's own dumps took along the way).
+        const ours = await hook(page, 'dump');
+        for (const since of ['log', 'sounds']) delete ours[since], delete sim.dump[since];
+        assert.deepEqual(ours, sim.dump, `${what}: the page's dump is the simulator's`);
         const expected = crypto.createHash('sha256').update(sim.rgba).digest('hex');
         if ((await canvasHash(page)) !== expected)
           assert.fail(`${what} (frame ${simulated}): ${await differingPixels(page, sim.rgba)} pixels differ from the simulator's`);
