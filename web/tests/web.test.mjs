@@ -116,6 +116,47 @@ const cases = [
     },
   },
   {
+    name: 'a store that cannot be read is kept aside in localStorage, the game starts afresh, and a hidden page writes the store',
+    async run({ page, url }) {
+      await page.goto(url);
+      await page.evaluate(() => localStorage.setItem('toon-merge.prefs', 'toon-merge prefs 1\ni\tCoins\t12'));
+      await page.reload();
+      await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined);
+      const dump = await hook(page, 'dump');
+      assert.equal(dump.active.PrivacyPolicyPanel, true, 'a first run: the consent question');
+      assert.ok(dump.log.some((line) => line.includes('is corrupt') && line.includes('toon-merge.prefs.corrupt-1')),
+        dump.log.join('\n'));
+      assert.equal(await page.evaluate(() => localStorage.getItem('toon-merge.prefs.corrupt-1')),
+        'toon-merge prefs 1\ni\tCoins\t12');
+      await tap(page, 'AgreeButton');
+      const answered = await until(page, 'the answer', (d) => d.prefs.FirstTime === 1);
+      // The page is hidden (the player switched apps): the game pauses and writes its store.
+      await page.evaluate(() => {
+        localStorage.removeItem('toon-merge.prefs');
+        Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const text = await page.evaluate(() => localStorage.getItem('toon-merge.prefs'));
+      assert.ok(text, 'written when hidden');
+      assert.deepEqual(parseStore(text), answered.prefs);
+    },
+  },
+  {
+    name: 'the privacy link opens a new tab',
+    async run({ page, url }) {
+      await boot(page, url);
+      await page.evaluate(() => {
+        window.opened = [];
+        window.open = (address, target, features) => { window.opened.push([address, target, features]); return null; };
+      });
+      await tap(page, 'PrivacyButton');
+      await page.waitForFunction(() => window.opened.length > 0);
+      assert.deepEqual(await page.evaluate(() => window.opened),
+        [['https://toonmerge.example.com/privacy', '_blank', 'noopener,noreferrer']]);
+      assert.equal(await hook(page, 'scene'), 'Splash');
+    },
+  },
+  {
     name: 'the browser\'s back navigation is the back key: it opens the back-key dialog, Escape closes it',
     async run({ page, url }) {
       await boot(page, url);
