@@ -108,6 +108,9 @@ void ClickGridColum::on_pointer_down() {
 }
 
 void ClickGridColum::EnterInTile() {
+    // A launched shot owns its selection until its flight starts: a quick second tap or the
+    // pointer leaving in those 0.02 s must not take the shot back.
+    if (flight_pending_) return;
     CurrentSelectedColumTile = {};
     TempDestinationTile = {};
     if (!AppController::IsClickSeriveOn || AppController::IsMagicSericeOn || AppController::IsFatchingStop) return;
@@ -118,7 +121,7 @@ void ClickGridColum::EnterInTile() {
 }
 
 void ClickGridColum::ExitFromTile() {
-    if (!TempDestinationTile) return;
+    if (!TempDestinationTile || flight_pending_) return;
     CurrentSelectedColumTile = {};
     ShootingToturialHighlightingServiceOnOff(TempDestinationTile, false);
 }
@@ -145,6 +148,7 @@ void ClickGridColum::PlaceTileOnMouseUp() {
 }
 
 void ClickGridColum::ToonHolderClickFun() {
+    if (flight_pending_) return;  // shots are closed until this column's launched flight starts
     CurrentSelectedColumTile = {};
     if (!AppController::IsClickSeriveOn || AppController::IsMagicSericeOn || AppController::IsFatchingStop) return;
     // A magic-stick use that is still closing its gap keeps the holder closed too, as it keeps

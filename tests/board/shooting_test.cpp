@@ -291,5 +291,36 @@ TEST_F(Shooting, AbandonedLaunchReopensShotsAndLeavesTheToonAtTheFoot) {
     EXPECT_EQ(toon->local_scale.x, 0);
 }
 
+// A launched shot keeps its selection until its flight starts 0.02 s later: a quick second
+// tap, the pointer leaving the column or a holder tap in between do not take it back.
+TEST_F(Shooting, WhatThePointerDoesInTheLaunchDelayDoesNotTakeTheShotBack) {
+    enum Meanwhile { SecondTap, TapOnAnotherColumn, PointerLeaves, HolderTap };
+    const std::pair<const char*, Meanwhile> cases[] = {
+        {"a second tap on the same column", SecondTap},
+        {"a tap on another column", TapOnAnotherColumn},
+        {"the pointer leaving the column", PointerLeaves},
+        {"a holder tap", HolderTap},
+    };
+    for (const auto& [name, meanwhile] : cases) {
+        SCOPED_TRACE(name);
+        load();
+        start();
+        hold(4);
+        press(2);
+        run.pointer_up();
+        run.step();  // the launch: the flight starts 0.02 s later
+        switch (meanwhile) {
+            case SecondTap: shoot(2); break;
+            case TapOnAnotherColumn: shoot(4); break;
+            case PointerLeaves: run.pointer_to(background()); run.step(); break;
+            case HolderTap: shooter(2).ToonHolderClickFun(); break;
+        }
+        run.run_seconds(1);
+        EXPECT_EQ(col(2), "4 . . . . . . .");
+        EXPECT_EQ(col(4), ". . . . . . . .");
+        EXPECT_TRUE(AppController::IsClickSeriveOn);
+    }
+}
+
 }  // namespace
 }  // namespace board_test
