@@ -3,8 +3,8 @@
 // interface canvas with the top bar and the game-over dialog. The tools and the shell add
 // their parts at the end.
 //
-// World layout (orthographic size 8: 16 units high, 9 wide at 9:16): the board fills the
-// band between the top bar and the tool bar; the holder sits under it, between the tools.
+// World layout (content/play_layout.h): the board fills the band between the score bar and
+// the tool bar; the holder sits under it, between the tools.
 // Columns lie in front of the toons (z = -1 against 0) so that a press over a toon reaches
 // its column, and reaches the toon once magic mode switches the column colliders off.
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "board/holder_tap.h"
 #include "board/toon.h"
 #include "content/art.h"
+#include "content/play_layout.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
@@ -26,13 +27,11 @@ namespace content {
 namespace {
 
 using G = GameManager;  // its node names: G::NodeName(&G::field)
+using namespace play_layout;
 
 // World units.
-constexpr float kOrthoSize = 8;
-constexpr float kBoardTop = 5.9f, kBoardBottom = -4.5f;  // band between top bar and tool bar
-constexpr float kBoardWidth = 8.6f;
 constexpr float kMaxColumnPitch = 1.7f, kMaxRowPitch = 1.3f;
-constexpr float kHolderY = -5.6f;
+constexpr float kColumnFill = 0.92f;  // of the column pitch: the columns' width
 
 // Sorting orders, back to front.
 constexpr int kBackdropOrder = -20, kLaneOrder = -10, kGuideOrder = -5, kHolderOrder = 5;
@@ -45,9 +44,11 @@ void build_play_scene() {
     platform::Engine& e = platform::engine();
     const BoardShape shape = board_shape();
     const int columns = std::max(1, shape.columns), rows = std::max(1, shape.rows);
-    const float column_pitch = std::min(kMaxColumnPitch, kBoardWidth / static_cast<float>(columns));
+    // The outer columns' outer edges lie kBoardWidth apart at most.
+    const float column_pitch =
+        std::min(kMaxColumnPitch, kBoardWidth / (static_cast<float>(columns) - 1 + kColumnFill));
     const float row_pitch = std::min(kMaxRowPitch, (kBoardTop - kBoardBottom) / static_cast<float>(rows));
-    const float column_width = column_pitch * 0.92f, column_height = row_pitch * static_cast<float>(rows) + 0.2f;
+    const float column_width = column_pitch * kColumnFill, column_height = row_pitch * static_cast<float>(rows) + 0.2f;
     const float toon_size = std::min(column_width, row_pitch) * 0.92f;
     const float board_mid = (kBoardTop + kBoardBottom) * 0.5f;
 
@@ -111,10 +112,11 @@ void build_play_scene() {
     for (int j = rows - 1; j >= 0; --j)
         for (NodeRef column : gm.GridAll_Colunmlist) gm.GridAllTilesList.push_back(column->child(j));
 
-    // ---- holder tap area: shoots into the middle column ----
+    // ---- holder tap area: shoots into the middle column; as wide as the gap between the
+    // store and undo buttons leaves it (kHolderGap) ----
     NodeRef tap = e.create("ToonHolderTapArea");
     tap->local_position = {0, kHolderY, -1};
-    tap->add_collider().size = {2.2f, 1.3f};
+    tap->add_collider().size = {kHolderGap * 0.94f / kCanvasPerWorld, 1.3f};
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 
     // ---- effects ----
@@ -140,14 +142,20 @@ void build_play_scene() {
     gm.SoundObj_Script = {parts.sound};
 
     // ---- interface ----
+    // The canvas follows the screen's height where the screen-ratio tables leave it, as the
+    // camera's size follows it: the interface keeps with the board.
     parts.canvas = canvas("Canvas");
-    NodeRef bar = picture(parts.canvas, "TopBar", "board/header", from_top(0, 110, 1080, 220), true);
+    parts.canvas->canvas->match = 1;
+    // The bar spans the widest screen; its texts keep to the design width.
+    NodeRef bar = picture(parts.canvas, "TopBar", "board/header",
+                          from_top(0, kScoreBarHeight / 2, kDesignScreen.x * 2, kScoreBarHeight), true);
+    const float edge = kDesignScreen.x / 2;
     label(bar, "ScoreLabel", "SCORE", from_top(0, 40, 300, 50), 36, kGold);
     gm.newScoringText = label(bar, G::NodeName(&G::newScoringText), "0", from_top(0, 110, 360, 100), 80, kWhite);
-    picture(bar, "TrophyIcon", "ui/icon/trophy", from_left(80, 0, 90, 90));
-    gm.BestScoringText = label(bar, G::NodeName(&G::BestScoringText), "0", from_left(245, 0, 220, 80), 56, kWhite, -1);
-    picture(bar, "CashIcon", "ui/icon/cash", from_right(-300, 0, 90, 90));
-    gm.CashValueText = label(bar, G::NodeName(&G::CashValueText), "0", from_right(-135, 0, 220, 80), 56, kWhite, -1);
+    picture(bar, "TrophyIcon", "ui/icon/trophy", centred(80 - edge, 0, 90, 90));
+    gm.BestScoringText = label(bar, G::NodeName(&G::BestScoringText), "0", centred(245 - edge, 0, 220, 80), 56, kWhite, -1);
+    picture(bar, "CashIcon", "ui/icon/cash", centred(edge - 300, 0, 90, 90));
+    gm.CashValueText = label(bar, G::NodeName(&G::CashValueText), "0", centred(edge - 135, 0, 220, 80), 56, kWhite, -1);
 
     // The first-run tutorial lets presses through to the columns that hide it.
     gm.TutorialObj = picture(parts.canvas, G::NodeName(&G::TutorialObj), "ui/tutorial", centred(0, 200, 900, 700));

@@ -73,10 +73,10 @@ void build_play_scene_shell(const PlaySceneParts& parts) {
     if (platform::Node* over = parts.game_over_dialog.get()) {
         NodeRef at = child_named(parts.game_over_dialog, "GameOverPanel");
         if (!at) at = parts.game_over_dialog;
-        button(at, "GameOverHomeButton", "ui/button/blue", "Home", {{0.5f, 1.0f}, {-165, -125}, {310, 130}},
+        button(at, "GameOverHomeButton", "ui/button/blue", "Home", {{0.5f, 1.0f}, {-195, -125}, {360, 130}},
                call(controller, "BackToMainMenu", std::string(kMainMenuScene)), 56);
-        button(at, "GameOverRestartButton", "ui/button/green", "Play again", {{0.5f, 1.0f}, {165, -125}, {310, 130}},
-               call(controller, "LoadScene", std::string(kPlayScene)), 50);
+        button(at, "GameOverRestartButton", "ui/button/green", "Play again", {{0.5f, 1.0f}, {195, -125}, {360, 130}},
+               call(controller, "LoadScene", std::string(kPlayScene)), 48);
         over->add_script<GameLoopEndChartBoost>();
     }
 

@@ -1,10 +1,11 @@
 // The play scene's tools and rewards: the tool bar (home, store, undo, magic stick) with the
 // charge badges, the magic stick itself, the hint pop-ups, the great-job dialog, the redeem
-// store and the animated counters. Canvas units: 1080 x 1920, y grows downwards.
+// store and the animated counters. Canvas units (content/play_layout.h), y grows downwards.
 #include <cmath>
 #include <string>
 
 #include "board/game_manager.h"
+#include "content/play_layout.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
@@ -17,6 +18,7 @@ using namespace widgets;
 namespace {
 
 using G = GameManager;  // its node names: G::NodeName(&G::field)
+using namespace play_layout;
 
 // Shows an animated counter for the length of its animation, rising a little, then hides it.
 class AnimatedCounter : public platform::ScriptOf<AnimatedCounter> {
@@ -66,10 +68,10 @@ NodeRef counter(NodeRef parent, const std::string& name, Place place) {
     return n;
 }
 
-// A hidden hint strip with its message.
-NodeRef toast(NodeRef parent, const std::string& name, float y, const std::string& message) {
-    NodeRef n = picture(parent, name, "ui/toast", from_top(0, y, 820, 130));
-    label(n, name + "Text", message, centred(0, 0, 760, 110), 52, kWhite);
+// A hidden hint strip with its message, over the score bar.
+NodeRef toast(NodeRef parent, const std::string& name, const std::string& message) {
+    NodeRef n = picture(parent, name, "ui/toast", from_top(0, kScoreBarHeight / 2 - 6, 1000, 200));
+    label(n, name + "Text", message, centred(0, -6, 900, 110), 56, kWhite);
     n->set_active(false);
     return n;
 }
@@ -83,12 +85,11 @@ NodeRef hold_button(NodeRef parent, const std::string& name, const std::string& 
     return n;
 }
 
-// Canvas point to world point through the play scene's camera, for the reference screen.
-platform::Vec3 canvas_to_world(NodeRef camera, Vec2 canvas_point) {
+// The world point under a canvas point given from the canvas's centre.
+platform::Vec3 canvas_to_world(NodeRef camera, Vec2 from_centre) {
     platform::Node* cam = camera.get();
-    const float h = (cam && cam->camera ? cam->camera->ortho_size : 5.0f) * 2, w = h * 1080.0f / 1920.0f;
     const Vec2 c = cam ? cam->world_position().xy() : Vec2{};
-    return {c.x + (canvas_point.x / 1080.0f - 0.5f) * w, c.y + (0.5f - canvas_point.y / 1920.0f) * h, 0};
+    return {c.x + from_centre.x / kCanvasPerWorld, c.y - from_centre.y / kCanvasPerWorld, 0};
 }
 
 }  // namespace
@@ -103,24 +104,25 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     const NodeRef board = parts.game_manager;
     const NodeRef ui = parts.canvas;
 
-    // ---- tool bar, above the advertising banner along the bottom ----
-    constexpr float kBarY = -290;  // centre of the buttons, from the bottom edge (the holder sits between them)
-    NodeRef bar = group(ui, "ToolBar", from_bottom(0, kBarY, 1080, 200));
+    // ---- tool bar, at the holder's height (it sits between them), above the advertising
+    // banner along the bottom ----
+    NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY, kDesignScreen.x, 200));
     struct Tool {
         const char* name;
         float x;
         const char* icon;
         const char* method;
     };
+    constexpr float kButton = 172, kInner = (kHolderGap + kButton) / 2;
     const Tool tools[] = {
         {"HomeButton", -415, "ui/icon/home", "GotoHomeBtn"},
-        {"StoreButton", -230, "ui/icon/store", "OpenRedeemStoreFun"},
-        {"UndoButton", 230, "ui/icon/undo", "UnodButtonFun"},
+        {"StoreButton", -kInner, "ui/icon/store", "OpenRedeemStoreFun"},
+        {"UndoButton", kInner, "ui/icon/undo", "UnodButtonFun"},
         {"MagicStickBtn", 415, "ui/icon/magic", "ApplyMagicTools"},
     };
     NodeRef buttons[4];
     for (int i = 0; i < 4; ++i)
-        buttons[i] = icon_button(bar, tools[i].name, tools[i].icon, centred(tools[i].x, 0, 172, 172),
+        buttons[i] = icon_button(bar, tools[i].name, tools[i].icon, centred(tools[i].x, 0, kButton, kButton),
                                  centred(0, -4, 100, 100), call(board, tools[i].method));
     // The shine flag of the magic-stick button (its armed indicator) sits on a hidden sprite
     // part; the glow around the button shows it.
@@ -133,18 +135,18 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         NodeRef G::*count = i == 2 ? &G::UndoUsevalueText : &G::MagicStickUseValueText;
         gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), 42, kWhite);
     }
-    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), from_bottom(230, kBarY - 170, 260, 110));
-    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), from_bottom(415, kBarY - 170, 260, 110));
+    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), centred(230, kToolBarY - 170, 260, 110));
+    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), centred(415, kToolBarY - 170, 260, 110));
     gm->CashValueAnimObj = counter(ui, G::NodeName(&G::CashValueAnimObj), from_top(0, 330, 260, 110));
 
     // ---- hints ----
-    gm->MessagePopUp = toast(ui, G::NodeName(&G::MessagePopUp), 225, "Tap a toon to remove it");
-    gm->noUndopopUp = toast(ui, G::NodeName(&G::noUndopopUp), 225, "Nothing to undo");
-    gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), 225, "No video available");
+    gm->MessagePopUp = toast(ui, G::NodeName(&G::MessagePopUp), "Tap a toon to remove it");
+    gm->noUndopopUp = toast(ui, G::NodeName(&G::noUndopopUp), "Nothing to undo");
+    gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), "No video available");
 
     // ---- the magic stick, resting by its button ----
     NodeRef stick = sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",
-                           canvas_to_world(parts.camera, {540 + 415, 1920 + kBarY}), {1.3f, 1.3f}, 30);
+                           canvas_to_world(parts.camera, {415, kToolBarY}), {1.3f, 1.3f}, 30);
     stick->animator = platform::Animator{};
     stick->animator->enabled = false;
     stick->animator->length = 0.5f;

@@ -52,7 +52,7 @@ NodeRef audio_source(NodeRef parent, const std::string& name, const std::string&
 
 NodeRef canvas(const std::string& name, int sort_order) {
     NodeRef n = engine().create(name);
-    n->canvas = platform::CanvasScaler{{1080, 1920}, 0.5f, sort_order};
+    n->canvas = platform::CanvasScaler{kDesignScreen, 0.5f, sort_order};
     return n;
 }
 

@@ -1,6 +1,6 @@
 // Building blocks of the authored scenes: cameras, world sprites and audio sources, and the
 // interface as scene nodes (canvases, pictures, labels, buttons, sliders and dialogs).
-// Interface positions and sizes are canvas units (reference 1080 x 1920, y down), relative
+// Interface positions and sizes are canvas units (reference kDesignScreen, y down), relative
 // to an anchor point of the parent's rectangle.
 #pragma once
 
@@ -28,6 +28,10 @@ inline Place from_top(float x, float y, float w, float h) { return {{0.5f, 0.0f}
 inline Place from_bottom(float x, float y, float w, float h) { return {{0.5f, 1.0f}, {x, y}, {w, h}}; }
 inline Place from_left(float x, float y, float w, float h) { return {{0.0f, 0.5f}, {x, y}, {w, h}}; }
 inline Place from_right(float x, float y, float w, float h) { return {{1.0f, 0.5f}, {x, y}, {w, h}}; }
+
+// The canvases' reference resolution: the tallest phone the scenes are laid out for (ratio
+// 0.40). Wider screens show more canvas across, or, matched to their width, less down.
+constexpr Vec2 kDesignScreen{1080, 2700};
 
 constexpr Color kInk{43, 29, 63, 255};       // dark text on light panels
 constexpr Color kPlayInk{74, 42, 140, 255};  // the play scene's text on its cream panels

@@ -172,7 +172,7 @@ TEST_F(Cli, PointerAtAPixel) {
     // Pressed over column 0, moved over column 4 and released there: the shot goes to column 4.
     // A tap in the middle shoots into column 2; a tap on the score bar reaches no column.
     Result r = sim("--scene GAMEPLAY SCRIPT",
-                   "wait 0.3\npress-at 100 960\nframes 1\nmove-at 980 960\nframes 1\nrelease\nwait 1\ndump\n"
+                   "wait 0.3\npress-at 250 960\nframes 1\nmove-at 830 960\nframes 1\nrelease\nwait 1\ndump\n"
                    "tap-at 540 960\nwait 1\ndump\ntap-at 540 60\nwait 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::istringstream lines(r.out);

@@ -1,9 +1,10 @@
 // The tools' part of the play scene: every button is there, bound to an operation the board
 // controller publishes, big enough for a thumb, and clear of the holder, the banner and
-// each other.
+// each other; the hints show off the board.
 #include "platform/ui_layout.h"
 #include "platform/view.h"
 #include "render/renderer.h"
+#include "render/text.h"
 #include "play_fixture.h"
 
 namespace {
@@ -20,7 +21,25 @@ struct ToolsLayout : PlayFixture {
         EXPECT_TRUE(r) << name;
         return r ? ScreenBox{r->x, r->y, r->w, r->h} : ScreenBox{};
     }
+    // Where a world sprite shows on the screen.
+    ScreenBox sprite_box(const platform::Node& n) {
+        const platform::Vec2 c = engine().view().world_to_screen(n.world_position());
+        const float ppu = static_cast<float>(engine().view().screen().height) /
+                          (2 * engine().view().main_camera()->camera->ortho_size);
+        return {c.x - n.sprite->size.x * ppu / 2, c.y - n.sprite->size.y * ppu / 2, n.sprite->size.x * ppu,
+                n.sprite->size.y * ppu};
+    }
+    void start_on(platform::Screen screen) {
+        content::fresh_process();
+        engine().view().screen() = screen;
+        start_and_settle();
+    }
 };
+
+// The tallest and the widest phones, the narrowest and the shortest views of the board
+// (ratios 0.465 and 0.505), the most common phone and the desktop window's shape.
+const std::vector<platform::Screen> kScreens{{1080, 2700}, {1080, 2320}, {1080, 2139}, {1080, 2400},
+                                             {1080, 1920}, {1536, 2048}};
 
 const std::vector<std::string> kToolBar{"HomeButton", "StoreButton", "UndoButton", "MagicStickBtn"};
 const std::vector<std::string> kStoreButtons{"RedeemButton",   "MagicPlusButton", "MagicMinusButton",
@@ -50,23 +69,28 @@ TEST_F(ToolsLayout, EveryButtonIsBoundToAPublishedOperationAndAtLeast140UnitsTal
 }
 
 TEST_F(ToolsLayout, TheToolBarStaysClearOfTheHolderTheBannerAndItself) {
-    for (platform::Screen screen : {platform::Screen{1080, 1920}, platform::Screen{1080, 2400}, platform::Screen{1536, 2048}}) {
+    for (platform::Screen screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
-        content::fresh_process();
-        engine().view().screen() = screen;
-        start_and_settle();
+        start_on(screen);
         const ScreenBox whole{0, 0, static_cast<float>(screen.width),
                               static_cast<float>(screen.height) - render::banner_height(screen.width, screen.height)};
-        platform::Node* holder = gm().TempToonTileHolder.get();
-        const platform::Vec2 c = engine().view().world_to_screen(holder->world_position());
-        const float ppu = static_cast<float>(screen.height) / (2 * engine().view().main_camera()->camera->ortho_size);
-        const ScreenBox holder_box{c.x - holder->sprite->size.x * ppu / 2, c.y - holder->sprite->size.y * ppu / 2,
-                                   holder->sprite->size.x * ppu, holder->sprite->size.y * ppu};
+        const ScreenBox holder_box = sprite_box(*gm().TempToonTileHolder);
         for (size_t i = 0; i < kToolBar.size(); ++i) {
             const ScreenBox b = box(kToolBar[i]);
             EXPECT_TRUE(b.inside(whole)) << kToolBar[i];
             EXPECT_FALSE(b.overlaps(holder_box)) << kToolBar[i];
             for (size_t k = i + 1; k < kToolBar.size(); ++k) EXPECT_FALSE(b.overlaps(box(kToolBar[k]))) << kToolBar[i];
+        }
+    }
+}
+
+TEST_F(ToolsLayout, TheHintsShowOverTheScoreBarOffTheColumns) {
+    for (platform::Screen screen : kScreens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        start_on(screen);
+        for (const char* hint : {"MessagePopUp", "noUndopopUp", "NoVideoAvailbePopUp"}) {
+            const ScreenBox b = box(hint);
+            for (NodeRef column : gm().GridAll_Colunmlist) EXPECT_FALSE(b.overlaps(sprite_box(*column))) << hint;
         }
     }
 }
@@ -83,4 +107,15 @@ TEST_F(ToolsLayout, TheStoreButtonsLieInsideItsPanelWithoutOverlapping) {
         for (size_t k = i + 1; k < kStoreButtons.size(); ++k)
             EXPECT_FALSE(b.overlaps(box(kStoreButtons[k]))) << kStoreButtons[i] << " " << kStoreButtons[k];
     }
+}
+
+TEST_F(ToolsLayout, EveryButtonsCaptionLeavesRoomAtItsEnds) {
+    start_and_settle();
+    int captions = 0;
+    engine().tree().each_node([&](const platform::Node& n) {
+        if (!n.button || !n.text || !n.rect || n.text->value.empty()) return;
+        ++captions;
+        EXPECT_LE(render::text_width(n.text->value, n.text->font_size), n.rect->size.x * 0.85f) << n.name;
+    });
+    EXPECT_GE(captions, 4);  // the back-key dialog's and the game-over panel's
 }

@@ -281,6 +281,9 @@ void preview_section(Json& j, const SinceLastDump&) {
     j.end();
 }
 
+// What a player can press on screen, in screen pixels (write_targets).
+void targets_section(Json& j, const SinceLastDump&) { write_targets(j); }
+
 struct Section {
     const char* key;
     void (*write)(Json&, const SinceLastDump&);
@@ -308,6 +311,7 @@ constexpr Section kSections[] = {
     {"match", match_section},
     {"orthoSize", ortho_size_section},
     {"ads", ads_section},
+    {"targets", targets_section},
 };
 
 }  // namespace
