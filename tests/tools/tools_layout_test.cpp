@@ -1,6 +1,6 @@
 // The tools' part of the play scene: every button is there, bound to an operation the board
 // controller publishes, big enough for a thumb, and clear of the holder, the banner and
-// each other; the hints show off the board.
+// each other; the board keeps clear of the score bar, the hints and the holder.
 #include "platform/ui_layout.h"
 #include "platform/view.h"
 #include "render/renderer.h"
@@ -84,14 +84,15 @@ TEST_F(ToolsLayout, TheToolBarStaysClearOfTheHolderTheBannerAndItself) {
     }
 }
 
-TEST_F(ToolsLayout, TheHintsShowOverTheScoreBarOffTheColumns) {
+TEST_F(ToolsLayout, TheColumnsKeepClearOfTheScoreBarTheHintsAndTheHolder) {
     for (platform::Screen screen : kScreens) {
         SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
         start_on(screen);
-        for (const char* hint : {"MessagePopUp", "noUndopopUp", "NoVideoAvailbePopUp"}) {
-            const ScreenBox b = box(hint);
-            for (NodeRef column : gm().GridAll_Colunmlist) EXPECT_FALSE(b.overlaps(sprite_box(*column))) << hint;
-        }
+        std::vector<std::pair<std::string, ScreenBox>> around{{"holder", sprite_box(*gm().TempToonTileHolder)}};
+        for (const char* name : {"TopBar", "MessagePopUp", "noUndopopUp", "NoVideoAvailbePopUp"})
+            around.emplace_back(name, box(name));
+        for (NodeRef column : gm().GridAll_Colunmlist)
+            for (const auto& [name, b] : around) EXPECT_FALSE(b.overlaps(sprite_box(*column))) << name;
     }
 }
 
