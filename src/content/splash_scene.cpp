@@ -31,7 +31,7 @@ void build_splash_scene() {
 
     // The consent question, asked once; answering goes on to loading.
     NodeRef handler_node = e.create("SplashSceneHandler");
-    Dialog consent = dialog(ui, "PrivacyPolicyPanel", "Welcome!", {920, 1080});
+    Dialog consent = dialog(ui, "PrivacyPolicyPanel", "Welcome!", {920, 1150});
     label(consent.panel, "ConsentTitle", "Your privacy matters", centred(0, -290, 760, 90), 60);
     label(consent.panel, "ConsentText",
           "Toon Merge is free thanks to ads. May we show you ads picked for your interests? "
