@@ -7,14 +7,16 @@
 // matches the canvas to the screen's width (ratio keys 0.45 to 0.50) it also narrows the
 // camera to 8, 7.6 or 7.4, which shows the same 1080 canvas units across. So the board, the
 // holder and the interface parts anchored to the canvas's centre (the tool bar) keep
-// together, and the widest part, the board, stays 7.2 x 0.92 world units wide: inside the
-// narrowest view (7.07 units at ratio 0.465 with size 7.6) with a margin.
+// together, and the widest part, the board (kBoardWidth), lies inside the narrowest view
+// (7.07 units at ratio 0.465 with size 7.6) with a margin.
 #pragma once
+
+#include "content/scene_widgets.h"
 
 namespace content::play_layout {
 
 constexpr float kOrthoSize = 9;
-constexpr float kCanvasPerWorld = 150;
+constexpr float kCanvasPerWorld = widgets::kDesignScreen.y / (2 * kOrthoSize);  // 150
 
 // World units. The columns' outer edges span at most kBoardWidth; tiles and columns fill
 // the band from kBoardBottom to kBoardTop, which stays clear of the score bar and of the

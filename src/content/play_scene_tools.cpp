@@ -135,8 +135,9 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         NodeRef G::*count = i == 2 ? &G::UndoUsevalueText : &G::MagicStickUseValueText;
         gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), 42, kWhite);
     }
-    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), centred(230, kToolBarY - 170, 260, 110));
-    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), centred(415, kToolBarY - 170, 260, 110));
+    // Above their buttons.
+    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), centred(tools[2].x, kToolBarY - 170, 260, 110));
+    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), centred(tools[3].x, kToolBarY - 170, 260, 110));
     gm->CashValueAnimObj = counter(ui, G::NodeName(&G::CashValueAnimObj), from_top(0, 330, 260, 110));
 
     // ---- hints ----
@@ -146,7 +147,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
 
     // ---- the magic stick, resting by its button ----
     NodeRef stick = sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",
-                           canvas_to_world(parts.camera, {415, kToolBarY}), {1.3f, 1.3f}, 30);
+                           canvas_to_world(parts.camera, {tools[3].x, kToolBarY}), {1.3f, 1.3f}, 30);
     stick->animator = platform::Animator{};
     stick->animator->enabled = false;
     stick->animator->length = 0.5f;
