@@ -2,61 +2,19 @@
 // numbers, exit codes, the preference file, the dump's shape, and the files the developer
 // outputs (screenshots, the interface dump of `play`) may replace.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "cli_fixture.h"
 #include "json_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "toon-sim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    }
-    // Runs the binary with these arguments after "sim"; SCRIPT in them is replaced by a file
-    // holding `script`, FOLDER by a folder; `env` goes before the command (VAR=value ...).
-    Result sim(const std::string& args, const std::string& script = "", const std::string& env = "") const {
-        std::string line = args;
-        if (size_t at = line.find("FOLDER"); at != std::string::npos) line.replace(at, 6, dir.string());
-        if (size_t at = line.find("SCRIPT"); at != std::string::npos)
-            line.replace(at, 6, write("script.scn", script).string());
-        return toon_merge("sim " + line, env);
-    }
-    // Runs the binary with these arguments; `env` goes before the command (VAR=value ...).
-    Result toon_merge(const std::string& args, const std::string& env = "") const {
-        const std::string command = env + " '" + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
-                                    "' 2>'" + (dir / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
-    }
-};
+using cli_fixture::Cli;
+using cli_fixture::Result;
 
 struct BadRun {
     const char* name;

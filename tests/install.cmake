@@ -1,0 +1,6 @@
+# `cmake --install` into a temporary prefix, with the files listed and validated as a
+# distribution would (desktop-file-validate, appstreamcli). Skipped (exit code 77) where the
+# validators are missing.
+add_test(NAME install_into_prefix
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION} ${TOON_APP_ID})
+set_tests_properties(install_into_prefix PROPERTIES LABELS install SKIP_RETURN_CODE 77 TIMEOUT 120)
