@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string name = kCommands[0].name;
-    if (!args.empty() && args[0].rfind("-", 0) != 0) {
+    if (!args.empty() && args[0].rfind('-', 0) != 0) {
         name = args[0];
         args.erase(args.begin());
     }
