@@ -3,7 +3,11 @@
 # machine is enough: not in the sanitizer build. Skipped (exit code 77) without run-clang-tidy.
 if(NOT TOON_SANITIZE)
   find_program(TOON_RUN_CLANG_TIDY NAMES run-clang-tidy run-clang-tidy-14)
-  cmake_host_system_information(RESULT tidy_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  # The cores this process may use (nproc follows the CPU affinity), at most 8.
+  execute_process(COMMAND nproc OUTPUT_VARIABLE tidy_jobs OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  if(NOT tidy_jobs MATCHES "^[0-9]+$")
+    cmake_host_system_information(RESULT tidy_jobs QUERY NUMBER_OF_LOGICAL_CORES)
+  endif()
   if(tidy_jobs GREATER 8)
     set(tidy_jobs 8)
   endif()
