@@ -52,12 +52,12 @@ TEST_F(Cli, VersionIsTheProjectsAndTheChangelogsNewestRelease) {
     Result r = toon_merge("--version");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, std::string("toon-merge ") + TOON_VERSION + "\n");
-    // The changelog's first release heading names the same version.
+    // The changelog's first release heading names the same version and release date.
     std::ifstream changelog(fs::path(TOON_SOURCE_DIR) / "CHANGELOG.md");
     std::string newest;
     for (std::string l; newest.empty() && std::getline(changelog, l);)
         if (l.rfind("## [", 0) == 0 && l.rfind("## [Unreleased]", 0) != 0) newest = l;
-    EXPECT_EQ(newest.rfind(std::string("## [") + TOON_VERSION + "] - ", 0), 0u) << newest;
+    EXPECT_EQ(newest, std::string("## [") + TOON_VERSION + "] - " + TOON_RELEASE_DATE);
 }
 
 TEST_F(Cli, IconCommandWritesAPngOfTheSize) {
