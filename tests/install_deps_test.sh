@@ -3,7 +3,7 @@
 # is asked of apt-get when everything is installed; `--for play` asks for no test tool;
 # without apt-get the missing packages are named and the exit is 1 (not 127); without dpkg
 # the packages are named and the build goes on; missing packages are installed through
-# apt-get, with sudo when not root.
+# apt-get, with sudo when not root. scripts/web.sh names its missing packages too.
 #
 #   tests/install_deps_test.sh SOURCE_DIR
 set -uo pipefail
@@ -23,7 +23,7 @@ make_bin() {  # NAME TOOL...
   local bin="$work/$1"
   shift
   mkdir -p "$bin"
-  for tool in bash env grep sed; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
+  for tool in bash env grep sed dirname; do ln -s "$(command -v "$tool")" "$bin/$tool"; done
   for tool in "$@"; do
     rm -f "$bin/$tool"  # a stub is a file of its own, never written through a link
     case "$tool" in
@@ -101,6 +101,13 @@ echo "$out" | grep -q "as root: apt-get install cmake" || fail "without sudo the
 run "$no_dpkg" "" 1000 --for play
 [ "$code" -eq 0 ] || fail "without dpkg: exit $code, not 0: $out"
 echo "$out" | grep -q "$play_only" || fail "without dpkg the packages are not named: $out"
+
+# The web build's script names what it misses the same way where apt-get is missing.
+out=$(PATH="$no_apt" STUB_LOG="$work/log" STUB_INSTALLED="" bash "$(dirname "$script")/web.sh" --no-serve 2>&1)
+code=$?
+[ "$code" -eq 1 ] || fail "web.sh without apt-get: exit $code, not 1: $out"
+echo "$out" | grep -q "no apt-get" && echo "$out" | grep -qw emscripten ||
+  fail "web.sh without apt-get does not name the missing packages: $out"
 
 # A bad option.
 run "$debian" "" 0 --for everything
