@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
-scripts/install-deps.sh
+scripts/install-deps.sh --for test
 
 cmake --preset default
 cmake --build --preset default -j "$jobs"

@@ -37,12 +37,20 @@ done
 need=(cmake make python3 emscripten fonttools libstb-dev fonts-dejavu-core)
 [ "$test" -eq 1 ] && need+=(chromium)
 missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+# Without dpkg (not Debian) the tools are looked for below instead.
+if command -v dpkg-query >/dev/null; then
+  for p in "${need[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+fi
 # node and npm may come from elsewhere than Debian; only a missing one is installed.
 command -v node >/dev/null || missing+=(nodejs)
 command -v npm >/dev/null || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ] && ! command -v apt-get >/dev/null; then
+  echo "web.sh: these Debian packages are missing and there is no apt-get here; install them, then run this again:" >&2
+  echo "  ${missing[*]}" >&2
+  exit 1
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"

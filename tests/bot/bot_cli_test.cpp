@@ -9,7 +9,9 @@
 #include <regex>
 #include <string>
 
-#include "../sim/json_path.h"
+#include "app/sim/json_path.h"
+
+namespace json_path = app::sim::json_path;
 
 namespace {
 

@@ -8,11 +8,14 @@
 
 #include "app/monkey/monkey.h"
 #include "app/sim/dump.h"
+#include "app/sim/json_path.h"
+#include "app/sim/scenario_notes.h"
 #include "app/sim/sim.h"
 #include "app/watch/probes.h"
 #include "board/game_manager.h"
 #include "platform/engine.h"
-#include "../sim/json_path.h"
+
+namespace json_path = app::sim::json_path;
 
 namespace {
 
@@ -59,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MonkeyCli, HelpAndAShortCleanRun) {
     Result help = monkey_cli("--help");
     EXPECT_EQ(help.code, 0);
-    for (const char* word : {"--actions", "--seed", "--board", "sim --check"})
+    for (const char* word : {"--actions", "--seed", "--board", "sim --rules"})
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     Result r = monkey_cli("--actions 300 --seed 5 --board 4x5");
     ASSERT_EQ(r.code, 0) << r.out;
@@ -134,12 +137,23 @@ TEST(Monkey, AFindingPrintsAScriptThatReplaysIt) {
     const std::string text = app::monkey::replay_script(options, report);
     const std::string header = "# toon-merge monkey --seed 3 --board 3x4: a rule broke at action " +
                                std::to_string(report.actions) + "\n# " + *report.finding + "\n" +
-                               "# replay: toon-merge sim --check --seed 3 --board 3x4 FILE\n";
+                               "# replay: toon-merge sim FILE (the options are on the next line)\n"
+                               "#! --rules --seed 3 --board 3x4\n";
     EXPECT_EQ(text.substr(0, header.size()), header);
     std::istringstream in(text);
     std::ostringstream out, err;
     EXPECT_EQ(app::sim::run(sim_options(options, sixteen), in, out, err), 3);
-    EXPECT_EQ(err.str(), "toon-merge sim: line " + std::to_string(report.script.size() + 3) + ": " + *report.finding + "\n");
+    EXPECT_EQ(err.str(), "toon-merge sim: line " + std::to_string(report.script.size() + 4) + ": " + *report.finding + "\n");
+    // The file alone replays it: its #! line gives the simulator the monkey's options.
+    app::sim::ScenarioNotes notes;
+    std::string error;
+    ASSERT_TRUE(app::sim::read_notes(text, notes, error)) << error;
+    const auto from_file = app::sim::options_for(notes, {"-"}, error);
+    ASSERT_TRUE(from_file) << error;
+    EXPECT_TRUE(from_file->rules);
+    EXPECT_EQ(from_file->seed, 3u);
+    EXPECT_EQ(from_file->columns, 3);
+    EXPECT_EQ(from_file->rows, 4);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The game's rules as `toon-merge sim --check` and the monkey check them: the rules of the
+// The game's rules as `toon-merge sim --rules` and the monkey check them: the rules of the
 // board and the player's numbers on a scene put into a broken state by hand, and the
 // still-board rule on scripts, which must catch a board that takes no shot and stay quiet
 // while a dialog, a chain or the armed magic stick keeps shots off.
@@ -101,7 +101,7 @@ class StillBoard : public ::testing::TestWithParam<Still> {};
 
 TEST_P(StillBoard, AlarmsOnlyWhenNoShotCanStart) {
     std::string error;
-    auto options = app::sim::parse_options({"--scene", "GAMEPLAY", "--check", "-"}, error);
+    auto options = app::sim::parse_options({"--scene", "GAMEPLAY", "--rules", "-"}, error);
     ASSERT_TRUE(options) << error;
     options->prefs_file.reset();
     std::istringstream script(GetParam().script);

@@ -2,61 +2,21 @@
 // numbers, exit codes, the preference file, the dump's shape, and the files the developer
 // outputs (screenshots, the interface dump of `play`) may replace.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "json_path.h"
+#include "app/sim/json_path.h"
+#include "cli_fixture.h"
+
+namespace json_path = app::sim::json_path;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int code;
-    std::string out, err;
-};
-
-class Cli : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "toon-sim-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    static std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir / name) << text;
-        return dir / name;
-    }
-    // Runs the binary with these arguments after "sim"; SCRIPT in them is replaced by a file
-    // holding `script`, FOLDER by a folder; `env` goes before the command (VAR=value ...).
-    Result sim(const std::string& args, const std::string& script = "", const std::string& env = "") const {
-        std::string line = args;
-        if (size_t at = line.find("FOLDER"); at != std::string::npos) line.replace(at, 6, dir.string());
-        if (size_t at = line.find("SCRIPT"); at != std::string::npos)
-            line.replace(at, 6, write("script.scn", script).string());
-        return toon_merge("sim " + line, env);
-    }
-    // Runs the binary with these arguments; `env` goes before the command (VAR=value ...).
-    Result toon_merge(const std::string& args, const std::string& env = "") const {
-        const std::string command = env + " '" + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
-                                    "' 2>'" + (dir / "err").string() + "'";
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
-    }
-};
+using cli_fixture::Cli;
+using cli_fixture::Result;
 
 struct BadRun {
     const char* name;
@@ -104,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"PointOffScreen", "--scene GAMEPLAY --screen 100x200 SCRIPT", "press-at 99 10\ntap-at 100 10\n", 1,
                "line 2: tap-at: the point 100 10 is off the screen (100x200)"},
         BadRun{"PointNotTwoNumbers", "--scene GAMEPLAY SCRIPT", "move-at 5\n", 1, "line 1: wrong number of arguments"},
-        BadRun{"BrokenRule", "--scene GAMEPLAY --check SCRIPT", "frames 1\nset-int UndoUseValue -1\nwait 1\n", 3,
+        BadRun{"BrokenRule", "--scene GAMEPLAY --rules SCRIPT", "frames 1\nset-int UndoUseValue -1\nwait 1\n", 3,
                "line 3: wait: after frame 2 (0.033 s): the stored UndoUseValue is -1"}),
     [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
 
@@ -130,9 +90,82 @@ TEST_F(Cli, ALineOfBlanksOfAnyKindIsBlank) {
 TEST_F(Cli, HelpListsOptionsAndCommands) {
     Result r = sim("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--check", "tap-holder", "press-at",
+    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--rules", "--check", "#!", "#>", "tap-holder", "press-at",
                              "move-at", "tap-at", "restart", "reinstall", "set-text", "dump"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(Cli, TheScriptsOwnOptionsAreHonouredAndTheCommandLinesWin) {
+    const std::string script = "#! --scene GAMEPLAY --board 3x4\n#! --seed 9\nframes 1\ndump\n";
+    Result r = sim("SCRIPT", script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "scene"), "\"GAMEPLAY\"");
+    EXPECT_EQ(json_path::at(r.out, "board"), "[[0,0,0,0],[0,0,0,0],[0,0,0,0]]");
+    r = sim("--board 2x3 SCRIPT", script);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(json_path::at(r.out, "scene"), "\"GAMEPLAY\"");
+    EXPECT_EQ(json_path::at(r.out, "board"), "[[0,0,0],[0,0,0]]");
+    // From standard input too.
+    const std::string command = "printf '#! --scene GAMEPLAY --board 1x2\\ndump\\n' | '" + std::string(TOON_BINARY) +
+                                "' sim - >'" + (dir / "out").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << read(dir / "out");
+    EXPECT_EQ(json_path::at(read(dir / "out"), "board"), "[[0,0]]");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptOptions, Rejects,
+    ::testing::Values(
+        BadRun{"UnknownOwnOption", "SCRIPT", "#! --frobnicate\ndump\n", 2,
+               "the script's #! options: unknown option --frobnicate"},
+        BadRun{"OwnOptionWithoutValue", "SCRIPT", "#! --board\ndump\n", 2,
+               "the script's #! options: option --board needs a value"},
+        BadRun{"OwnScriptName", "SCRIPT", "#! --scene GAMEPLAY other.scn\ndump\n", 2,
+               "the script's #! options: 'other.scn' is not an option"},
+        BadRun{"OwnHelp", "SCRIPT", "#! --help\ndump\n", 2, "the script's #! options: --help is not one of them"},
+        BadRun{"CheckWithoutExpectations", "--check SCRIPT", "dump\n", 2,
+               "--check: the script has no expectations (#>, #? or #- lines)"},
+        BadRun{"ExpectationBeforeAnyDump", "--check SCRIPT", "#> scene \"GAMEPLAY\"\ndump\n", 2,
+               "line 1: #> comes before any dump"},
+        BadRun{"ExpectationWithoutValue", "--check SCRIPT", "dump\n#> scene\n", 2, "line 2: #> needs a PATH and a VALUE"}),
+    [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
+
+TEST_F(Cli, CheckTellsEveryExpectationNotMetAndExitsFour) {
+    const std::string script =
+        "#! --scene GAMEPLAY --board 3x4\n"
+        "wait 0.5\ndump\n"
+        "#> scene \"GAMEPLAY\"\n"
+        "#> board.0 [ 0, 0, 0, 0 ]\n"
+        "#? holder.0\n"
+        "#- holder.1\n"
+        "shoot 0\nwait 1\ndump\n"
+        "#> board.0 [0,0,0,0]\n"
+        "#? board.7\n"
+        "#- holder\n"
+        "#> switches.IsClickSeriveOn true\n";
+    Result r = sim("--check SCRIPT", script);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.err,
+              "toon-merge sim: line 11: board.0: expected [0,0,0,0], got [0,0,0,2]\n"
+              "toon-merge sim: line 12: board.7: expected a value, got none\n"
+              "toon-merge sim: line 13: holder: expected no value, got [2]\n"
+              "toon-merge sim: 3 of 8 expectations not met\n");
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2) << "the dumps are printed as without --check";
+
+    // Met, they are counted; without --check they are not looked at.
+    const std::string met = script.substr(0, script.find("#> board.0 [0,0,0,0]"));
+    r = sim("--check SCRIPT", met);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "toon-merge sim: all 4 expectations are met\n");
+    r = sim("SCRIPT", script);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Cli, CheckTellsADumpTheRunNeverReached) {
+    // The back key on the main menu quits: the second dump never comes.
+    Result r = sim("--check --scene MainMenu SCRIPT", "dump\n#? scene\nkey back\nframes 1\ndump\n#> scene \"MainMenu\"\n");
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("line 6: scene: dump 2 was never printed (the run printed 1)"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, DumpIsOneLineOfJsonWithEverySection) {

@@ -1,9 +1,6 @@
-// Scenario scripts of tests/sim/scenarios, run through the simulator in this process. A
-// script carries its own expectations in comment lines the simulator skips:
-//   #! --board 4x5        options for the run
-//   #> PATH VALUE         the latest dump above holds VALUE (JSON) at PATH ("board.2", ...)
-//   #? PATH               the latest dump above has a value at PATH ("holder.0": a toon waits)
-//   #- PATH               the latest dump above has no value at PATH
+// Scenario scripts of tests/sim/scenarios, run through the simulator in this process as
+// `toon-merge sim --check FILE` runs them: with the script's own `#!` options, and its
+// `#>`/`#?`/`#-` expectations checked against its dumps (app/sim/scenario_notes.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,19 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim/scenario_notes.h"
 #include "app/sim/sim.h"
-#include "json_path.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Expectation {
-    int line;
-    size_t dump;  // index of the dump it checks
-    std::string path, value;
-    char kind = '>';  // '>' equals VALUE, '?' present, '-' absent
-};
 
 std::vector<std::string> scenario_files() {
     std::vector<std::string> files;
@@ -42,54 +32,22 @@ TEST_P(Scenario, DumpsMatchTheScriptsExpectations) {
     std::stringstream text;
     text << in.rdbuf();
 
-    std::vector<std::string> args;
-    std::vector<Expectation> expectations;
-    size_t dumps = 0;
-    std::istringstream lines(text.str());
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        std::istringstream words(line);
-        std::string first;
-        words >> first;
-        if (first == "#!") {
-            for (std::string w; words >> w;) args.push_back(w);
-        } else if (first == "dump") {
-            ++dumps;
-        } else if (first == "#>" || first == "#?" || first == "#-") {
-            Expectation e{number, dumps - 1, "", "", first[1]};
-            words >> e.path;
-            std::getline(words, e.value);
-            ASSERT_GT(dumps, 0u) << "line " << number << ": an expectation before any dump";
-            expectations.push_back(e);
-        }
-    }
-    args.push_back("-");
+    app::sim::ScenarioNotes notes;
     std::string error;
-    auto options = app::sim::parse_options(args, error);
+    ASSERT_TRUE(app::sim::read_notes(text.str(), notes, error)) << file.filename() << ": " << error;
+    ASSERT_FALSE(notes.expectations.empty()) << "a scenario without expectations";
+    auto options = app::sim::options_for(notes, {"--check", "-"}, error);
     ASSERT_TRUE(options) << error;
 
     std::istringstream script(text.str());
     std::ostringstream out, err;
-    ASSERT_EQ(app::sim::run(*options, script, out, err), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
-    std::vector<std::string> output;
-    std::istringstream out_lines(out.str());
-    for (std::string line; std::getline(out_lines, line);) output.push_back(line);
-    ASSERT_EQ(output.size(), dumps);
-    ASSERT_FALSE(expectations.empty()) << "a scenario without expectations";
-    for (const Expectation& e : expectations) {
-        const std::string where = file.filename().string() + ":" + std::to_string(e.line) + ": ";
-        auto got = json_path::at(output[e.dump], e.path);
-        if (e.kind == '-') {
-            EXPECT_FALSE(got) << where << e.path << " is " << *got << " in dump " << e.dump;
-            continue;
-        }
-        ASSERT_TRUE(got) << where << "no " << e.path << " in dump " << e.dump;
-        if (e.kind == '?') continue;
-        EXPECT_EQ(json_path::compact(*got), json_path::compact(e.value))
-            << where << e.path << " (dump " << e.dump << ")";
-    }
+    EXPECT_EQ(app::sim::run(*options, script, out, err), 0) << file.filename() << ":\n" << err.str();
+    const std::string all_met = notes.expectations.size() == 1
+                                    ? "the expectation is met"
+                                    : "all " + std::to_string(notes.expectations.size()) + " expectations are met";
+    EXPECT_EQ(err.str(), "toon-merge sim: " + all_met + "\n");
+    const std::string dumps = out.str();
+    EXPECT_EQ(std::count(dumps.begin(), dumps.end(), '\n'), static_cast<long>(notes.dumps));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, Scenario, ::testing::ValuesIn(scenario_files()),

@@ -118,9 +118,11 @@ const cases = [
   {
     name: 'a store that cannot be read is kept aside in localStorage, the game starts afresh, and a hidden page writes the store',
     async run({ page, url }) {
-      await page.goto(url);
+      // Written from a page of the same origin that runs no game: a running game's quit at the
+      // reload would write its own store over it.
+      await page.goto(new URL('manifest.webmanifest', url).href);
       await page.evaluate(() => localStorage.setItem('toon-merge.prefs', 'toon-merge prefs 1\ni\tCoins\t12'));
-      await page.reload();
+      await page.goto(url);
       await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined);
       const dump = await hook(page, 'dump');
       assert.equal(dump.active.PrivacyPolicyPanel, true, 'a first run: the consent question');

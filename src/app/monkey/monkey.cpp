@@ -249,7 +249,7 @@ sim::Options sim_options(const Options& options) {
     o.seed = options.seed;
     o.columns = options.columns;
     o.rows = options.rows;
-    o.check = true;
+    o.rules = true;
     return o;
 }
 
@@ -296,7 +296,7 @@ Report run(const Options& options, const watch::Watch::Rule& extra_rule) {
 }
 
 std::string replay_options(const Options& options) {
-    return "--check --seed " + std::to_string(options.seed) + " --board " + std::to_string(options.columns) + "x" +
+    return "--rules --seed " + std::to_string(options.seed) + " --board " + std::to_string(options.columns) + "x" +
            std::to_string(options.rows);
 }
 
@@ -306,7 +306,8 @@ std::string replay_script(const Options& options, const Report& report) {
            "x" + std::to_string(options.rows) + ": " + (report.broken_rule ? "a rule broke" : "a line was refused") +
            " at action " + std::to_string(report.actions) + "\n";
     out += "# " + report.finding.value_or("nothing") + "\n";
-    out += "# replay: toon-merge sim " + replay_options(options) + " FILE\n";
+    out += "# replay: toon-merge sim FILE (the options are on the next line)\n";
+    out += "#! " + replay_options(options) + "\n";
     for (const std::string& line : report.script) out += line + "\n";
     return out;
 }
@@ -319,7 +320,7 @@ void print_help(std::ostream& out) {
            "button on screen (also those that leave the scene), the back key, pause and resume,\n"
            "quits followed by a fresh start on the same store (now and then on an empty one, as\n"
            "after a new install), and waits. After every frame it checks the game's rules (those\n"
-           "of `toon-merge sim --check`).\n"
+           "of `toon-merge sim --rules`).\n"
            "\n"
            "options:\n"
            "  --actions N   how many actions (default 10000)\n"
@@ -327,7 +328,7 @@ void print_help(std::ostream& out) {
            "  --board CxR   columns and grid tiles per column (default 5x8)\n"
            "\n"
            "Prints one line of JSON and exits 0 when every rule held. When one broke, prints what\n"
-           "broke and the actions as a scenario script that `toon-merge sim --check` replays, and\n"
+           "broke and the actions as a scenario script that `toon-merge sim` replays, and\n"
            "exits 1.\n";
 }
 

@@ -1,7 +1,7 @@
 // The monkey: random player actions fed to the game headless on the fixed clock, with the
 // game's rules checked after every frame (app/watch). Every action is one line of a
 // scenario script carried out by the simulator, so a finding replays exactly with
-// `toon-merge sim --check`.
+// `toon-merge sim`: the script it prints carries the options of the replay (`#! --rules ...`).
 #pragma once
 
 #include <cstdint>

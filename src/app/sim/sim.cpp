@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/sim/dump.h"
+#include "app/sim/scenario_notes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
 #include "board/holder_tap.h"
@@ -210,7 +212,7 @@ namespace {
 // Stops the run: the message names the command's line.
 struct RunError {
     std::string message;
-    bool broken_rule = false;  // a rule of --check, not the script
+    bool broken_rule = false;  // a rule of --rules, not the script
 };
 
 template <class T>
@@ -240,7 +242,7 @@ T* find_script() {
 class Runner {
 public:
     Runner(const Options& options, std::ostream& out) : options_(options), out_(out), run_(options.dt) {
-        if (options.check) watch_.emplace(options.extra_rule);
+        if (options.rules) watch_.emplace(options.extra_rule);
     }
     ~Runner() {
         std::error_code ec;
@@ -354,7 +356,7 @@ public:
     }
 
 private:
-    // One frame; with --check, the game's rules after it. No frame runs once the app quit.
+    // One frame; with --rules, the game's rules after it. No frame runs once the app quit.
     void step() {
         if (engine().quit_requested()) return;
         run_.step();
@@ -540,7 +542,7 @@ private:
 
 void print_help(std::ostream& out) {
     out << "usage: toon-merge sim [--prefs FILE] [--seed N] [--dt SECONDS] [--scene NAME] [--board CxR]\n"
-           "                      [--screen WxH] [--check] SCRIPT|-\n"
+           "                      [--screen WxH] [--rules] [--check] SCRIPT|-\n"
            "\n"
            "Runs the game headless on a fixed clock, driven by a scenario script (\"-\" reads\n"
            "standard input), and prints the state as one line of JSON at every `dump`.\n"
@@ -556,12 +558,22 @@ void print_help(std::ostream& out) {
            "  --scene NAME   the first scene (default: the splash, Splash)\n"
            "  --board CxR    columns and grid tiles per column of the play scene (default 5x8)\n"
            "  --screen WxH   the screen's size in pixels (default 1080x1920)\n"
-           "  --check        after every frame, check the game's rules: no grid tile holds more\n"
+           "  --rules        after every frame, check the game's rules: no grid tile holds more\n"
            "                 than one toon, the holder at most one, every toon shows its kind's\n"
            "                 number, no player number is negative, the store reads back equal\n"
            "                 after a flush (and from its file at quit and restart), and a board\n"
            "                 still for 5 s with no dialog on screen takes a shot or shows the\n"
            "                 game-over dialog. A broken rule stops the run (exit 3).\n"
+           "  --check        after the run, check the script's expectations (below); each one\n"
+           "                 not met is told with its line, path, the value expected and the one\n"
+           "                 got (exit 4)\n"
+           "\n"
+           "The script's own notes, in comment lines, make one file a whole bug report:\n"
+           "  #! OPTIONS            options for the run; those of the command line win over them\n"
+           "  #> PATH VALUE         the latest dump above holds the JSON VALUE at PATH, a dotted\n"
+           "                        path of members and indexes (board.2, switches.IsClickSeriveOn)\n"
+           "  #? PATH               the latest dump above has a value at PATH\n"
+           "  #- PATH               the latest dump above has no value at PATH\n"
            "\n"
            "script: one command a line; blank lines and lines starting with # are skipped.\n"
            "Pointer and key commands take effect in the next frame that runs.\n"
@@ -598,10 +610,11 @@ void print_help(std::ostream& out) {
            "                        FILE is replaced only when it is a PNG image)\n"
            "\n"
            "A bad line or option stops the run with a message and a non-zero exit (2 for an\n"
-           "option, 1 for a line, 3 for a broken rule of --check).\n";
+           "option, 1 for a line, 3 for a broken rule of --rules, 4 for an expectation of --check\n"
+           "not met).\n";
 }
 
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error, bool with_script) {
     Options o;
     bool have_script = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -618,6 +631,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         if (a == "--help" || a == "-h") {
             error.clear();
             return std::nullopt;
+        } else if (a == "--rules") {
+            o.rules = true;
         } else if (a == "--check") {
             o.check = true;
         } else if (a == "--prefs") {
@@ -662,6 +677,9 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (a.size() > 1 && a[0] == '-') {
             error = "unknown option " + a;
             return std::nullopt;
+        } else if (!with_script) {
+            error = "'" + a + "' is not an option";
+            return std::nullopt;
         } else if (have_script) {
             error = "one script only (got '" + o.script + "' and '" + a + "')";
             return std::nullopt;
@@ -670,17 +688,17 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             have_script = true;
         }
     }
-    if (!have_script) {
+    if (!have_script && with_script) {
         error = "no script given (a file, or - for standard input)";
         return std::nullopt;
     }
     return o;
 }
 
-int run(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
-    std::vector<Command> commands;
-    if (!parse_script(script, commands, err)) return 1;
+namespace {
 
+// Carries out the commands on a fresh game: 0, or the exit code of what stopped the run.
+int run_commands(const Options& options, const std::vector<Command>& commands, std::ostream& out, std::ostream& err) {
     Runner runner(options, out);
     if (std::optional<std::string> problem = runner.start(options.scene)) {
         err << "toon-merge sim: " << *problem << "\n";
@@ -697,6 +715,53 @@ int run(const Options& options, std::istream& script, std::ostream& out, std::os
         }
     }
     return 0;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+int run(const Options& options, std::istream& script, std::ostream& out, std::ostream& err) {
+    const std::string text{std::istreambuf_iterator<char>(script), std::istreambuf_iterator<char>()};
+    if (script.bad()) {
+        err << "toon-merge sim: the script could not be read\n";
+        return 1;
+    }
+    std::vector<Command> commands;
+    std::istringstream lines(text);
+    if (!parse_script(lines, commands, err)) return 1;
+    if (!options.check) return run_commands(options, commands, out, err);
+
+    ScenarioNotes notes;
+    std::string problem;
+    if (!read_notes(text, notes, problem)) {
+        err << "toon-merge sim: " << problem << "\n";
+        return 2;
+    }
+    if (notes.expectations.empty()) {
+        err << "toon-merge sim: --check: the script has no expectations (#>, #? or #- lines)\n";
+        return 2;
+    }
+    std::ostringstream dumps;
+    const int code = run_commands(options, commands, dumps, err);
+    out << dumps.str();
+    out.flush();
+    if (code != 0) return code;
+    const std::vector<std::string> unmet = unmet_expectations(notes, lines_of(dumps.str()));
+    for (const std::string& message : unmet) err << "toon-merge sim: " << message << "\n";
+    const size_t all = notes.expectations.size();
+    if (unmet.empty()) {
+        err << "toon-merge sim: " << (all == 1 ? "the expectation is" : "all " + std::to_string(all) + " expectations are")
+            << " met\n";
+        return 0;
+    }
+    err << "toon-merge sim: " << unmet.size() << " of " << all << " expectations not met\n";
+    return 4;
 }
 
 Session::Session(const Options& options, std::ostream& out)
@@ -738,8 +803,8 @@ namespace app {
 
 int run_sim(const Args& args) {
     std::string error;
-    std::optional<sim::Options> options = sim::parse_options(args, error);
-    if (!options) {
+    const std::optional<sim::Options> given = sim::parse_options(args, error);
+    if (!given) {
         if (error.empty()) {
             sim::print_help(std::cout);
             return 0;
@@ -747,15 +812,31 @@ int run_sim(const Args& args) {
         std::cerr << "toon-merge sim: " << error << "\n(toon-merge sim --help for the options)\n";
         return 2;
     }
-    if (options->script == "-") return sim::run(*options, std::cin, std::cout, std::cerr);
-    std::error_code ec;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(options->script, ec)) file.open(options->script);
-    if (!file.is_open() || !file) {
-        std::cerr << "toon-merge sim: cannot read the script '" << options->script << "'\n";
+    const std::string& path = given->script;
+    std::string text;
+    if (path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    } else {
+        std::error_code ec;
+        std::ifstream file;
+        if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
+        if (!file.is_open() || !file) {
+            std::cerr << "toon-merge sim: cannot read the script '" << path << "'\n";
+            return 2;
+        }
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // The script's own #! options, then the command line's.
+    sim::ScenarioNotes notes;
+    std::string unread;  // told by --check, which needs the expectations
+    sim::read_notes(text, notes, unread);
+    const std::optional<sim::Options> options = sim::options_for(notes, args, error);
+    if (!options) {
+        std::cerr << "toon-merge sim: " << error << "\n";
         return 2;
     }
-    return sim::run(*options, file, std::cout, std::cerr);
+    std::istringstream script(text);
+    return sim::run(*options, script, std::cout, std::cerr);
 }
 
 }  // namespace app

@@ -20,8 +20,9 @@ struct Options {
     int columns = 5, rows = 8;
     int screen_width = 1080, screen_height = 1920;  // pixels
     std::string script = "-";  // a path, or "-" for standard input
-    bool check = false;        // the game's rules after every frame (app/watch)
-    std::function<std::string()> extra_rule;  // with check: one more rule (tests)
+    bool rules = false;        // the game's rules after every frame (app/watch)
+    std::function<std::string()> extra_rule;  // with rules: one more rule (tests)
+    bool check = false;        // the script's expectations (#> #? #-) checked after the run
 };
 
 // One line of a script, checked against the command's syntax.
@@ -38,12 +39,13 @@ struct Command {
 bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err);
 
 // Parses the command line after "sim". On a bad option returns nullopt with `error` set;
-// with --help returns nullopt and leaves `error` empty.
-std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+// with --help returns nullopt and leaves `error` empty. Without `with_script`, the options
+// alone: a word that is no option's value is refused.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error, bool with_script = true);
 void print_help(std::ostream& out);
 
 // Runs a script. Dumps go to `out`, messages to `err`. 0 on success; 1 when a line of the
-// script is bad or cannot be carried out, 3 when a rule of --check broke (the message names
+// script is bad or cannot be carried out, 3 when a rule of --rules broke (the message names
 // the line); 2 when the run cannot start.
 int run(const Options& options, std::istream& script, std::ostream& out, std::ostream& err);
 

@@ -1,5 +1,5 @@
 // The rules a running game must keep, checked after every frame by the monkey and by
-// `toon-merge sim --check`: the board's (a grid tile holds at most one toon, the holder at
+// `toon-merge sim --rules`: the board's (a grid tile holds at most one toon, the holder at
 // most one, every toon shows the number of its kind), the player's numbers (never
 // negative), the store's (it reads back equal after a flush), and liveness: a board that has
 // been still for kStillSeconds with no dialog on screen takes a shot.

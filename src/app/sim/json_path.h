@@ -1,5 +1,6 @@
-// Reading a dump in tests: the raw text of the value at a dotted path ("board.2",
-// "switches.IsFatchingStop", "guideLine.0.scale") of a JSON text.
+// Reading a dump: the raw text of the value at a dotted path ("board.2",
+// "switches.IsFatchingStop", "guideLine.0.scale") of a JSON text. Scenario expectations and
+// the tests read dumps with it.
 #pragma once
 
 #include <cctype>
@@ -7,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace json_path {
+namespace app::sim::json_path {
 
 inline size_t skip_space(std::string_view s, size_t i) {
     while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
@@ -94,4 +95,4 @@ inline std::string compact(std::string_view s) {
     return out;
 }
 
-}  // namespace json_path
+}  // namespace app::sim::json_path

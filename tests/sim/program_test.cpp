@@ -1,0 +1,109 @@
+// The toon-merge program as a shell sees it: its command list, its version, and the icon
+// command that packages and web pages draw their icons with.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "cli_fixture.h"
+#include "render/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli_fixture::Cli;
+using cli_fixture::Result;
+
+// The command lines of the program's help: "  NAME  summary".
+std::map<std::string, std::string> listed_commands(const std::string& help) {
+    std::map<std::string, std::string> commands;
+    const std::regex line(R"(^  ([a-z]+) +(\S.*)$)");
+    std::istringstream in(help);
+    for (std::string l; std::getline(in, l);)
+        if (std::smatch m; std::regex_match(l, m, line)) commands[m[1]] = m[2];
+    return commands;
+}
+
+TEST_F(Cli, HelpListsEveryCommandOnOneLineAndEachHasItsOwnHelp) {
+    for (const char* flag : {"--help", "-h", "help"}) {
+        Result r = toon_merge(flag);
+        ASSERT_EQ(r.code, 0) << flag << r.err;
+        std::set<std::string> names;
+        for (const auto& [name, summary] : listed_commands(r.out)) names.insert(name);
+        EXPECT_EQ(names, (std::set<std::string>{"play", "sim", "bot", "monkey", "icon"})) << r.out;
+        EXPECT_NE(r.out.find("--version"), std::string::npos);
+    }
+    for (const auto& [name, summary] : listed_commands(toon_merge("--help").out)) {
+        Result r = toon_merge(name + " --help");
+        EXPECT_EQ(r.code, 0) << name << ": " << r.err;
+        EXPECT_EQ(r.out.rfind("usage: toon-merge " + name, 0), 0u) << name << ": " << r.out;
+    }
+}
+
+TEST_F(Cli, AnUnknownCommandFailsWithTheList) {
+    Result r = toon_merge("fly");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("unknown command 'fly'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("  monkey "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(Cli, VersionIsTheProjectsAndTheChangelogsNewestRelease) {
+    Result r = toon_merge("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, std::string("toon-merge ") + TOON_VERSION + "\n");
+    // The changelog's first release heading names the same version and release date.
+    std::ifstream changelog(fs::path(TOON_SOURCE_DIR) / "CHANGELOG.md");
+    std::string newest;
+    for (std::string l; newest.empty() && std::getline(changelog, l);)
+        if (l.rfind("## [", 0) == 0 && l.rfind("## [Unreleased]", 0) != 0) newest = l;
+    EXPECT_EQ(newest, std::string("## [") + TOON_VERSION + "] - " + TOON_RELEASE_DATE);
+}
+
+TEST_F(Cli, IconCommandWritesAPngOfTheSize) {
+    const fs::path plain = dir / "icon.png", maskable = dir / "maskable.png";
+    ASSERT_EQ(toon_merge("icon --size 48 --out '" + plain.string() + "'").code, 0);
+    ASSERT_EQ(toon_merge("icon --maskable --size 48 --out '" + maskable.string() + "'").code, 0);
+    render::Image a, b;
+    ASSERT_TRUE(render::read_png(plain.string(), a));
+    ASSERT_TRUE(render::read_png(maskable.string(), b));
+    EXPECT_EQ(a.w, 48);
+    EXPECT_EQ(a.h, 48);
+    EXPECT_EQ(a.at(0, 0).a, 0) << "the plain icon's corner is clear";
+    EXPECT_EQ(b.at(0, 0).a, 255) << "the maskable icon fills its square";
+    // An existing PNG is replaced; any other file is not.
+    EXPECT_EQ(toon_merge("icon --size 16 --out '" + plain.string() + "'").code, 0);
+    ASSERT_TRUE(render::read_png(plain.string(), a));
+    EXPECT_EQ(a.w, 16);
+    write("notes.txt", "keep me\n");
+    Result r = toon_merge("icon --size 16 --out '" + (dir / "notes.txt").string() + "'");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("will not replace"), std::string::npos) << r.err;
+    EXPECT_EQ(read(dir / "notes.txt"), "keep me\n");
+}
+
+struct BadIcon {
+    const char* name;
+    const char* args;
+    const char* message;
+};
+
+class IconRejects : public Cli, public ::testing::WithParamInterface<BadIcon> {};
+
+TEST_P(IconRejects, WithAMessage) {
+    Result r = toon_merge(std::string("icon ") + GetParam().args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IconRejects,
+    ::testing::Values(BadIcon{"NoSize", "--out x.png", "--size and --out are both needed"},
+                      BadIcon{"NoOut", "--size 16", "--size and --out are both needed"},
+                      BadIcon{"SizeZero", "--size 0 --out x.png", "--size needs a whole number from 1 to 4096"},
+                      BadIcon{"SizeTooLarge", "--size 5000 --out x.png", "not '5000'"},
+                      BadIcon{"SizeWithoutValue", "--out x.png --size", "--size needs a value"},
+                      BadIcon{"UnknownOption", "--round", "unknown option '--round'"}),
+    [](const ::testing::TestParamInfo<BadIcon>& c) { return std::string(c.param.name); });
+
+}  // namespace
