@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/json_path.h"
 #include "app/sim/sim.h"
 #include "content/scenes.h"
-#include "json_path.h"
 #include "render/renderer.h"
+
+namespace json_path = app::sim::json_path;
 
 namespace {
 
