@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/frame_times.h"
 #include "platform/backends/posix/atomic_write.h"
 #include "platform/engine.h"
 
@@ -42,6 +43,8 @@ void usage(std::FILE* to) {
                  "developer options:\n"
                  "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
                  "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
+                 "                              (an existing FILE must be such a listing)\n"
+                 "  --frame-times FILE          at the end, write FILE listing when each frame ended\n"
                  "                              (an existing FILE must be such a listing)\n");
 }
 
@@ -55,6 +58,7 @@ struct PlayOptions {
     std::string data_dir;
     bool exit_after_first_frame = false;
     std::string dump_ui;
+    std::string frame_times;
 };
 
 bool parse_size(const std::string& text, int& w, int& h) {
@@ -116,6 +120,12 @@ int parse(const Args& args, PlayOptions& o) {
             if (!value(o.dump_ui)) return 2;
             if (std::string problem = platform::check_replaceable(o.dump_ui, kUiDumpFile); !problem.empty()) {
                 std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
+                return 2;
+            }
+        } else if (a == "--frame-times") {
+            if (!value(o.frame_times)) return 2;
+            if (std::string problem = FrameTimes::check_path(o.frame_times); !problem.empty()) {
+                std::fprintf(stderr, "toon-merge play: --frame-times: %s\n", problem.c_str());
                 return 2;
             }
         } else {
@@ -227,13 +237,32 @@ int run_play(const Args& args) {
     ShownGame game;
     std::string last_dump;
     bool dump_failure_told = false;
-    if (!o.dump_ui.empty())
-        game.hooks().after_frame = [&] { dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told); };
+    FrameTimes frame_times(g_process_started);
+    const bool timing = !o.frame_times.empty();
+    if (timing) {
+        // Frames that put pixels are told as such.
+        game.hooks().draw = [draw = game.hooks().draw, &frame_times](const platform::DrawList& list,
+                                                                      const platform::PutPixels& put) {
+            draw(list, [&](const platform::PixelBox& box, const uint8_t* rgba) {
+                frame_times.drew();
+                put(box, rgba);
+            });
+        };
+    }
+    if (!o.dump_ui.empty() || timing)
+        game.hooks().after_frame = [&] {
+            if (!o.dump_ui.empty()) dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told);
+            if (timing) frame_times.frame_ended(e.scenes().name());
+        };
 
     const int code = platform::sdl::run(window, game.hooks());
     if (code != 0) {
         std::fprintf(stderr, "toon-merge play: cannot open the window (see the lines above)\n");
         return code;
+    }
+    if (timing) {
+        if (std::string problem = frame_times.write(o.frame_times); !problem.empty())
+            std::fprintf(stderr, "toon-merge play: --frame-times: %s\n", problem.c_str());
     }
     if (!e.prefs().flush()) {
         log.write("prefs: cannot write " + o.data_dir + "/prefs");
