@@ -45,7 +45,9 @@ void usage(std::FILE* to) {
                  "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
                  "                              (an existing FILE must be such a listing)\n"
                  "  --frame-times FILE          at the end, write FILE listing when each frame ended\n"
-                 "                              (an existing FILE must be such a listing)\n");
+                 "                              (an existing FILE must be such a listing)\n"
+                 "  --sound-in-slices           make the sounds a slice after each frame on the main\n"
+                 "                              thread, as where there are no threads, not on a worker\n");
 }
 
 // --dump-ui replaces only a file it could have written: one that starts with its first line.
@@ -59,6 +61,7 @@ struct PlayOptions {
     bool exit_after_first_frame = false;
     std::string dump_ui;
     std::string frame_times;
+    bool sound_in_slices = false;
 };
 
 bool parse_size(const std::string& text, int& w, int& h) {
@@ -122,6 +125,8 @@ int parse(const Args& args, PlayOptions& o) {
                 std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
                 return 2;
             }
+        } else if (a == "--sound-in-slices") {
+            o.sound_in_slices = true;
         } else if (a == "--frame-times") {
             if (!value(o.frame_times)) return 2;
             if (std::string problem = FrameTimes::check_path(o.frame_times); !problem.empty()) {
@@ -234,7 +239,11 @@ int run_play(const Args& args) {
     window.prefs_file = o.data_dir + "/prefs";
     window.started = g_process_started;
 
-    ShownGame game;
+    // Sounds are made from here on, in the order the game needs them; a run that ends at its
+    // first frame hears none.
+    ShownGame game(o.exit_after_first_frame ? ShownGame::Sounds::None
+                   : o.sound_in_slices      ? ShownGame::Sounds::InSlices
+                                            : ShownGame::Sounds::OnAWorker);
     std::string last_dump;
     bool dump_failure_told = false;
     FrameTimes frame_times(g_process_started);
@@ -250,7 +259,7 @@ int run_play(const Args& args) {
         };
     }
     if (!o.dump_ui.empty() || timing)
-        game.hooks().after_frame = [&] {
+        game.after_frame = [&] {
             if (!o.dump_ui.empty()) dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told);
             if (timing) frame_times.frame_ended(e.scenes().name());
         };

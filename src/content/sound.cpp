@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <mutex>
 
 namespace content {
 
@@ -51,102 +49,125 @@ struct Note {
     double vibrato = 0;     // depth in semitones
 };
 
-// A buffer notes are mixed into; a looping buffer wraps tails round to its start.
-struct Mix {
-    std::vector<double> data;
-    bool wrap = false;
+// Noise through a simple resonant band filter whose centre moves from hz0 to hz1.
+struct Noise {
+    double amp = 0, hz0 = 0, hz1 = 0;
+    uint32_t seed = 1;
+};
 
-    explicit Mix(double seconds, bool looping = false)
-        : data(static_cast<size_t>(seconds * kRate), 0.0), wrap(looping) {}
+// One note or noise burst of a clip, placed in its samples.
+struct Voice {
+    size_t first = 0, count = 0;  // its samples: first .. first + count - 1
+    bool noise = false;
+    Note note;
+    Noise hiss;
+    // Decays and the pitch slide advance by a constant factor each sample.
+    double step_decay = 1, step6 = 1, step12 = 1, step30 = 1, step_slide = 1;
+    double vibrato = 0;  // as a frequency ratio
+};
 
-    void add(size_t i, double v) {
-        if (i < data.size()) data[i] += v;
-        else if (wrap && !data.empty()) data[i % data.size()] += v;
-    }
+// Where a voice is: its next sample k and what the samples before it left behind.
+struct Cursor {
+    size_t k = 0;
+    double phase = 0, held = 1, f6 = 1, f12 = 1, f30 = 1, hz = 0;  // a note
+    uint32_t seed = 0;                                              // noise
+    double low = 0, band = 0;
 
-    void note(const Note& n) {
-        size_t first = static_cast<size_t>(std::max(0.0, n.start) * kRate);
-        size_t count = static_cast<size_t>((n.length + n.release) * kRate);
-        if (count == 0) return;
-        // Decays and the pitch slide advance by a constant factor each sample.
-        const double step_decay = std::exp(-n.decay / kRate), step6 = std::exp(-6.0 / kRate),
-                     step12 = std::exp(-12.0 / kRate), step30 = std::exp(-30.0 / kRate);
-        const double step_slide = n.hz_end > 0 ? std::pow(n.hz_end / n.hz, 1.0 / count) : 1.0;
-        const double vibrato = n.vibrato * 0.0577622650466621;  // semitones to a frequency ratio (ln 2 / 12)
-        double phase = 0, held = 1, f6 = 1, f12 = 1, f30 = 1, hz = n.hz;
-        for (size_t k = 0; k < count; ++k) {
-            double t = static_cast<double>(k) / kRate;
-            double env = t < n.attack ? t / n.attack : 1.0;
-            env *= held;
-            if (t > n.length) env *= std::max(0.0, 1 - (t - n.length) / n.release);
-            double f = vibrato > 0 ? hz * (1 + vibrato * std::sin(kTau * 5.5 * t)) : hz;
-            phase += kTau * f / kRate;
-            add(first + k, n.amp * env * wave_at(n.wave, phase, f6, f12, f30));
-            held *= step_decay;
-            f6 *= step6;
-            f12 *= step12;
-            f30 *= step30;
-            hz *= step_slide;
-        }
-    }
+    explicit Cursor(const Voice& v) : hz(v.note.hz), seed(v.hiss.seed) {}
 
-    // Noise through a simple resonant band filter whose centre moves from hz0 to hz1.
-    void noise(double start, double length, double amp, double hz0, double hz1, uint32_t seed = 1) {
-        size_t first = static_cast<size_t>(start * kRate), count = static_cast<size_t>(length * kRate);
-        double low = 0, band = 0;
-        for (size_t k = 0; k < count; ++k) {
+    // The voice's value at sample k, moving on to k + 1.
+    double next(const Voice& v) {
+        const size_t at = k++;
+        if (v.noise) {
             seed = seed * 1664525u + 1013904223u;
             double white = static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
-            double t = static_cast<double>(k) / count;
-            double f = 2 * std::sin(3.14159265358979 * (hz0 + (hz1 - hz0) * t) / kRate);
+            double t = static_cast<double>(at) / v.count;
+            double f = 2 * std::sin(3.14159265358979 * (v.hiss.hz0 + (v.hiss.hz1 - v.hiss.hz0) * t) / kRate);
             low += f * band;
             double high = white - low - 0.5 * band;
             band += f * high;
             double env = std::sin(3.14159265358979 * t);  // swells in and out
-            add(first + k, amp * env * band);
+            return v.hiss.amp * env * band;
         }
+        const Note& n = v.note;
+        double t = static_cast<double>(at) / kRate;
+        double env = t < n.attack ? t / n.attack : 1.0;
+        env *= held;
+        if (t > n.length) env *= std::max(0.0, 1 - (t - n.length) / n.release);
+        double f = v.vibrato > 0 ? hz * (1 + v.vibrato * std::sin(kTau * 5.5 * t)) : hz;
+        phase += kTau * f / kRate;
+        double value = n.amp * env * wave_at(n.wave, phase, f6, f12, f30);
+        held *= v.step_decay;
+        f6 *= v.step6;
+        f12 *= v.step12;
+        f30 *= v.step30;
+        hz *= v.step_slide;
+        return value;
+    }
+};
+
+// The notes of a clip, in the order they were written (samples sum them in that order); a
+// looping clip wraps tails round to its start. Scaled to `peak` when made.
+struct Mix {
+    size_t size = 0;
+    bool wrap = false;
+    std::vector<Voice> voices;
+    double peak = 0;
+    bool loop = false;
+
+    explicit Mix(double seconds, bool looping = false)
+        : size(static_cast<size_t>(seconds * kRate)), wrap(looping) {}
+
+    void note(const Note& n) {
+        Voice v;
+        v.first = static_cast<size_t>(std::max(0.0, n.start) * kRate);
+        v.count = static_cast<size_t>((n.length + n.release) * kRate);
+        if (v.count == 0) return;
+        v.note = n;
+        v.step_decay = std::exp(-n.decay / kRate);
+        v.step6 = std::exp(-6.0 / kRate);
+        v.step12 = std::exp(-12.0 / kRate);
+        v.step30 = std::exp(-30.0 / kRate);
+        v.step_slide = n.hz_end > 0 ? std::pow(n.hz_end / n.hz, 1.0 / v.count) : 1.0;
+        v.vibrato = n.vibrato * 0.0577622650466621;  // semitones to a frequency ratio (ln 2 / 12)
+        voices.push_back(v);
     }
 
-    // Scales to the given peak (never up by more than needed) and hands out the samples.
-    Pcm finish(double peak, bool loop) {
-        double top = 0;
-        for (double v : data) top = std::max(top, std::abs(v));
-        double gain = top > 0 ? peak / top : 0;
-        Pcm pcm;
-        pcm.rate = kRate;
-        pcm.loop = loop;
-        pcm.samples.resize(data.size());
-        for (size_t i = 0; i < data.size(); ++i) pcm.samples[i] = static_cast<float>(std::clamp(data[i] * gain, -1.0, 1.0));
-        if (!loop) {
-            // Short fades at both ends so that no effect starts or stops with a click.
-            size_t fade = std::min<size_t>(pcm.samples.size() / 4, kRate / 500);
-            for (size_t i = 0; i < fade; ++i) {
-                float k = static_cast<float>(i) / fade;
-                pcm.samples[i] *= k;
-                pcm.samples[pcm.samples.size() - 1 - i] *= k;
-            }
-        }
-        return pcm;
+    void noise(double start, double length, double amp, double hz0, double hz1, uint32_t seed = 1) {
+        Voice v;
+        v.first = static_cast<size_t>(start * kRate);
+        v.count = static_cast<size_t>(length * kRate);
+        v.noise = true;
+        v.hiss = Noise{amp, hz0, hz1, seed};
+        voices.push_back(v);
+    }
+
+    // Scales to the given peak (never up by more than needed); a clip that does not loop
+    // gets short fades at both ends.
+    Mix finish(double to_peak, bool looping) {
+        peak = to_peak;
+        loop = looping;
+        return std::move(*this);
     }
 };
 
 // ---- effects ----
 
-Pcm button_click() {
+Mix button_click() {
     Mix m(0.05);
     m.note({.start = 0, .length = 0.004, .hz = 1900, .hz_end = 1200, .amp = 0.5, .attack = 0.001, .release = 0.03, .decay = 60});
     m.noise(0, 0.012, 0.4, 3000, 2000);
     return m.finish(0.55, false);
 }
 
-Pcm tile_tap() {
+Mix tile_tap() {
     Mix m(0.12);
     m.note({.start = 0, .length = 0.02, .hz = 950, .hz_end = 260, .amp = 0.6, .attack = 0.002, .release = 0.08, .decay = 25});
     m.noise(0, 0.02, 0.3, 1800, 900, 7);
     return m.finish(0.6, false);
 }
 
-Pcm merge_chime() {
+Mix merge_chime() {
     Mix m(0.75);
     const double notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
@@ -156,7 +177,7 @@ Pcm merge_chime() {
     return m.finish(0.7, false);
 }
 
-Pcm magic_sweep() {
+Mix magic_sweep() {
     Mix m(1.0);
     m.note({.start = 0, .length = 0.5, .hz = 500, .hz_end = 2200, .amp = 0.2, .wave = Wave::Sine, .attack = 0.05,
             .release = 0.3, .vibrato = 0.4});
@@ -171,14 +192,14 @@ Pcm magic_sweep() {
     return m.finish(0.65, false);
 }
 
-Pcm rate_ding() {
+Mix rate_ding() {
     Mix m(0.9);
     m.note({.start = 0, .length = 0.05, .hz = midi_hz(81), .amp = 0.4, .wave = Wave::Bell, .attack = 0.002, .release = 0.8, .decay = 2.5});
     m.note({.start = 0, .length = 0.05, .hz = midi_hz(88), .amp = 0.1, .wave = Wave::Sine, .attack = 0.002, .release = 0.6, .decay = 4});
     return m.finish(0.65, false);
 }
 
-Pcm redeem_whoosh() {
+Mix redeem_whoosh() {
     Mix m(0.45);
     m.noise(0, 0.28, 0.6, 400, 3200, 11);
     m.note({.start = 0.26, .length = 0.03, .hz = 520, .hz_end = 1040, .amp = 0.4, .wave = Wave::Sine, .attack = 0.002,
@@ -186,14 +207,14 @@ Pcm redeem_whoosh() {
     return m.finish(0.6, false);
 }
 
-Pcm cannot_pay() {
+Mix cannot_pay() {
     Mix m(0.45);
     m.note({.start = 0, .length = 0.12, .hz = 155, .hz_end = 140, .amp = 0.35, .wave = Wave::Soft, .attack = 0.004, .release = 0.05});
     m.note({.start = 0.17, .length = 0.16, .hz = 116, .hz_end = 100, .amp = 0.35, .wave = Wave::Soft, .attack = 0.004, .release = 0.08});
     return m.finish(0.5, false);
 }
 
-Pcm great_job() {
+Mix great_job() {
     Mix m(1.5);
     const double lead[] = {72, 76, 79, 84};
     const double when[] = {0, 0.12, 0.24, 0.42};
@@ -211,7 +232,7 @@ Pcm great_job() {
     return m.finish(0.7, false);
 }
 
-Pcm game_over() {
+Mix game_over() {
     Mix m(2.0);
     const double lead[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
@@ -240,7 +261,7 @@ struct Tune {
     bool drums = false;
 };
 
-Pcm play_tune(const Tune& tune) {
+Mix play_tune(const Tune& tune) {
     double beat = 60.0 / tune.bpm;
     double seconds = tune.chords.size() * 4 * beat;
     Mix m(seconds, true);
@@ -278,7 +299,7 @@ Pcm play_tune(const Tune& tune) {
     return m.finish(0.6, true);
 }
 
-Pcm splash_tune() {
+Mix splash_tune() {
     // Four bars, 120 BPM: 8 seconds. C G Am F.
     Tune tune{120, {48, 43, 45, 41}, {false, false, true, false},
               {{76, 1}, {79, 1}, {84, 1.5}, {83, 0.5},
@@ -289,7 +310,7 @@ Pcm splash_tune() {
     return play_tune(tune);
 }
 
-Pcm menu_tune() {
+Mix menu_tune() {
     // Six bars, 120 BPM: 12 seconds. C Am F G C G.
     Tune tune{120, {48, 45, 41, 43, 48, 43}, {false, true, false, false, false, false},
               {{72, 0.5}, {76, 0.5}, {79, 1}, {76, 1}, {79, 1},
@@ -302,7 +323,7 @@ Pcm menu_tune() {
     return play_tune(tune);
 }
 
-Pcm play_music() {
+Mix play_music() {
     // Eight bars, 120 BPM: 16 seconds. C G Am Em F C F G, with a light beat.
     Tune tune{120, {48, 43, 45, 40, 41, 48, 41, 43}, {false, false, true, true, false, false, false, false},
               {{72, 0.5}, {74, 0.5}, {76, 0.5}, {79, 0.5}, {79, 1}, {76, 1},
@@ -317,8 +338,8 @@ Pcm play_music() {
     return play_tune(tune);
 }
 
-const std::map<std::string, std::function<Pcm()>>& makers() {
-    static const std::map<std::string, std::function<Pcm()>> table = {
+const std::map<std::string, Mix (*)()>& makers() {
+    static const std::map<std::string, Mix (*)()> table = {
         {"UIButtonClickSound", button_click}, {"TileTapeClikSound", tile_tap},  {"MergedTooenSound", merge_chime},
         {"MagicAppluSound", magic_sweep},     {"RateDbSound", rate_ding},       {"RedeemDbSound", redeem_whoosh},
         {"InapDBSound", cannot_pay},          {"GreatJobSound", great_job},     {"GameOverSound", game_over},
@@ -329,18 +350,6 @@ const std::map<std::string, std::function<Pcm()>>& makers() {
 
 }  // namespace
 
-const Pcm& clip(const std::string& name) {
-    static std::mutex mutex;
-    static std::map<std::string, Pcm> made;
-    static const Pcm empty;
-    auto maker = makers().find(name);
-    if (maker == makers().end()) return empty;
-    std::lock_guard<std::mutex> lock(mutex);
-    auto it = made.find(name);
-    if (it == made.end()) it = made.emplace(name, maker->second()).first;
-    return it->second;
-}
-
 bool has_clip(const std::string& name) { return makers().count(name) > 0; }
 
 std::vector<std::string> clip_names() {
@@ -348,6 +357,131 @@ std::vector<std::string> clip_names() {
     for (const auto& [name, make] : makers()) (name.rfind("music/", 0) == 0 ? tunes : effects).push_back(name);
     effects.insert(effects.end(), tunes.begin(), tunes.end());
     return effects;
+}
+
+struct ClipMaker::Work {
+    Mix mix;
+    // Each voice's place in its own samples, and in those that a looping clip wraps round
+    // to its start (which come before the rest of the voice).
+    std::vector<Cursor> direct, wrapped;
+    std::vector<double> block;
+    size_t at = 0;       // first sample of the next block
+    bool writing = false;  // false: the first pass, finding the loudest sample
+    double top = 0, gain = 0;
+    Pcm pcm;
+
+    explicit Work(Mix m) : mix(std::move(m)), block(kBlockSamples) {
+        pcm.rate = kRate;
+        pcm.loop = mix.loop;
+        restart();
+    }
+
+    void restart() {
+        at = 0;
+        direct.clear();
+        wrapped.clear();
+        for (const Voice& v : mix.voices) {
+            direct.emplace_back(v);
+            wrapped.emplace_back(v);
+        }
+    }
+
+    bool done() const { return writing && at >= mix.size; }
+
+    size_t blocks_in_a_pass() const { return (mix.size + kBlockSamples - 1) / kBlockSamples; }
+
+    // Sums every voice over samples [at, end) into block, voice after voice.
+    void sum_block(size_t end) {
+        const size_t n = mix.size;
+        std::fill(block.begin(), block.end(), 0.0);
+        for (size_t j = 0; j < mix.voices.size(); ++j) {
+            const Voice& v = mix.voices[j];
+            const size_t last = v.first + v.count;  // one past the voice's last sample
+            const size_t from = std::max(at, v.first), to = std::min({end, last, n});
+            if (from < to) add(v, direct[j], from, to);
+            if (!mix.wrap || last <= n) continue;
+            // Samples past the end sound from the start again.
+            const size_t wrap_from = std::max(at, v.first > n ? v.first - n : 0), wrap_to = std::min(end, last - n);
+            if (wrap_from >= wrap_to) continue;
+            Cursor& c = wrapped[j];
+            while (c.k < wrap_from + n - v.first) c.next(v);
+            add(v, c, wrap_from, wrap_to);
+        }
+    }
+
+    // Adds the voice to samples [from, to) of the block; local copies keep the loop in
+    // registers.
+    void add(const Voice& voice, Cursor& cursor, size_t from, size_t to) {
+        const Voice v = voice;
+        Cursor c = cursor;
+        double* out = block.data() + (from - at);
+        for (size_t i = from; i < to; ++i) *out++ += c.next(v);
+        cursor = c;
+    }
+
+    void step() {
+        const size_t n = mix.size;
+        const size_t end = std::min(n, at + kBlockSamples);
+        sum_block(end);
+        if (!writing) {
+            for (size_t i = 0; i < end - at; ++i) top = std::max(top, std::abs(block[i]));
+            at = end;
+            if (at >= n) {
+                gain = top > 0 ? mix.peak / top : 0;
+                writing = true;
+                pcm.samples.resize(n);
+                restart();
+            }
+            return;
+        }
+        // Short fades at both ends so that no effect starts or stops with a click.
+        const size_t fade = mix.loop ? 0 : std::min<size_t>(n / 4, kRate / 500);
+        for (size_t i = at; i < end; ++i) {
+            float sample = static_cast<float>(std::clamp(block[i - at] * gain, -1.0, 1.0));
+            if (i < fade) sample *= static_cast<float>(i) / fade;
+            if (n - 1 - i < fade) sample *= static_cast<float>(n - 1 - i) / fade;
+            pcm.samples[i] = static_cast<int16_t>(std::lrint(sample * kPcmFullScale));
+        }
+        at = end;
+    }
+};
+
+ClipMaker::ClipMaker(const std::string& name) {
+    auto maker = makers().find(name);
+    work_ = std::make_unique<Work>(maker == makers().end() ? Mix(0) : maker->second());
+    if (work_->mix.size == 0) work_->writing = true;
+}
+
+ClipMaker::ClipMaker(ClipMaker&&) noexcept = default;
+ClipMaker& ClipMaker::operator=(ClipMaker&&) noexcept = default;
+ClipMaker::~ClipMaker() = default;
+
+bool ClipMaker::step() {
+    if (!work_ || work_->done()) return true;
+    work_->step();
+    return work_->done();
+}
+
+bool ClipMaker::done() const { return !work_ || work_->done(); }
+
+size_t ClipMaker::blocks_left() const {
+    if (done()) return 0;
+    const size_t pass = work_->blocks_in_a_pass(), now = work_->at / kBlockSamples;
+    return (work_->writing ? 0 : pass) + pass - now;
+}
+
+Pcm ClipMaker::take() {
+    if (!done() || !work_) return Pcm{};
+    Pcm out = std::move(work_->pcm);
+    work_.reset();
+    return out;
+}
+
+Pcm make_clip(const std::string& name) {
+    ClipMaker maker(name);
+    while (!maker.step()) {
+    }
+    return maker.take();
 }
 
 }  // namespace content

@@ -58,10 +58,11 @@ public:
     virtual void quit() = 0;
 };
 
-// Mono float samples at kAudioRate, shared so that a mixer can keep playing a clip while the
-// game's own cache changes.
-using Samples = std::shared_ptr<const std::vector<float>>;
+// Mono 16-bit samples at kAudioRate (a sample s sounds as s / kSampleFullScale, -1..1),
+// shared so that a mixer can keep playing a clip while the game's own cache changes.
+using Samples = std::shared_ptr<const std::vector<int16_t>>;
 constexpr int kAudioRate = 44100;
+constexpr float kSampleFullScale = 32767.0f;
 
 // Takes the pixels of a rectangle of the picture (see Backend::put_pixels).
 using PutPixels = std::function<void(const PixelBox& box, const uint8_t* rgba)>;
@@ -72,7 +73,9 @@ struct GameHooks {
     // every rectangle that differs from the picture before; nothing when it would look the
     // same, the whole screen at first.
     std::function<void(const DrawList&, const PutPixels& put)> draw;
-    std::function<Samples(const std::string& clip)> clip;  // nullptr result: no such clip
+    // nullptr result: no such clip, or not made yet (a backend asks again for music it
+    // could not start).
+    std::function<Samples(const std::string& clip)> clip;
     std::function<void()> after_frame;                     // optional, after every frame
 };
 

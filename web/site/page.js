@@ -79,10 +79,12 @@
       }
     },
     hasClip(clip) { return audio.clips.has(clip); },
-    addClip(clip, samples, rate) {
+    // 16-bit samples: s sounds as s / fullScale.
+    addClip(clip, samples, rate, fullScale) {
       if (!audio.context) return;
       const buffer = audio.context.createBuffer(1, samples.length, rate);
-      buffer.copyToChannel(samples, 0);
+      const channel = buffer.getChannelData(0);
+      for (let i = 0; i < samples.length; i++) channel[i] = samples[i] / fullScale;
       audio.clips.set(clip, buffer);
     },
     playClip(clip, volume) {

@@ -1,8 +1,12 @@
 #include "app/shown/shown_game.h"
 
+#include <cstdio>
 #include <memory>
 
-#include "content/sound.h"
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
@@ -10,32 +14,61 @@
 
 namespace app {
 
-ShownGame::ShownGame() {
+static_assert(content::kPcmFullScale == platform::kSampleFullScale, "the bank's samples go to the mixer as they are");
+
+ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
+    sounds_begun_ = last_frame_end_ = std::chrono::steady_clock::now();
+    if (making_ == Sounds::OnAWorker && !sounds_.start_worker()) making_ = Sounds::InSlices;
+    if (making_ == Sounds::OnAWorker) platform::engine().log().write("audio: sounds made on a worker");
+    if (making_ == Sounds::InSlices) platform::engine().log().write("audio: sounds made in slices after each frame");
+
     hooks_.draw = [this](const platform::DrawList& list, const platform::PutPixels& put) {
-        // The pictures of a scene that is gone are not kept, but for those the new one shows
-        // too: a game should not hold on to every background it ever showed. Nor is a picture
-        // the new scene shows at another size changing size: its first frame is painted anew,
-        // every picture at its own size, as a screenshot draws it.
-        if (platform::engine().scenes().name() != drawn_scene_) {
-            drawn_scene_ = platform::engine().scenes().name();
-            render::keep_only_pictures_of(list);
-            painter_ = render::FramePainter();
-        }
+        if (platform::engine().scenes().name() != drawn_scene_) scene_changed(list);
         painter_.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
-    hooks_.clip = clip_samples;
+    hooks_.clip = [this](const std::string& name) { return clip(name); };
+    hooks_.after_frame = [this] { frame_done(); };
 }
 
-// Clips are kept for the whole process once made, so a mixer may point into them without
-// owning them.
-platform::Samples clip_samples(const std::string& name) {
-    const content::Pcm& pcm = content::clip(name);
-    if (pcm.samples.empty()) return nullptr;
-    if (pcm.rate != platform::kAudioRate) {
+void ShownGame::scene_changed(const platform::DrawList& list) {
+    drawn_scene_ = platform::engine().scenes().name();
+    // The pictures of a scene that is gone are not kept, but for those the new one shows
+    // too: a game should not hold on to every background it ever showed. Nor is a picture
+    // the new scene shows at another size changing size: its first frame is painted anew,
+    // every picture at its own size, as a screenshot draws it.
+    render::keep_only_pictures_of(list);
+    painter_ = render::FramePainter();
+    sounds_.scene_started(drawn_scene_);
+#ifdef __GLIBC__
+    // What the last scene held in small pieces goes back to the system too.
+    malloc_trim(0);
+#endif
+}
+
+void ShownGame::frame_done() {
+    const auto now = std::chrono::steady_clock::now();
+    if (making_ == Sounds::InSlices) sounds_.make_after_frame(now - last_frame_end_);
+    if (making_ != Sounds::None && sounds_.all_made()) {
+        making_ = Sounds::None;
+        const double ms = std::chrono::duration<double, std::milli>(now - sounds_begun_).count();
+        char line[160];
+        std::snprintf(line, sizeof line, "audio: every sound made in %zu blocks, %.0f ms after they were begun, %zu KiB",
+                      sounds_.blocks_made(), ms, sounds_.bytes() / 1024);
+        platform::engine().log().write(line);
+    }
+    if (after_frame) after_frame();
+    last_frame_end_ = std::chrono::steady_clock::now();
+}
+
+platform::Samples ShownGame::clip(const std::string& name) const {
+    std::shared_ptr<const content::Pcm> pcm = sounds_.ready(name);
+    if (!pcm || pcm->samples.empty()) return nullptr;
+    if (pcm->rate != platform::kAudioRate) {
         platform::engine().log().write("audio: clip " + name + " is not at 44100 Hz, not played");
         return nullptr;
     }
-    return platform::Samples(std::shared_ptr<void>(), &pcm.samples);
+    // The mixer shares the clip with the bank while it plays it.
+    return platform::Samples(pcm, &pcm->samples);
 }
 
 }  // namespace app

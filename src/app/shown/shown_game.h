@@ -1,9 +1,13 @@
 // The game's side of a backend that shows it (platform/backend.h), the same on the desktop
-// and in a browser: its drawing through the partial-redraw painter, and its sound clips.
+// and in a browser: its drawing through the partial-redraw painter, and its sound clips,
+// made ahead of need by a sound bank (content/sound_bank.h).
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 
+#include "content/sound_bank.h"
 #include "platform/backend.h"
 #include "render/frame_painter.h"
 
@@ -11,21 +15,34 @@ namespace app {
 
 class ShownGame {
 public:
-    ShownGame();
+    // How the sounds are made, from now on: on a worker thread (in slices when none can
+    // start), in slices after each frame where there are no threads, or not at all (a game
+    // nobody hears). Music starts once its tune is made.
+    enum class Sounds { OnAWorker, InSlices, None };
+
+    explicit ShownGame(Sounds sounds = Sounds::None);
     ShownGame(const ShownGame&) = delete;
     ShownGame& operator=(const ShownGame&) = delete;
 
-    // after_frame is the app's to set.
     platform::GameHooks& hooks() { return hooks_; }
+    // The app's own step after every frame (the hooks' after_frame runs it).
+    std::function<void()> after_frame;
+
+    const content::SoundBank& sounds() const { return sounds_; }
 
 private:
+    void scene_changed(const platform::DrawList& list);
+    void frame_done();
+    // The clip as a mixer takes it, once made: none when the game has no such clip or it is
+    // at another rate (said in the log).
+    platform::Samples clip(const std::string& name) const;
+
     render::FramePainter painter_;
     std::string drawn_scene_;
+    content::SoundBank sounds_;
+    Sounds making_;
+    std::chrono::steady_clock::time_point sounds_begun_, last_frame_end_;
     platform::GameHooks hooks_;
 };
-
-// The game's clip as a mixer takes it: mono float at the backend's rate; none when the game
-// has no such clip or it is at another rate (said in the log).
-platform::Samples clip_samples(const std::string& name);
 
 }  // namespace app

@@ -47,8 +47,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     e.log().set_capture(true);
     e.random().seed_with(static_cast<uint64_t>(seed));
     render::set_picture_workers(0);  // no threads in the browser: see web_backend.h
-    g_game = new app::ShownGame();
-    g_game->hooks().after_frame = keep_log;
+    g_game = new app::ShownGame(app::ShownGame::Sounds::InSlices);  // no threads: see web_backend.h
+    g_game->after_frame = keep_log;
     platform::web::start(g_game->hooks());
     e.scenes().load_now(content::kSplashScene);
 }

@@ -92,12 +92,13 @@ void Mixer::mix(float* out, size_t count) {
     std::fill(out, out + count, 0.0f);
     std::lock_guard<std::mutex> lock(mutex_);
     for (Voice& v : voices_) {
-        const std::vector<float>& s = *v.samples;
+        const std::vector<int16_t>& s = *v.samples;
+        const float gain = v.volume / kSampleFullScale;
         size_t i = 0;
         while (i < count && v.position < s.size()) {
             const size_t n = std::min(count - i, s.size() - v.position);
-            const float* from = s.data() + v.position;
-            for (size_t k = 0; k < n; ++k) out[i + k] += from[k] * v.volume;
+            const int16_t* from = s.data() + v.position;
+            for (size_t k = 0; k < n; ++k) out[i + k] += static_cast<float>(from[k]) * gain;
             i += n;
             v.position += n;
             if (v.loop && v.position >= s.size()) v.position = 0;

@@ -159,6 +159,7 @@ private:
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
     bool screensaver_allowed_ = false;
     std::vector<PlayedSound> music_;
+    bool music_waiting_ = false;  // a tune of music_ was not made yet: asked for every frame
     double frame_seconds_ = 1.0 / kFallbackRefreshHz;
 };
 
@@ -240,9 +241,13 @@ void Window::set_music(const std::vector<PlayedSound>& music) {
 }
 
 void Window::hand_music_to_mixer() {
+    music_waiting_ = false;
     if (!mixer_.is_open() || !hooks_.clip) return;
     std::vector<MusicTrack> tracks;
-    for (const PlayedSound& m : music_) tracks.push_back(MusicTrack{m.source, m.clip, hooks_.clip(m.clip), m.volume});
+    for (const PlayedSound& m : music_) {
+        tracks.push_back(MusicTrack{m.source, m.clip, hooks_.clip(m.clip), m.volume});
+        if (!tracks.back().samples) music_waiting_ = true;
+    }
     mixer_.set_music(tracks);
 }
 
@@ -485,6 +490,7 @@ void Window::run() {
         runner_.run(dt);
         ++frames_run_;
         if (eng.quit_requested()) break;
+        if (music_waiting_) hand_music_to_mixer();
         if (options_.exit_after_first_frame && presented_once_) {
             eng.quit();
             break;

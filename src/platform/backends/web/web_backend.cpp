@@ -27,8 +27,8 @@ EM_JS(void, js_put_pixels, (int x, int y, int w, int h, const uint8_t* rgba), {
 });
 EM_JS(void, js_present, (int rectangles), { Module.page.present(rectangles); });
 EM_JS(int, js_has_clip, (const char* clip), { return Module.page.hasClip(UTF8ToString(clip)) ? 1 : 0; });
-EM_JS(void, js_add_clip, (const char* clip, const float* samples, int count, int rate), {
-    Module.page.addClip(UTF8ToString(clip), HEAPF32.subarray(samples >> 2, (samples >> 2) + count), rate);
+EM_JS(void, js_add_clip, (const char* clip, const int16_t* samples, int count, int rate, float full_scale), {
+    Module.page.addClip(UTF8ToString(clip), HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate, full_scale);
 });
 EM_JS(void, js_play_clip, (const char* clip, float volume), { Module.page.playClip(UTF8ToString(clip), volume); });
 EM_JS(void, js_music_begin, (), { Module.page.musicBegin(); });
@@ -90,13 +90,7 @@ public:
     // ---- what the page tells ----
     bool frame(double dt) {
         if (quit_ || engine().quit_requested()) return false;
-        // A tune the music needs for the first time takes about as long to make as a scene's
-        // first frame takes to draw: it is made in a callback of its own, which runs no frame
-        // (the next frame's duration takes the time in).
-        if (audio_unlocked_ && music_waiting_) {
-            music_waiting_ = false;
-            if (hand_music()) return true;
-        }
+        if (audio_unlocked_ && music_waiting_) hand_music();
         runner_.run(std::clamp(dt, 0.0, kLongestFrame));
         if (hooks_.after_frame) hooks_.after_frame();
         return !quit_;
@@ -116,26 +110,25 @@ private:
         if (js_has_clip(clip.c_str())) return true;
         const Samples samples = hooks_.clip ? hooks_.clip(clip) : nullptr;
         if (!samples || samples->empty()) return false;
-        js_add_clip(clip.c_str(), samples->data(), static_cast<int>(samples->size()), kAudioRate);
+        js_add_clip(clip.c_str(), samples->data(), static_cast<int>(samples->size()), kAudioRate, kSampleFullScale);
         return true;
     }
-    // Returns whether a tune was made for it.
-    bool hand_music() {
-        bool made = false;
+    // The music whose tunes are made; the rest waits for the next callbacks.
+    void hand_music() {
+        music_waiting_ = false;
         js_music_begin();
         for (const PlayedSound& m : music_) {
-            made = made || !js_has_clip(m.clip.c_str());
             if (upload(m.clip)) js_music_track(m.source.c_str(), m.clip.c_str(), m.volume);
+            else music_waiting_ = true;
         }
         js_music_end();
-        return made;
     }
 
     GameHooks hooks_;
     FrameRunner runner_;
     int rectangles_ = 0;
     bool audio_unlocked_ = false, quit_ = false;
-    bool music_waiting_ = false;  // the music changed since it was handed to the page
+    bool music_waiting_ = false;  // the music changed since it was handed to the page, or waits for a tune
     std::vector<PlayedSound> music_;
     std::deque<std::string> played_;
 };

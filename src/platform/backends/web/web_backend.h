@@ -9,9 +9,9 @@
 //   primary pointer; Escape and the browser's back navigation are the back key.
 // - Pause and quit: a hidden page runs the pause handlers, a page being left the quit handlers.
 // - Store: localStorage (local_storage.h), written on the game's own flushes.
-// - Sound: the game's float samples as Web Audio buffers. Until the page's first touch
-//   unlocks audio, nothing is played or even made; the music that plays then starts. A
-//   tune made for the first time gets an animation callback of its own, with no frame in it.
+// - Sound: the game's 16-bit samples as Web Audio buffers, handed to the page once each.
+//   Until the page's first touch unlocks audio, nothing is played; the music that plays then
+//   starts, each track once its tune is made (the app makes them in slices after frames).
 // - Addresses: http and https open in a new tab; other ones are refused, in the log.
 // - No threads: threads in a browser need cross-origin isolation that plain static hosts
 //   lack. The build has none; the app draws its pictures on the calling thread.
