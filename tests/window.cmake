@@ -1,8 +1,13 @@
 # The game in a real window under Xvfb, clicked through with real mouse events.
 # Skipped (exit code 77) where Xvfb or xdotool is missing.
+# window_play_sound_in_slices makes the sounds without a worker, as where there are no threads.
 if(SDL2_FOUND)
   add_test(NAME window_play COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window_test.sh $<TARGET_FILE:toon-merge>)
+  add_test(NAME window_play_sound_in_slices
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/window_test.sh $<TARGET_FILE:toon-merge> --sound-in-slices)
 else()
-  add_test(NAME window_play COMMAND bash -c "echo 'window test skipped: built without SDL2'; exit 77")
+  foreach(name window_play window_play_sound_in_slices)
+    add_test(NAME ${name} COMMAND bash -c "echo 'window test skipped: built without SDL2'; exit 77")
+  endforeach()
 endif()
-set_tests_properties(window_play PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 60)
+set_tests_properties(window_play window_play_sound_in_slices PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 60)

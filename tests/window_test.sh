@@ -2,14 +2,17 @@
 # The game in a real window under Xvfb, played with real mouse and key events: agree to the
 # consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
 # Passes when a toon came to rest on the board and the saved board holds it after quitting.
+# Sound goes to SDL's dummy audio device, so that the game makes and mixes its sounds.
 #
-#   tests/window_test.sh path/to/toon-merge
+#   tests/window_test.sh path/to/toon-merge [play options...]
 #
 # Exit 77 (skipped) when xvfb-run or xdotool is missing. Where to click comes from the game
 # itself: `play --dump-ui FILE` keeps FILE listing the buttons and hit areas on screen.
 set -uo pipefail
 
-binary="${1:?usage: window_test.sh path/to/toon-merge}"
+binary="${1:?usage: window_test.sh path/to/toon-merge [play options...]}"
+shift
+play_options=("$@")
 for tool in xvfb-run xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "window test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
@@ -19,7 +22,7 @@ done
 
 # Everything below runs inside its own X server.
 if [ -z "${WINDOW_TEST_INNER:-}" ]; then
-  WINDOW_TEST_INNER=1 exec timeout -k 5 55 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary"
+  WINDOW_TEST_INNER=1 exec timeout -k 5 55 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary" "$@"
 fi
 
 work=$(mktemp -d)
@@ -86,7 +89,8 @@ click() {  # kind name
   xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not click $2"
 }
 
-"$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 >"$work/log" 2>&1 &
+SDL_AUDIODRIVER=dummy "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 "${play_options[@]}" \
+  >"$work/log" 2>&1 &
 game_pid=$!
 
 window=""
@@ -133,5 +137,9 @@ prefs="$work/data/prefs"
 grep -Eq '^t	GridTile[0-9]+	GridTile_c2_r[0-9]+,[0-9]+$' "$prefs" ||
   fail "the saved board holds no toon in the middle column: $(tr '\t\n' ' |' <"$prefs")"
 grep -q 'first frame presented' "$work/log" || fail "the log never said a frame was presented"
+grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
+how="on a worker"
+[[ " ${play_options[*]} " == *" --sound-in-slices "* ]] && how="in slices after each frame"
+grep -q "^audio: sounds made $how" "$work/log" || fail "the sounds were not made $how"
 echo "window test passed: $(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')"
 exit 0

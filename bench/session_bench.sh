@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Memory of a whole session: the game in a window under Xvfb with an audio device open
+# (SDL_AUDIODRIVER=dummy) goes through the splash and the main menu, then is played with
+# real clicks for a number of minutes: shots into random columns, every dialog answered
+# (claim, play again, closing advertisements). Reports its peak memory (maximum resident set
+# size) against the smallest SDL2 program with the same window (bench/minimal_sdl.cpp), and
+# the resident memory at the end of the splash, on the menu and after each minute of play.
+#
+#   bench/session_bench.sh [--renderer software|accelerated] [--minutes M] [--binary PATH]
+#
+# Builds what it needs into build/ first (toon-merge unless --binary is given). Goal: the
+# session's peak within 10 MiB of the minimal program's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+renderer=software
+minutes=10
+binary=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --renderer) renderer="$2"; shift 2 ;;
+    --minutes) minutes="$2"; shift 2 ;;
+    --binary) binary="$2"; shift 2 ;;
+    *) echo "session_bench: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+case "$renderer" in software|accelerated) ;; *) echo "session_bench: renderer is software or accelerated" >&2; exit 2 ;; esac
+
+for tool in xvfb-run xdotool /usr/bin/time pkg-config g++; do
+  command -v "$tool" >/dev/null || { echo "session_bench: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+
+if [ -z "${SESSION_BENCH_INNER:-}" ]; then
+  cmake --preset default >/dev/null
+  if [ -z "$binary" ]; then
+    cmake --build build -j "$(nproc)" --target toon-merge >/dev/null
+    binary=build/toon-merge
+  fi
+  mkdir -p build/bench
+  # shellcheck disable=SC2046
+  g++ -O2 -std=c++20 -Wall -Wextra -Werror bench/minimal_sdl.cpp -o build/bench/minimal_sdl $(pkg-config --cflags --libs sdl2)
+  SESSION_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" --renderer "$renderer" --minutes "$minutes" \
+    --binary "$binary"
+fi
+
+# The listing of the screen is rewritten (and synced) at every change: on a memory file
+# system that costs the game nothing.
+if [ -d /dev/shm ]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
+timer=""
+cleanup() {
+  [ -n "$timer" ] && kill "$timer" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "session_bench: $*" >&2
+  tail -n 20 "$work/log" >&2 2>/dev/null || true
+  exit 1
+}
+wait_for() {  # seconds command...
+  local tries=$(($1 * 20)); shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+listed_scene() { head -n 1 "$work/ui" 2>/dev/null | grep -qx "scene $1"; }
+listed_button() { grep -q "^button $1 " "$work/ui" 2>/dev/null; }
+centre_of() {  # kind name
+  awk -v kind="$1" -v name="$2" '$1 == kind && $2 == name { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }' "$work/ui"
+}
+find_window() { window=$(xdotool search --onlyvisible --name '^Toon Merge$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+# A click where asked; nothing when the place is empty (what was there went meanwhile).
+click_at() {
+  # shellcheck disable=SC2086
+  if [ -n "$1" ]; then xdotool mousemove --window "$window" $1 click 1 || true; fi
+}
+rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0; }
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+# The floor: the minimal program redrawing its window for a few seconds.
+/usr/bin/time -f "%M" -o "$work/minimal.rss" build/bench/minimal_sdl --renderer "$renderer" --seconds 5 >/dev/null 2>&1 ||
+  fail "the minimal program failed"
+
+data="$work/data"
+mkdir -p "$data"
+printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
+SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" \
+  --data-dir "$data" --dump-ui "$work/ui" >"$work/log" 2>&1 &
+timer=$!
+pid=""
+for _ in $(seq 50); do
+  pid=$(pgrep -P "$timer" | head -n 1 || true)
+  [ -n "$pid" ] && break
+  sleep 0.1
+done
+[ -n "$pid" ] || fail "the game did not start"
+window=""
+wait_for 10 find_window || fail "no window appeared"
+wait_for 10 listed_button PlayButton || fail "the main menu did not show"
+splash_rss=$(rss_kib)
+sleep 2
+menu_rss=$(rss_kib)
+click_at "$(centre_of button PlayButton)"
+wait_for 10 listed_scene GAMEPLAY || fail "Play did not open the play scene"
+
+shots=0 games=1 claims=0 ads=0
+start=$(date +%s)
+next_minute=1
+minute_rss=()
+while :; do
+  now=$(date +%s)
+  if [ $((now - start)) -ge $((next_minute * 60)) ]; then
+    minute_rss+=("$(rss_kib)")
+    [ "$next_minute" -ge "$minutes" ] && break
+    next_minute=$((next_minute + 1))
+  fi
+  kill -0 "$pid" 2>/dev/null || fail "the game ended during play"
+  if grep -q '^ad ' "$work/ui" 2>/dev/null; then
+    at=$(centre_of button AdCloseButton)
+    [ -n "$at" ] && { click_at "$at"; ads=$((ads + 1)); }
+  elif listed_button ClaimButton; then
+    click_at "$(centre_of button ClaimButton)"; claims=$((claims + 1))
+  elif listed_button GameOverRestartButton; then
+    click_at "$(centre_of button GameOverRestartButton)"; games=$((games + 1))
+  else
+    column="GridColumn_c$((RANDOM % 5))"
+    at=$(centre_of collider "$column")
+    [ -n "$at" ] && { click_at "$at"; shots=$((shots + 1)); }
+  fi
+  sleep 0.35
+done
+
+# Home (past whatever dialog is open), then Escape on the main menu (the first Escape may
+# close an advertisement).
+for _ in $(seq 20); do
+  listed_scene MainMenu && break
+  if grep -q '^ad ' "$work/ui" 2>/dev/null; then click_at "$(centre_of button AdCloseButton)"
+  elif listed_button ClaimButton; then click_at "$(centre_of button ClaimButton)"
+  elif listed_button GameOverHomeButton; then click_at "$(centre_of button GameOverHomeButton)"
+  else click_at "$(centre_of button HomeButton)"
+  fi
+  wait_for 1 listed_scene MainMenu || true
+done
+listed_scene MainMenu || fail "the home button did not lead to the main menu"
+xdotool mousemove --window "$window" 270 480
+for _ in $(seq 6); do
+  xdotool key Escape || true
+  wait_for 2 bash -c "! kill -0 $pid 2>/dev/null" && break
+done
+kill -0 "$pid" 2>/dev/null && fail "Escape on the main menu did not quit the game"
+wait "$timer" || fail "the game exited with an error"
+timer=""
+grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
+
+min_rss=$(cat "$work/minimal.rss")
+game_rss=$(cat "$work/game.rss")
+echo "renderer: $renderer, $(grep -o '^audio: .*' "$work/log" | head -n 1), $minutes minutes of play:" \
+  "$shots clicks on columns, $games games, $claims claims, $ads advertisements closed"
+printf '%-44s %8s MiB\n' "minimal SDL2 window, peak" "$(mib "$min_rss")"
+printf '%-44s %8s MiB\n' "game, resident on the menu after the splash" "$(mib "$splash_rss")"
+printf '%-44s %8s MiB\n' "game, resident on the menu 2 s later" "$(mib "$menu_rss")"
+for i in "${!minute_rss[@]}"; do
+  printf '%-44s %8s MiB\n' "game, resident after $((i + 1)) min of play" "$(mib "${minute_rss[$i]}")"
+done
+over=$(awk -v g="$game_rss" -v m="$min_rss" 'BEGIN { printf "%.1f", (g - m) / 1024 }')
+verdict=$(awk -v o="$over" 'BEGIN { print (o <= 10 ? "met" : "MISSED") }')
+printf '%-44s %8s MiB  +%s MiB over the minimal window, goal: %s (<= +10 MiB)\n' "game, peak of the session" \
+  "$(mib "$game_rss")" "$over" "$verdict"
+exit 0
