@@ -80,9 +80,11 @@ bool SoundBank::make_for(std::chrono::steady_clock::duration budget) {
     return all_made_;
 }
 
-bool SoundBank::make_after_frame(std::chrono::steady_clock::duration since_last_frame_end) {
-    const auto slice =
-        std::min<std::chrono::steady_clock::duration>(kFrameSlice, kLongestFrameGap - since_last_frame_end);
+bool SoundBank::make_after_frame(std::chrono::steady_clock::duration frame_work,
+                                 std::chrono::steady_clock::duration since_last_frame_end) {
+    using Duration = std::chrono::steady_clock::duration;
+    const Duration slice = std::min<Duration>(
+        {kMostPerFrame, kFrameBudget - frame_work, kLongestFrameGap - since_last_frame_end});
     if (slice < kSmallestSlice) return all_made_;
     return make_for(slice);
 }

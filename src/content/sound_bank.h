@@ -38,14 +38,17 @@ public:
     // running they make nothing.
     bool make_blocks(size_t blocks);
     bool make_for(std::chrono::steady_clock::duration budget);
-    // The same after a frame: a slice of kFrameSlice, less after a frame that ran long, so
-    // that no frame ends more than kLongestFrameGap after the one before; nothing when
-    // `since_last_frame_end` (the end of the frame before to now) leaves less than
-    // kSmallestSlice.
-    static constexpr auto kFrameSlice = std::chrono::milliseconds(4);
-    static constexpr auto kSmallestSlice = std::chrono::milliseconds(1);
+    // The same after a frame, in what is left of it: `frame_work` is how long the frame
+    // itself ran, `since_last_frame_end` the time from the end of the frame before. The slice
+    // keeps the frame within kFrameBudget (a 60 Hz frame, less a margin) and the gap between
+    // frame ends within kLongestFrameGap, and is kMostPerFrame at most; below kSmallestSlice
+    // it makes nothing.
+    static constexpr auto kMostPerFrame = std::chrono::milliseconds(8);
+    static constexpr auto kFrameBudget = std::chrono::milliseconds(14);
     static constexpr auto kLongestFrameGap = std::chrono::milliseconds(30);
-    bool make_after_frame(std::chrono::steady_clock::duration since_last_frame_end);
+    static constexpr auto kSmallestSlice = std::chrono::milliseconds(1);
+    bool make_after_frame(std::chrono::steady_clock::duration frame_work,
+                          std::chrono::steady_clock::duration since_last_frame_end);
     // Every clip made when it returns: waits for the worker, or makes the rest.
     void finish();
 

@@ -147,11 +147,14 @@ TEST(SoundBank, SlicesMakeEveryClipInTheOrderOfNeed) {
 }
 
 TEST(SoundBank, AFrameThatRanLongGetsNoSlice) {
+    using std::chrono::milliseconds;
     SoundBank bank;
-    EXPECT_FALSE(bank.make_after_frame(SoundBank::kLongestFrameGap));
-    EXPECT_FALSE(bank.make_after_frame(SoundBank::kLongestFrameGap - SoundBank::kSmallestSlice / 2));
+    const auto half_a_slice = SoundBank::kSmallestSlice / 2;
+    // A frame that took its budget, a frame that came late after the one before.
+    bank.make_after_frame(SoundBank::kFrameBudget - half_a_slice, milliseconds(17));
+    bank.make_after_frame(milliseconds(2), SoundBank::kLongestFrameGap - half_a_slice);
     EXPECT_EQ(bank.blocks_made(), 0u);
-    bank.make_after_frame(std::chrono::milliseconds(2));
+    bank.make_after_frame(milliseconds(2), milliseconds(17));
     EXPECT_GT(bank.blocks_made(), 0u);
 }
 

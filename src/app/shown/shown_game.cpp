@@ -17,12 +17,13 @@ namespace app {
 static_assert(content::kPcmFullScale == platform::kSampleFullScale, "the bank's samples go to the mixer as they are");
 
 ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
-    sounds_begun_ = last_frame_end_ = std::chrono::steady_clock::now();
+    sounds_begun_ = last_frame_end_ = drawing_began_ = std::chrono::steady_clock::now();
     if (making_ == Sounds::OnAWorker && !sounds_.start_worker()) making_ = Sounds::InSlices;
     if (making_ == Sounds::OnAWorker) platform::engine().log().write("audio: sounds made on a worker");
     if (making_ == Sounds::InSlices) platform::engine().log().write("audio: sounds made in slices after each frame");
 
     hooks_.draw = [this](const platform::DrawList& list, const platform::PutPixels& put) {
+        drawing_began_ = std::chrono::steady_clock::now();
         if (platform::engine().scenes().name() != drawn_scene_) scene_changed(list);
         painter_.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
@@ -47,7 +48,8 @@ void ShownGame::scene_changed(const platform::DrawList& list) {
 
 void ShownGame::frame_done() {
     const auto now = std::chrono::steady_clock::now();
-    if (making_ == Sounds::InSlices) sounds_.make_after_frame(now - last_frame_end_);
+    // The drawing is most of a frame.
+    if (making_ == Sounds::InSlices) sounds_.make_after_frame(now - drawing_began_, now - last_frame_end_);
     if (making_ != Sounds::None && sounds_.all_made()) {
         making_ = Sounds::None;
         const double ms = std::chrono::duration<double, std::milli>(now - sounds_begun_).count();

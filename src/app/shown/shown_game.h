@@ -41,7 +41,7 @@ private:
     std::string drawn_scene_;
     content::SoundBank sounds_;
     Sounds making_;
-    std::chrono::steady_clock::time_point sounds_begun_, last_frame_end_;
+    std::chrono::steady_clock::time_point sounds_begun_, last_frame_end_, drawing_began_;
     platform::GameHooks hooks_;
 };
 
