@@ -157,7 +157,7 @@ grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
 
 min_rss=$(cat "$work/minimal.rss")
 game_rss=$(cat "$work/game.rss")
-echo "renderer: $renderer, $(grep -o '^audio: .*' "$work/log" | head -n 1), $minutes minutes of play:" \
+echo "renderer: $renderer, $(grep -E '^audio: [a-z]+, [0-9]+ Hz' "$work/log" | head -n 1), $minutes minutes of play:" \
   "$shots clicks on columns, $games games, $claims claims, $ads advertisements closed"
 printf '%-44s %8s MiB\n' "minimal SDL2 window, peak" "$(mib "$min_rss")"
 printf '%-44s %8s MiB\n' "game, resident on the menu after the splash" "$(mib "$splash_rss")"

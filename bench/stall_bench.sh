@@ -149,7 +149,7 @@ one_run() {  # run number
 : >"$work/gaps"
 for run in $(seq "$runs"); do one_run "$run"; done
 
-audio=$(grep -o '^audio: .*' "$work/log" | head -n 1)
+audio=$(grep -E '^audio: [a-z]+, [0-9]+ Hz' "$work/log" | head -n 1)
 echo "renderer: $renderer, $audio, ${slices:+sounds in slices on the main thread, }$runs runs"
 printf '%-22s %22s %22s\n' "scene start" "longest frame gap" "longest present gap"
 printf '%-22s %22s %22s\n' "" "(median / worst ms)" "(median / worst ms)"
