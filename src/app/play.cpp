@@ -251,7 +251,7 @@ int run_play(const Args& args) {
     if (timing) {
         // Frames that put pixels are told as such.
         game.hooks().draw = [draw = game.hooks().draw, &frame_times](const platform::DrawList& list,
-                                                                      const platform::PutPixels& put) {
+                                                                     const platform::PutPixels& put) {
             draw(list, [&](const platform::PixelBox& box, const uint8_t* rgba) {
                 frame_times.drew();
                 put(box, rgba);

@@ -70,7 +70,7 @@ struct Voice {
 struct Cursor {
     size_t k = 0;
     double phase = 0, held = 1, f6 = 1, f12 = 1, f30 = 1, hz = 0;  // a note
-    uint32_t seed = 0;                                              // noise
+    uint32_t seed = 0;                                             // noise
     double low = 0, band = 0;
 
     explicit Cursor(const Voice& v) : hz(v.note.hz), seed(v.hiss.seed) {}
@@ -115,8 +115,7 @@ struct Mix {
     double peak = 0;
     bool loop = false;
 
-    explicit Mix(double seconds, bool looping = false)
-        : size(static_cast<size_t>(seconds * kRate)), wrap(looping) {}
+    explicit Mix(double seconds, bool looping = false) : size(static_cast<size_t>(seconds * kRate)), wrap(looping) {}
 
     void note(const Note& n) {
         Voice v;
@@ -340,10 +339,10 @@ Mix play_music() {
 
 const std::map<std::string, Mix (*)()>& makers() {
     static const std::map<std::string, Mix (*)()> table = {
-        {"UIButtonClickSound", button_click}, {"TileTapeClikSound", tile_tap},  {"MergedTooenSound", merge_chime},
-        {"MagicAppluSound", magic_sweep},     {"RateDbSound", rate_ding},       {"RedeemDbSound", redeem_whoosh},
-        {"InapDBSound", cannot_pay},          {"GreatJobSound", great_job},     {"GameOverSound", game_over},
-        {"music/splash", splash_tune},        {"music/menu", menu_tune},        {"music/play", play_music},
+        {"UIButtonClickSound", button_click}, {"TileTapeClikSound", tile_tap}, {"MergedTooenSound", merge_chime},
+        {"MagicAppluSound", magic_sweep},     {"RateDbSound", rate_ding},      {"RedeemDbSound", redeem_whoosh},
+        {"InapDBSound", cannot_pay},          {"GreatJobSound", great_job},    {"GameOverSound", game_over},
+        {"music/splash", splash_tune},        {"music/menu", menu_tune},       {"music/play", play_music},
     };
     return table;
 }
@@ -365,7 +364,7 @@ struct ClipMaker::Work {
     // to its start (which come before the rest of the voice).
     std::vector<Cursor> direct, wrapped;
     std::vector<double> block;
-    size_t at = 0;       // first sample of the next block
+    size_t at = 0;         // first sample of the next block
     bool writing = false;  // false: the first pass, finding the loudest sample
     double top = 0, gain = 0;
     Pcm pcm;

@@ -17,9 +17,8 @@ SoundBank::~SoundBank() {
 
 const std::vector<std::string>& SoundBank::order_of_need() {
     static const std::vector<std::string> order = {
-        "UIButtonClickSound", "music/splash",     "RedeemDbSound",   "RateDbSound",
-        "music/menu",         "TileTapeClikSound", "MergedTooenSound", "music/play",
-        "MagicAppluSound",    "InapDBSound",       "GreatJobSound",    "GameOverSound",
+        "UIButtonClickSound", "music/splash", "RedeemDbSound",   "RateDbSound", "music/menu",    "TileTapeClikSound",
+        "MergedTooenSound",   "music/play",   "MagicAppluSound", "InapDBSound", "GreatJobSound", "GameOverSound",
     };
     return order;
 }
@@ -83,8 +82,8 @@ bool SoundBank::make_for(std::chrono::steady_clock::duration budget) {
 bool SoundBank::make_after_frame(std::chrono::steady_clock::duration frame_work,
                                  std::chrono::steady_clock::duration since_last_frame_end) {
     using Duration = std::chrono::steady_clock::duration;
-    const Duration slice = std::min<Duration>(
-        {kMostPerFrame, kFrameBudget - frame_work, kLongestFrameGap - since_last_frame_end});
+    const Duration slice =
+        std::min<Duration>({kMostPerFrame, kFrameBudget - frame_work, kLongestFrameGap - since_last_frame_end});
     if (slice < kSmallestSlice) return all_made_;
     return make_for(slice);
 }

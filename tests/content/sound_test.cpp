@@ -11,10 +11,9 @@
 namespace content {
 namespace {
 
-const std::vector<std::string> kClips = {"UIButtonClickSound", "TileTapeClikSound", "MergedTooenSound",
-                                         "MagicAppluSound",    "RateDbSound",       "RedeemDbSound",
-                                         "InapDBSound",        "GreatJobSound",     "GameOverSound",
-                                         "music/splash",       "music/menu",        "music/play"};
+const std::vector<std::string> kClips = {
+    "UIButtonClickSound", "TileTapeClikSound", "MergedTooenSound", "MagicAppluSound", "RateDbSound", "RedeemDbSound",
+    "InapDBSound",        "GreatJobSound",     "GameOverSound",    "music/splash",    "music/menu",  "music/play"};
 
 // The clips as the game made them when it kept them as float samples, each float v stored as
 // lrint(v * 32767). (The sums depend on the C library's sin and exp; glibc gives these with
@@ -72,10 +71,9 @@ TEST(Sound, EveryClipHasSamplesWithinRange) {
 // Made in blocks, the clips are the same sounds to the last sample.
 TEST(Sound, ClipsAreTheSamplesTheGameAlwaysPlayed) {
     const std::map<std::string, size_t> lengths = {
-        {"GameOverSound", 88200}, {"GreatJobSound", 66150},     {"InapDBSound", 19845},
-        {"MagicAppluSound", 44100}, {"MergedTooenSound", 33075}, {"RateDbSound", 39690},
-        {"RedeemDbSound", 19845}, {"TileTapeClikSound", 5292},   {"UIButtonClickSound", 2205},
-        {"music/menu", 529200},   {"music/play", 705600},        {"music/splash", 352800},
+        {"GameOverSound", 88200},     {"GreatJobSound", 66150}, {"InapDBSound", 19845},   {"MagicAppluSound", 44100},
+        {"MergedTooenSound", 33075},  {"RateDbSound", 39690},   {"RedeemDbSound", 19845}, {"TileTapeClikSound", 5292},
+        {"UIButtonClickSound", 2205}, {"music/menu", 529200},   {"music/play", 705600},   {"music/splash", 352800},
     };
     for (const std::string& name : kClips) {
         const Pcm pcm = make_clip(name);

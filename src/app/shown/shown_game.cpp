@@ -54,7 +54,8 @@ void ShownGame::frame_done() {
         making_ = Sounds::None;
         const double ms = std::chrono::duration<double, std::milli>(now - sounds_begun_).count();
         char line[160];
-        std::snprintf(line, sizeof line, "audio: every sound made in %zu blocks, %.0f ms after they were begun, %zu KiB",
+        std::snprintf(line, sizeof line,
+                      "audio: every sound made in %zu blocks, %.0f ms after they were begun, %zu KiB",
                       sounds_.blocks_made(), ms, sounds_.bytes() / 1024);
         platform::engine().log().write(line);
     }
