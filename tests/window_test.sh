@@ -37,8 +37,10 @@ fail() {
   echo "window test FAILED: $*"
   echo "--- what the game listed last:"
   cat "$work/ui" 2>/dev/null
-  echo "--- the game's log:"
+  echo "--- what the game printed:"
   tail -n 40 "$work/log" 2>/dev/null
+  echo "--- the game's log file:"
+  tail -n 40 "$work/data/toon-merge.log" 2>/dev/null
   exit 1
 }
 
@@ -136,10 +138,19 @@ prefs="$work/data/prefs"
 [ -f "$prefs" ] || fail "no preference store was written"
 grep -Eq '^t	GridTile[0-9]+	GridTile_c2_r[0-9]+,[0-9]+$' "$prefs" ||
   fail "the saved board holds no toon in the middle column: $(tr '\t\n' ' |' <"$prefs")"
-grep -q 'first frame presented' "$work/log" || fail "the log never said a frame was presented"
-grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
+# The log file has every line, stamped, from a line that starts the run; the terminal only
+# its warnings (ALSA's own complaints of a machine without sound never reach it).
+logfile="$work/data/toon-merge.log"
+stamp='^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} '
+head -n 1 "$logfile" | grep -Eq "${stamp}toon-merge play started" || fail "the log file does not start with the run's line"
+grep -Eq "${stamp}window: first frame presented" "$logfile" || fail "the log never said a frame was presented"
+grep -q '^ALSA lib' "$work/log" && fail "ALSA's own lines reached the terminal"
+while IFS= read -r line; do
+  grep -qF -- "warning: $line" "$logfile" || fail "the terminal got a line that is no warning of the log: $line"
+done <"$work/log"
+grep -Eq "${stamp}audio: dummy" "$logfile" || fail "no audio device was opened"
 how="on a worker"
 [[ " ${play_options[*]} " == *" --sound-in-slices "* ]] && how="in slices after each frame"
-grep -q "^audio: sounds made $how" "$work/log" || fail "the sounds were not made $how"
+grep -Eq "${stamp}audio: sounds made $how" "$logfile" || fail "the sounds were not made $how"
 echo "window test passed: $(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')"
 exit 0

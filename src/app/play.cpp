@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "app/commands.h"
 #include "app/frame_times.h"
 #include "platform/backends/posix/atomic_write.h"
+#include "platform/backends/posix/window_place.h"
 #include "platform/engine.h"
 
 #ifdef TOON_HAVE_SDL
@@ -33,13 +35,16 @@ namespace {
 void usage(std::FILE* to) {
     std::fprintf(to,
                  "usage: toon-merge play [options]\n"
-                 "  --window WxH                window size (default 540x960)\n"
+                 "  --window WxH                window size, at least 360x640 (default: as it was\n"
+                 "                              left last time, else 85 %% of the screen's height)\n"
                  "  --fullscreen                fill the screen\n"
                  "  --renderer auto|software|accelerated\n"
                  "                              how frames reach the screen (default auto: software\n"
                  "                              when OpenGL would be drawn in software)\n"
                  "  --data-dir DIR              where the saved game and the log live (default\n"
                  "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
+                 "  --verbose                   every line of the log on stderr too, not only the\n"
+                 "                              warnings\n"
                  "developer options:\n"
                  "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
                  "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
@@ -54,8 +59,9 @@ void usage(std::FILE* to) {
 constexpr platform::FileKind kUiDumpFile{"dump of the interface (its first line starts with \"scene \")", "scene "};
 
 struct PlayOptions {
-    int width = 540, height = 960;
+    int width = 0, height = 0;  // none: as left last time, or from the display
     bool fullscreen = false;
+    bool verbose = false;
     std::string renderer = "auto";
     std::string data_dir;
     bool exit_after_first_frame = false;
@@ -76,7 +82,7 @@ bool parse_size(const std::string& text, int& w, int& h) {
     } catch (...) {
         return false;
     }
-    return w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+    return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= 16384 && h <= 16384;
 }
 
 // Parses the options; returns -1 to go on, else the exit code.
@@ -98,11 +104,16 @@ int parse(const Args& args, PlayOptions& o) {
         } else if (a == "--window") {
             if (!value(v)) return 2;
             if (!parse_size(v, o.width, o.height)) {
-                std::fprintf(stderr, "toon-merge play: --window wants WIDTHxHEIGHT (64 to 16384), got '%s'\n", v.c_str());
+                std::fprintf(stderr,
+                             "toon-merge play: --window wants WIDTHxHEIGHT, at least %dx%d (smaller, the numbers "
+                             "on the toons cannot be read) and at most 16384x16384, got '%s'\n",
+                             platform::kMinWindowW, platform::kMinWindowH, v.c_str());
                 return 2;
             }
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--renderer") {
             if (!value(v)) return 2;
             if (v != "auto" && v != "software" && v != "accelerated") {
@@ -155,13 +166,14 @@ std::string default_data_dir() {
     return "";
 }
 
-// Buttons and hit areas on screen, one a line, in screen pixels:
+// Buttons and hit areas on screen, one a line, in the window's pixels (a window wider than the
+// game shows it in the middle, platform/placement.h):
 //   scene NAME
 //   ad interstitial|rewarded (an advertisement covers the screen)
 //   button NAME X Y W H      (an interactable button active in the hierarchy; AdCloseButton:
 //                            the advertisement's close button, once it can be closed)
 //   collider NAME X Y W H    (an enabled 2D collider active in the hierarchy)
-std::string describe_ui() {
+std::string describe_ui(const platform::Placement& where) {
     platform::Engine& e = platform::engine();
     std::string out = "scene " + e.scenes().name() + "\n";
     const platform::AdOverlay& ad = e.ads().overlay();
@@ -169,22 +181,27 @@ std::string describe_ui() {
         out += ad.showing == platform::AdKind::Interstitial ? "ad interstitial\n" : "ad rewarded\n";
     char line[256];
     for (const app::watch::Target& t : app::watch::screen_targets()) {
-        std::snprintf(line, sizeof line, "%s %s %.1f %.1f %.1f %.1f\n", t.kind.c_str(), t.name.c_str(), t.x, t.y, t.w,
-                      t.h);
+        std::snprintf(line, sizeof line, "%s %s %.1f %.1f %.1f %.1f\n", t.kind.c_str(), t.name.c_str(),
+                      t.x + static_cast<float>(where.game.x), t.y + static_cast<float>(where.game.y), t.w, t.h);
         out += line;
     }
     return out;
 }
 
 // Rewrites the file (whole, by rename) when what it would say changed; a failure is told once.
-void dump_ui_if_changed(const std::string& path, std::string& last, bool& told) {
-    std::string now = describe_ui();
+void dump_ui_if_changed(const std::string& path, const platform::Placement& where, std::string& last, bool& told) {
+    std::string now = describe_ui(where);
     if (now == last) return;
     last = std::move(now);
     if (std::string problem = platform::write_file_atomically(path, last, kUiDumpFile); !problem.empty() && !told) {
         told = true;
         std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
     }
+}
+
+// The log's first line: which program, when and where it plays.
+std::string run_started_line(const PlayOptions& o) {
+    return "toon-merge play started (process " + std::to_string(::getpid()) + "), data folder " + o.data_dir;
 }
 
 platform::sdl::RendererChoice renderer_choice(const std::string& name) {
@@ -225,9 +242,10 @@ int run_play(const Args& args) {
     content::fresh_process();
     platform::Engine& e = platform::engine();
     platform::Log& log = e.log();
-    log.set_stderr(true);
+    log.set_terminal(o.verbose ? platform::Log::Terminal::Everything : platform::Log::Terminal::Warnings);
     const std::string log_path = o.data_dir + "/toon-merge.log";
-    if (!log.open_file(log_path)) log.write("log: cannot write " + log_path + ", logging to stderr only");
+    if (!log.start_run_file(log_path, run_started_line(o)))
+        log.warn("log: cannot write " + log_path + "; only warnings are shown, on stderr");
     e.scenes().load(0);
 
     platform::sdl::WindowOptions window;
@@ -237,6 +255,7 @@ int run_play(const Args& args) {
     window.renderer = renderer_choice(o.renderer);
     window.exit_after_first_frame = o.exit_after_first_frame;
     window.prefs_file = o.data_dir + "/prefs";
+    window.window_file = o.data_dir + "/window";
     window.started = g_process_started;
 
     // Sounds are made from here on, in the order the game needs them; a run that ends at its
@@ -251,8 +270,9 @@ int run_play(const Args& args) {
     if (timing) {
         // Frames that put pixels are told as such.
         game.hooks().draw = [draw = game.hooks().draw, &frame_times](const platform::DrawList& list,
+                                                                     const platform::Placement& where,
                                                                      const platform::PutPixels& put) {
-            draw(list, [&](const platform::PixelBox& box, const uint8_t* rgba) {
+            draw(list, where, [&](const platform::PixelBox& box, const uint8_t* rgba) {
                 frame_times.drew();
                 put(box, rgba);
             });
@@ -260,7 +280,7 @@ int run_play(const Args& args) {
     }
     if (!o.dump_ui.empty() || timing)
         game.after_frame = [&] {
-            if (!o.dump_ui.empty()) dump_ui_if_changed(o.dump_ui, last_dump, dump_failure_told);
+            if (!o.dump_ui.empty()) dump_ui_if_changed(o.dump_ui, game.placement(), last_dump, dump_failure_told);
             if (timing) frame_times.frame_ended(e.scenes().name());
         };
 
@@ -274,7 +294,7 @@ int run_play(const Args& args) {
             std::fprintf(stderr, "toon-merge play: --frame-times: %s\n", problem.c_str());
     }
     if (!e.prefs().flush()) {
-        log.write("prefs: cannot write " + o.data_dir + "/prefs");
+        log.warn("prefs: cannot write " + o.data_dir + "/prefs");
         return 1;
     }
     return 0;

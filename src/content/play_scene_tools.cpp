@@ -98,7 +98,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     platform::Engine& e = platform::engine();
     GameManager* gm = parts.game_manager ? parts.game_manager->get_script<GameManager>() : nullptr;
     if (!gm || !parts.canvas) {
-        e.log().write("play scene tools: no board controller or canvas to build on");
+        e.log().warn("play scene tools: no board controller or canvas to build on");
         return;
     }
     const NodeRef board = parts.game_manager;

@@ -2,6 +2,7 @@
 
 #include "platform/draw_list_builder.h"
 #include "platform/engine.h"
+#include "platform/view.h"
 
 namespace platform {
 
@@ -16,6 +17,13 @@ bool same_music(const std::vector<PlayedSound>& a, const std::vector<PlayedSound
 
 void use_backend(Backend& backend) {
     engine().on_open_address = [&backend](const std::string& address) { backend.open_address(address); };
+}
+
+void FrameRunner::place(const Placement& where) {
+    placement_ = where;
+    Screen& screen = engine().view().screen();
+    screen.width = where.game.w;
+    screen.height = where.game.h;
 }
 
 bool FrameRunner::run(double dt) {
@@ -33,7 +41,9 @@ bool FrameRunner::run(double dt) {
     }
     build_draw_list(e, list_);
     bool put = false;
-    game_.draw(list_, [&](const PixelBox& box, const uint8_t* rgba) {
+    Placement where = placement_;
+    if (where.window_w <= 0) where = Placement{list_.screen_w, list_.screen_h, {0, 0, list_.screen_w, list_.screen_h}};
+    game_.draw(list_, where, [&](const PixelBox& box, const uint8_t* rgba) {
         backend_.put_pixels(box, rgba);
         put = true;
     });

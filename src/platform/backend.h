@@ -18,14 +18,10 @@
 #include "platform/audio.h"
 #include "platform/draw_list.h"
 #include "platform/input.h"
+#include "platform/placement.h"
 #include "platform/prefs.h"
 
 namespace platform {
-
-// A rectangle of the picture, in pixels.
-struct PixelBox {
-    int x = 0, y = 0, w = 0, h = 0;
-};
 
 class Backend {
 public:
@@ -36,7 +32,8 @@ public:
     // input_events.h gathers a window's or a page's events so).
     virtual InputState gather_input() = 0;
     // Picture: the frame's changed rectangles arrive one at a time, box.w x box.h RGBA pixels
-    // (straight alpha, rows top to bottom) valid during the call; then present() shows them.
+    // (straight alpha, rows top to bottom) valid during the call, in the pixels of the whole
+    // picture (the game's box and the bars beside it, placement.h); then present() shows them.
     // present() is called every frame: with no rectangle put, the picture is as it was.
     virtual void put_pixels(const PixelBox& box, const uint8_t* rgba) = 0;
     virtual void present() = 0;
@@ -69,10 +66,11 @@ using PutPixels = std::function<void(const PixelBox& box, const uint8_t* rgba)>;
 
 // The game's side of a backend that shows it, set by the app.
 struct GameHooks {
-    // Required: draws the frame of the list (list.screen_w x list.screen_h pixels) and puts
-    // every rectangle that differs from the picture before; nothing when it would look the
-    // same, the whole screen at first.
-    std::function<void(const DrawList&, const PutPixels& put)> draw;
+    // Required: draws the frame of the list (list.screen_w x list.screen_h pixels) at its
+    // place in the picture, and the bars beside it, and puts every rectangle that differs
+    // from the picture before, in the picture's pixels; nothing when it would look the same,
+    // the whole picture at first and after a change of placement.
+    std::function<void(const DrawList&, const Placement& where, const PutPixels& put)> draw;
     // nullptr result: no such clip, or not made yet (a backend asks again for music it
     // could not start).
     std::function<Samples(const std::string& clip)> clip;
@@ -92,12 +90,17 @@ public:
 
     // Returns whether any rectangle was put.
     bool run(double dt);
+    // Where the game's screen sits in the backend's picture; the engine's screen takes the
+    // size of the game's box. Until told, the picture is the engine's screen.
+    void place(const Placement& where);
+    const Placement& placement() const { return placement_; }
     const DrawList& draw_list() const { return list_; }
 
 private:
     Backend& backend_;
     const GameHooks& game_;
     DrawList list_;
+    Placement placement_;
     std::vector<PlayedSound> music_;  // as last handed over
 };
 

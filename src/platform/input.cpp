@@ -18,7 +18,7 @@ void call_binding(const Binding& b, Log& log, const Arg& override_arg = {}) {
     if (!b) return;
     Node* t = b.target.get();
     const Arg& arg = std::holds_alternative<std::monostate>(override_arg) ? b.arg : override_arg;
-    if (!t || !t->call_on_scripts(b.method, arg)) log.write("binding to a missing method: " + b.method);
+    if (!t || !t->call_on_scripts(b.method, arg)) log.warn("binding to a missing method: " + b.method);
 }
 }  // namespace
 

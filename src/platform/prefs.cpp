@@ -191,7 +191,7 @@ bool Prefs::flush() {
     if (watcher_) watcher_(text, false);
     const std::string problem = storage_->persist(text);
     if (!problem.empty()) {
-        if (log_) log_->write("prefs: " + problem);
+        if (log_) log_->warn("prefs: " + problem);
         return false;
     }
     dirty_ = false;

@@ -55,15 +55,15 @@ void GameManager::GetSaveGameValueData() {
         const size_t comma = entry.find(',');
         platform::Node* tile = GridAllTilesList[i].get();
         if (comma == std::string::npos || entry.find(',', comma + 1) != std::string::npos) {
-            log.write("saved board: skipped " + key + " without one comma: " + entry);
+            log.warn("saved board: skipped " + key + " without one comma: " + entry);
         } else if (std::optional<int> id = pn::parse_int(std::string_view(entry).substr(comma + 1)); !id || *id < 0) {
-            log.write("saved board: skipped " + key + " without a toon id: " + entry);
+            log.warn("saved board: skipped " + key + " without a toon id: " + entry);
         } else if (!tile || tile->name != entry.substr(0, comma)) {
-            log.write("saved board: skipped " + key + " for a missing tile: " + entry);
+            log.warn("saved board: skipped " + key + " for a missing tile: " + entry);
         } else if (tile->child_count() > 0) {
-            log.write("saved board: skipped " + key + " for a tile that already holds a toon: " + entry);
+            log.warn("saved board: skipped " + key + " for a tile that already holds a toon: " + entry);
         } else if (static_cast<size_t>(*id) >= ToonCharterTileslist.size()) {
-            log.write("saved board: skipped " + key + " with a toon id past the catalogue: " + entry);
+            log.warn("saved board: skipped " + key + " with a toon id past the catalogue: " + entry);
         } else {
             GridTooneInit_AfterSaveOnApplicationQuite(*id, GridAllTilesList[i]);
         }

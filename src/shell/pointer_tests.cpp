@@ -40,7 +40,7 @@ bool UtilityAds_Cp::isCollided_Fast(NodeRef collider2D) {
 TouchPhase UtilityAds_Cp::getTouched_Phase2D(int touchedIndex) {
     const auto& touches = engine().input().state().touches;
     if (touchedIndex < 0 || touchedIndex >= static_cast<int>(touches.size())) {
-        engine().log().write("getTouched_Phase2D: no touch number " + std::to_string(touchedIndex));
+        engine().log().warn("getTouched_Phase2D: no touch number " + std::to_string(touchedIndex));
         return touchPhase;
     }
     touchPhase = touches[static_cast<size_t>(touchedIndex)].phase;
@@ -52,7 +52,7 @@ bool UtilityAds_Cp::isTouched() { return engine().input().state().touches.size()
 Vec2 UtilityAds_Cp::getWorldPositionVector2() {
     const auto& touches = engine().input().state().touches;
     if (touches.empty()) {
-        engine().log().write("getWorldPositionVector2: no touch is down");
+        engine().log().warn("getWorldPositionVector2: no touch is down");
         return vector2D_getPositonVector2;
     }
     vector2D_getPositonVector2 = world_point(touches[0].position);

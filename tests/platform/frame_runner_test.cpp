@@ -1,6 +1,7 @@
 // One frame of a backend that shows the game: what the backend is asked for and told, and when.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/placement.h"
 #include "platform/view.h"
 
 using namespace platform;
@@ -54,10 +56,11 @@ struct QuitOnBack : ScriptOf<QuitOnBack> {
 struct FrameRunnerTest : ::testing::Test {
     void SetUp() override {
         reset_process();
-        // Draws only in frames whose number is odd: the whole screen then.
-        game.draw = [](const DrawList& list, const PutPixels& put) {
+        // Draws only in frames whose number is odd: the whole screen then, at its place.
+        game.draw = [this](const DrawList& list, const Placement& where, const PutPixels& put) {
             static const uint8_t pixel[4] = {};
-            if (engine().frame_count() % 2 == 1) put({0, 0, list.screen_w, list.screen_h}, pixel);
+            placements.push_back(where);
+            if (engine().frame_count() % 2 == 1) put({where.game.x, where.game.y, list.screen_w, list.screen_h}, pixel);
         };
     }
     void TearDown() override { reset_process(); }
@@ -65,6 +68,7 @@ struct FrameRunnerTest : ::testing::Test {
 
     Recorder backend;
     GameHooks game;
+    std::vector<Placement> placements;
 };
 
 TEST_F(FrameRunnerTest, InputFrameSoundsThenThePictureAndMusicOnlyWhenItChanges) {
@@ -89,6 +93,48 @@ TEST_F(FrameRunnerTest, InputFrameSoundsThenThePictureAndMusicOnlyWhenItChanges)
     runner.run(1.0 / 60);
     EXPECT_EQ(take(), (std::vector<std::string>{"input", "music music/menu@2", "put 8x16", "present"}));
     EXPECT_EQ(runner.draw_list().screen_w, 8);
+}
+
+TEST_F(FrameRunnerTest, APlacedGameGetsTheGameBoxAsItsScreenAndDrawsAtItsPlace) {
+    FrameRunner runner(backend, game);
+    runner.run(1.0 / 60);
+    ASSERT_EQ(placements.size(), 1u);  // unplaced: the picture is the screen
+    EXPECT_EQ(placements[0].window_w, engine().view().screen().width);
+    EXPECT_FALSE(placements[0].has_bars());
+
+    runner.place(place_game(1000, 700));
+    EXPECT_EQ(engine().view().screen().width, 525);
+    EXPECT_EQ(engine().view().screen().height, 700);
+    take();
+    runner.run(1.0 / 60);
+    runner.run(1.0 / 60);
+    ASSERT_EQ(placements.size(), 3u);
+    EXPECT_EQ(placements[2].window_w, 1000);
+    EXPECT_EQ(placements[2].game.x, 237);
+    EXPECT_EQ(runner.draw_list().screen_w, 525);
+    EXPECT_EQ(take(), (std::vector<std::string>{"input", "present", "input", "put 525x700", "present"}));
+}
+
+// A window up to 3:4 shows the game over all of it; a wider one in a 3:4 strip in the middle.
+TEST(Placement, TheGameFillsAPortraitWindowAndIsAStripInTheMiddleOfAWideOne) {
+    struct Case {
+        int w, h;
+        PixelBox game;
+    };
+    for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{400, 900, {0, 0, 400, 900}},
+                          Case{600, 800, {0, 0, 600, 800}}, Case{1000, 700, {237, 0, 525, 700}},
+                          Case{1001, 700, {238, 0, 525, 700}}, Case{1920, 1080, {555, 0, 810, 1080}},
+                          Case{0, 0, {0, 0, 1, 1}}}) {
+        const Placement p = place_game(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(p.game.x, c.game.x);
+        EXPECT_EQ(p.game.y, c.game.y);
+        EXPECT_EQ(p.game.w, c.game.w);
+        EXPECT_EQ(p.game.h, c.game.h);
+        EXPECT_EQ(p.has_bars(), c.game.w < std::max(1, c.w));
+        const Vec2 centre = window_to_game(p, {static_cast<float>(p.window_w) / 2, 10});
+        EXPECT_NEAR(centre.x, static_cast<float>(p.game.w) / 2, 1.0f);
+    }
 }
 
 TEST_F(FrameRunnerTest, AGameThatQuitsInAFrameEndsItThere) {

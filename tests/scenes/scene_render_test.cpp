@@ -100,7 +100,8 @@ TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
     auto show = [&] {
         platform::DrawList list;
         platform::build_draw_list(engine(), list);
-        game.hooks().draw(list, [&](const platform::PixelBox& b, const uint8_t* rgba) {
+        const platform::Placement whole{screen.width, screen.height, {0, 0, screen.width, screen.height}};
+        game.hooks().draw(list, whole, [&](const platform::PixelBox& b, const uint8_t* rgba) {
             for (int y = 0; y < b.h; ++y)
                 std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4,
                             &shown[(static_cast<size_t>(b.y + y) * screen.width + b.x) * 4]);

@@ -14,18 +14,28 @@
 
 namespace app {
 
-static_assert(content::kPcmFullScale == platform::kSampleFullScale, "the bank's samples go to the mixer as they are");
-
 ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
     sounds_begun_ = last_frame_end_ = drawing_began_ = std::chrono::steady_clock::now();
     if (making_ == Sounds::OnAWorker && !sounds_.start_worker()) making_ = Sounds::InSlices;
     if (making_ == Sounds::OnAWorker) platform::engine().log().write("audio: sounds made on a worker");
     if (making_ == Sounds::InSlices) platform::engine().log().write("audio: sounds made in slices after each frame");
 
-    hooks_.draw = [this](const platform::DrawList& list, const platform::PutPixels& put) {
+    hooks_.draw = [this](const platform::DrawList& list, const platform::Placement& where,
+                         const platform::PutPixels& put) {
         drawing_began_ = std::chrono::steady_clock::now();
         if (platform::engine().scenes().name() != drawn_scene_) scene_changed(list);
-        painter_.paint(list, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
+        // Somewhere else in the picture, or in another picture: all of it anew.
+        if (where.window_w != placed_.window_w || where.window_h != placed_.window_h || where.game.x != placed_.game.x ||
+            where.game.y != placed_.game.y || where.game.w != placed_.game.w || where.game.h != placed_.game.h) {
+            placed_ = where;
+            painter_ = render::FramePainter();
+            bars_ = render::SideBars();
+        }
+        painter_.paint(list, [&](const render::PixelRect& r, const uint8_t* rgba) {
+            put({r.x + where.game.x, r.y + where.game.y, r.w, r.h}, rgba);
+            bars_.note(where, r, rgba);
+        });
+        bars_.put(where, [&put](const render::PixelRect& r, const uint8_t* rgba) { put({r.x, r.y, r.w, r.h}, rgba); });
     };
     hooks_.clip = [this](const std::string& name) { return clip(name); };
     hooks_.after_frame = [this] { frame_done(); };
@@ -67,7 +77,7 @@ platform::Samples ShownGame::clip(const std::string& name) const {
     std::shared_ptr<const content::Pcm> pcm = sounds_.ready(name);
     if (!pcm || pcm->samples.empty()) return nullptr;
     if (pcm->rate != platform::kAudioRate) {
-        platform::engine().log().write("audio: clip " + name + " is not at 44100 Hz, not played");
+        platform::engine().log().warn("audio: clip " + name + " is not at 44100 Hz, not played");
         return nullptr;
     }
     // The mixer shares the clip with the bank while it plays it.

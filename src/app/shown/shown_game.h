@@ -1,6 +1,7 @@
 // The game's side of a backend that shows it (platform/backend.h), the same on the desktop
-// and in a browser: its drawing through the partial-redraw painter, and its sound clips,
-// made ahead of need by a sound bank (content/sound_bank.h).
+// and in a browser: its drawing through the partial-redraw painter at its place in the
+// picture, the bars beside it in a wide window, and its sound clips, made ahead of need by a
+// sound bank (content/sound_bank.h).
 #pragma once
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "content/sound_bank.h"
 #include "platform/backend.h"
 #include "render/frame_painter.h"
+#include "render/side_bars.h"
 
 namespace app {
 
@@ -29,6 +31,8 @@ public:
     std::function<void()> after_frame;
 
     const content::SoundBank& sounds() const { return sounds_; }
+    // Where the last frame was drawn.
+    const platform::Placement& placement() const { return placed_; }
 
 private:
     void scene_changed(const platform::DrawList& list);
@@ -38,6 +42,8 @@ private:
     platform::Samples clip(const std::string& name) const;
 
     render::FramePainter painter_;
+    render::SideBars bars_;
+    platform::Placement placed_;
     std::string drawn_scene_;
     content::SoundBank sounds_;
     Sounds making_;

@@ -43,7 +43,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     platform::Engine& e = platform::engine();
     e.view().screen().width = width;
     e.view().screen().height = height;
-    e.log().set_stderr(true);
+    e.log().set_terminal(platform::Log::Terminal::Everything);
     e.log().set_capture(true);
     e.random().seed_with(static_cast<uint64_t>(seed));
     render::set_picture_workers(0);  // no threads in the browser: see web_backend.h

@@ -16,8 +16,10 @@ extern char** environ;
 namespace platform {
 
 namespace {
-void log_line(Log* log, const std::string& line) {
-    if (log) log->write(line);
+void log_line(Log* log, const std::string& line, bool warning = false) {
+    if (!log) return;
+    if (warning) log->warn(line);
+    else log->write(line);
 }
 }  // namespace
 
@@ -37,7 +39,7 @@ bool open_address_outside(std::string_view address, Log* log) {
     }
 
     if (!is_openable_address(address)) {
-        log_line(log, "refused to open address: " + printable_address(address));
+        log_line(log, "refused to open address: " + printable_address(address), true);
         return false;
     }
     // The address goes to xdg-open as one argument, never through a shell.
@@ -47,7 +49,7 @@ bool open_address_outside(std::string_view address, Log* log) {
     pid_t child = 0;
     const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        log_line(log, "services: cannot start xdg-open for " + argument + ": " + std::strerror(error));
+        log_line(log, "services: cannot start xdg-open for " + argument + ": " + std::strerror(error), true);
         return false;
     }
     running.push_back(child);

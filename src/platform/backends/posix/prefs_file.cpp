@@ -18,6 +18,9 @@ constexpr FileKind kPrefsFile{"preference file", Prefs::kFirstLine};
 void log_line(Log* log, const std::string& line) {
     if (log) log->write(line);
 }
+void log_warning(Log* log, const std::string& line) {
+    if (log) log->warn(line);
+}
 
 bool file_exists(const std::string& path) {
     struct stat info {};
@@ -35,7 +38,7 @@ public:
             if (std::remove(tmp.c_str()) == 0) {
                 log_line(log, "prefs: deleted the leftover " + tmp + " of an unfinished write");
             } else {
-                log_line(log, "prefs: cannot delete the leftover " + tmp + ": " + std::strerror(errno));
+                log_warning(log, "prefs: cannot delete the leftover " + tmp + ": " + std::strerror(errno));
             }
         }
         std::FILE* file = std::fopen(path_.c_str(), "rb");
@@ -54,15 +57,15 @@ public:
             const std::string aside = path_ + ".corrupt-" + std::to_string(n);
             if (file_exists(aside)) continue;
             if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-                log_line(log, "prefs: " + path_ + " " + problem + "; moved it to " + aside +
+                log_warning(log, "prefs: " + path_ + " " + problem + "; moved it to " + aside +
                                   " and started with empty preferences");
             } else {
-                log_line(log, "prefs: " + path_ + " " + problem + " and cannot be moved to " + aside + " (" +
+                log_warning(log, "prefs: " + path_ + " " + problem + " and cannot be moved to " + aside + " (" +
                                   std::strerror(errno) + "); started with empty preferences");
             }
             return;
         }
-        log_line(log, "prefs: " + path_ + " " + problem +
+        log_warning(log, "prefs: " + path_ + " " + problem +
                           "; no free .corrupt-<n> name to move it to; started with empty preferences");
     }
 

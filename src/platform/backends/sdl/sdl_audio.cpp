@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/log.h"
@@ -16,6 +20,45 @@ constexpr int kBufferSamples = 1024;
 // More voices than this and the oldest one-shots give way (a burst of merges).
 constexpr size_t kMaxVoices = 32;
 
+// ALSA prints what it could not find (on a machine without a sound card, eight lines) on
+// stderr itself. Its messages are counted instead, and the log gets one line with the last of
+// them. The library SDL loads is the one loaded here, if the system has it.
+std::mutex g_alsa_mutex;
+int g_alsa_count = 0;
+std::string g_alsa_last;
+
+void alsa_to_log(const char* file, int line, const char* function, int, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(g_alsa_mutex);
+    ++g_alsa_count;
+    g_alsa_last = std::string(file ? file : "") + ":" + std::to_string(line) + " " + (function ? function : "") +
+                  ": " + text;
+}
+
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsa_to_log);
+}
+
+// What ALSA said since the last call, in one line of the log.
+void pass_alsa_on(Log& log) {
+    std::lock_guard<std::mutex> lock(g_alsa_mutex);
+    if (g_alsa_count == 0) return;
+    log.write("audio: ALSA said " + std::to_string(g_alsa_count) + " thing" + (g_alsa_count > 1 ? "s" : "") +
+              ", the last: " + g_alsa_last);
+    g_alsa_count = 0;
+}
+
 void audio_callback(void* user, Uint8* stream, int bytes) {
     static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / sizeof(float));
 }
@@ -24,8 +67,10 @@ void audio_callback(void* user, Uint8* stream, int bytes) {
 
 bool Mixer::open(Log& log) {
     if (device_) return true;
+    quiet_alsa();
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log.write(std::string("audio: no sound, SDL audio cannot start: ") + SDL_GetError());
+        pass_alsa_on(log);
+        log.warn(std::string("audio: no sound, SDL audio cannot start: ") + SDL_GetError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -37,8 +82,9 @@ bool Mixer::open(Log& log) {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    pass_alsa_on(log);
     if (!device_) {
-        log.write(std::string("audio: no sound, no output device: ") + SDL_GetError());
+        log.warn(std::string("audio: no sound, no output device: ") + SDL_GetError());
         return false;
     }
     log.write(std::string("audio: ") + SDL_GetCurrentAudioDriver() + ", " + std::to_string(have.freq) + " Hz");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -13,11 +14,13 @@
 #include "platform/audio.h"
 #include "platform/backends/posix/open_address.h"
 #include "platform/backends/posix/prefs_file.h"
+#include "platform/backends/posix/window_place.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/input_events.h"
 #include "platform/log.h"
+#include "platform/placement.h"
 #include "platform/prefs.h"
 #include "platform/view.h"
 
@@ -79,7 +82,7 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         if (choice == RendererChoice::Accelerated) return nullptr;
-        log.write(sdl_error("window: no accelerated renderer, using the software one"));
+        log.warn(sdl_error("window: no accelerated renderer, using the software one"));
         return create_software_renderer(window);
     }
     SDL_RendererInfo info{};
@@ -118,12 +121,20 @@ public:
     void quit() override { mixer_.hold(true); }  // silent at once; the loop ends with the engine's quit
 
 private:
-    void start_first_frame();
+    // Starts drawing the first frame for a window of w x h.
+    void start_first_frame(int w, int h);
+    // Where the window opens, once SDL knows the displays.
+    WindowRect opening_rect(bool& maximised) const;
+    void set_icon();
+    // The window's place and size while it is neither maximised nor full screen.
+    void note_normal_rect();
+    void remember_window();
     void finish_first_frame();
     void handle(const SDL_Event& e);
     void handle_window_event(const SDL_WindowEvent& e);
     void set_paused(bool paused);
     void update_screen_size();
+    // A window point, and a finger's place in the window (0 to 1), in the game's pixels.
     Vec2 to_pixels(int x, int y) const;
     Vec2 finger_to_pixels(float x, float y) const;
     // The music as last handed over, to the mixer once it is open.
@@ -142,7 +153,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
-    int pixel_w_ = 0, pixel_h_ = 0;  // drawable size
+    int pixel_w_ = 0, pixel_h_ = 0;  // drawable size: the texture's, the game's box and the bars
     Mixer mixer_;
     InputEvents input_;
     bool software_ = false, exposed_ = false;
@@ -158,6 +169,9 @@ private:
     std::vector<PixelBox> changed_;  // of the frame to present
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
     bool screensaver_allowed_ = false;
+    std::optional<RememberedWindow> remembered_;  // as read at start
+    WindowRect normal_{};                         // as the window is to be remembered
+    bool have_normal_ = false;
     std::vector<PlayedSound> music_;
     bool music_waiting_ = false;  // a tune of music_ was not made yet: asked for every frame
     double frame_seconds_ = 1.0 / kFallbackRefreshHz;
@@ -187,14 +201,10 @@ bool Window::open_address(const std::string& address) { return open_address_outs
 
 double Window::now() const { return std::chrono::duration<double>(Clock::now() - options_.started).count(); }
 
-void Window::start_first_frame() {
-    // A fullscreen window's size is known only once it is open.
-    if (options_.fullscreen) return;
-    first_frame_w_ = options_.width;
-    first_frame_h_ = options_.height;
-    Screen& screen = engine().view().screen();
-    screen.width = first_frame_w_;
-    screen.height = first_frame_h_;
+void Window::start_first_frame(int w, int h) {
+    first_frame_w_ = w;
+    first_frame_h_ = h;
+    runner_.place(place_game(first_frame_w_, first_frame_h_));
     drawing_first_frame_ = true;
     try {
         first_frame_thread_ = std::thread([this] { runner_.run(0); });
@@ -261,9 +271,15 @@ bool Window::open() {
     held.set_capture(true);
     auto pass_on = [&] {
         finish_first_frame();
-        for (const std::string& line : held.take_captured()) engine().log().write(line);
+        held.hand_captured_to(engine().log());
     };
-    start_first_frame();
+    // A size known before SDL starts: the first frame is drawn while SDL starts too. A
+    // full-screen or maximised window's size is known only once it is open.
+    if (!options_.window_file.empty()) remembered_ = read_window_file(options_.window_file);
+    const bool size_asked = options_.width > 0 && options_.height > 0;
+    if (!options_.fullscreen && size_asked) start_first_frame(options_.width, options_.height);
+    else if (!options_.fullscreen && remembered_ && !remembered_->maximised)
+        start_first_frame(remembered_->rect.w, remembered_->rect.h);
     // The game reads the mouse and fingers itself: no mouse made from touches or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -273,7 +289,7 @@ bool Window::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        held.write(sdl_error("window: SDL video cannot start"));
+        held.warn(sdl_error("window: SDL video cannot start"));
         pass_on();
         return false;
     }
@@ -282,22 +298,28 @@ bool Window::open() {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-        held.write("window: no display to open a window on (SDL found only its '" + driver + "' video driver)");
+        held.warn("window: no display to open a window on (SDL found only its '" + driver + "' video driver)");
         pass_on();
         return false;
     }
+    bool maximised = false;
+    const WindowRect at = opening_rect(maximised);
+    if (!options_.fullscreen && !maximised && first_frame_w_ == 0) start_first_frame(at.w, at.h);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags);
     if (!window_) {
-        held.write(sdl_error("window: cannot open a window"));
+        held.warn(sdl_error("window: cannot open a window"));
         pass_on();
         return false;
     }
+    SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
+    set_icon();
+    note_normal_rect();
     renderer_ = create_renderer(window_, options_.renderer, held);
     if (!renderer_) {
-        held.write(sdl_error("window: cannot create a renderer"));
+        held.warn(sdl_error("window: cannot create a renderer"));
         pass_on();
         return false;
     }
@@ -321,14 +343,53 @@ bool Window::open() {
     return true;
 }
 
+WindowRect Window::opening_rect(bool& maximised) const {
+    std::vector<WindowRect> usable;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) usable.push_back({r.x, r.y, r.w, r.h});
+    }
+    maximised = false;
+    constexpr int kCentred = SDL_WINDOWPOS_CENTERED;
+    if (options_.width > 0 && options_.height > 0) return {kCentred, kCentred, options_.width, options_.height};
+    if (remembered_ && still_fits(remembered_->rect, usable)) {
+        maximised = remembered_->maximised;
+        return remembered_->rect;
+    }
+    if (usable.empty()) return {kCentred, kCentred, 540, 960};
+    return first_window(usable.front());
+}
+
+void Window::set_icon() {
+    const int size = options_.icon_size;
+    if (size <= 0 || options_.icon_rgba.size() != static_cast<size_t>(size) * size * 4) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(options_.icon_rgba.data(), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void Window::note_normal_rect() {
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+    SDL_GetWindowPosition(window_, &normal_.x, &normal_.y);
+    SDL_GetWindowSize(window_, &normal_.w, &normal_.h);
+    have_normal_ = normal_.w > 0 && normal_.h > 0;
+}
+
+void Window::remember_window() {
+    if (options_.window_file.empty() || !have_normal_ || options_.fullscreen) return;
+    RememberedWindow left{normal_, (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0};
+    if (const std::string problem = write_window_file(options_.window_file, left); !problem.empty())
+        engine().log().warn("window: cannot remember the window's place: " + problem);
+}
+
 void Window::update_screen_size() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixel_w_ = std::max(1, w);
     pixel_h_ = std::max(1, h);
-    Screen& screen = engine().view().screen();
-    screen.width = pixel_w_;
-    screen.height = pixel_h_;
+    runner_.place(place_game(pixel_w_, pixel_h_));
 }
 
 Vec2 Window::to_pixels(int x, int y) const {
@@ -336,11 +397,11 @@ Vec2 Window::to_pixels(int x, int y) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     const float sx = ww > 0 ? static_cast<float>(pixel_w_) / static_cast<float>(ww) : 1.0f;
     const float sy = wh > 0 ? static_cast<float>(pixel_h_) / static_cast<float>(wh) : 1.0f;
-    return {static_cast<float>(x) * sx, static_cast<float>(y) * sy};
+    return window_to_game(runner_.placement(), {static_cast<float>(x) * sx, static_cast<float>(y) * sy});
 }
 
 Vec2 Window::finger_to_pixels(float x, float y) const {
-    return {x * static_cast<float>(pixel_w_), y * static_cast<float>(pixel_h_)};
+    return window_to_game(runner_.placement(), {x * static_cast<float>(pixel_w_), y * static_cast<float>(pixel_h_)});
 }
 
 void Window::set_paused(bool paused) {
@@ -359,7 +420,12 @@ void Window::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
         case SDL_WINDOWEVENT_SHOWN: hidden_ = false; exposed_ = true; break;
         case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: update_screen_size(); exposed_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            update_screen_size();
+            note_normal_rect();
+            exposed_ = true;
+            break;
+        case SDL_WINDOWEVENT_MOVED: note_normal_rect(); break;
         case SDL_WINDOWEVENT_LEAVE: input_.pointer_left(); break;
         default: break;
     }
@@ -416,7 +482,7 @@ bool Window::make_texture(int w, int h, Log& log) {
     texture_w_ = texture_h_ = 0;
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!texture_) {
-        log.write(sdl_error("window: cannot create the frame texture"));
+        log.warn(sdl_error("window: cannot create the frame texture"));
         return false;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
@@ -485,8 +551,7 @@ void Window::run() {
         const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, kLongestFrame);
         last = start;
 
-        const Screen& screen = eng.view().screen();
-        if (screen.width > 0 && screen.height > 0) make_texture(screen.width, screen.height, eng.log());
+        make_texture(pixel_w_, pixel_h_, eng.log());
         runner_.run(dt);
         ++frames_run_;
         if (eng.quit_requested()) break;
@@ -507,6 +572,7 @@ void Window::run() {
         const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
         wait_events(deadline);
     }
+    remember_window();
     eng.log().write("window: " + std::to_string(frames_run_) + " frames, " + std::to_string(frames_drawn_) + " drawn");
 }
 

@@ -14,15 +14,22 @@
 // for events and runs no frames.
 //
 // The game's first frame is run and drawn on a second thread while SDL opens the window, for
-// a window of the asked size; it is the first thing the window shows (unless the window
+// a window of the size it opens at; it is the first thing the window shows (unless the window
 // came out another size, when the loop draws one for the size it has). Until then that
 // thread alone uses the engine and the game's drawing.
+//
+// The window shows the whole portrait game at any shape: one wider than 3:4 shows it in the
+// middle with the game's bars beside it, and the pointer is mapped into the game's box
+// (platform/placement.h). It is never smaller than the size at which the toons' numbers
+// stay readable.
 //
 // This header includes no SDL: the app includes it whether or not SDL was found.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -35,8 +42,15 @@ enum class RendererChoice {
 };
 
 struct WindowOptions {
-    int width = 540, height = 960;  // window size in screen coordinates (portrait)
+    // The window's size in screen coordinates; 0 x 0: where the player left it last time
+    // (window_file), else from the display (backends/posix/window_place.h).
+    int width = 0, height = 0;
     bool fullscreen = false;
+    // Where the window's place and size are remembered between runs; none: not remembered.
+    std::string window_file;
+    // The window's icon: icon_size x icon_size RGBA pixels (straight alpha); none: SDL's.
+    int icon_size = 0;
+    std::vector<uint8_t> icon_rgba;
     RendererChoice renderer = RendererChoice::Auto;
     std::string title = "Toon Merge";
     // Quit once the game's first picture is presented (start-up benchmark).
