@@ -54,21 +54,30 @@ void SideBars::note(const platform::Placement& where, const PixelRect& r, const 
 
 std::vector<SideBars::Rgb> SideBars::row_colours(const std::vector<uint8_t>& band) const {
     const int h = where_.game.h;
-    // Each row's mean over the band, then a running mean over the rows around it.
-    std::vector<std::array<double, 3>> sums(static_cast<size_t>(h) + 1, {0, 0, 0});
-    for (int y = 0; y < h; ++y) {
-        std::array<double, 3> row{0, 0, 0};
-        for (int x = 0; x < band_; ++x)
-            for (int c = 0; c < 3; ++c) row[c] += band[(static_cast<size_t>(y) * band_ + x) * 3 + c];
-        for (int c = 0; c < 3; ++c) sums[y + 1][c] = sums[y][c] + row[c] / band_;
+    // Each row's median over the band (a sparkle or the tip of a button at the edge is not
+    // the background), then a running mean over the rows around it, twice, for a soft ramp.
+    std::vector<std::array<double, 3>> rows(static_cast<size_t>(h));
+    std::vector<uint8_t> channel(static_cast<size_t>(band_));
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < 3; ++c) {
+            for (int x = 0; x < band_; ++x) channel[x] = band[(static_cast<size_t>(y) * band_ + x) * 3 + c];
+            std::nth_element(channel.begin(), channel.begin() + band_ / 2, channel.end());
+            rows[y][c] = channel[band_ / 2];
+        }
+    const int reach = std::max(1, h / 20);
+    std::vector<std::array<double, 3>> sums(static_cast<size_t>(h) + 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        sums[0] = {0, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int c = 0; c < 3; ++c) sums[y + 1][c] = sums[y][c] + rows[y][c];
+        for (int y = 0; y < h; ++y) {
+            const int a = std::max(0, y - reach), b = std::min(h, y + reach + 1);
+            for (int c = 0; c < 3; ++c) rows[y][c] = (sums[b][c] - sums[a][c]) / (b - a);
+        }
     }
-    const int reach = std::max(1, h / 24);
     std::vector<Rgb> out(static_cast<size_t>(h));
-    for (int y = 0; y < h; ++y) {
-        const int a = std::max(0, y - reach), b = std::min(h, y + reach + 1);
-        for (int c = 0; c < 3; ++c)
-            out[y][c] = static_cast<uint8_t>(std::lround((sums[b][c] - sums[a][c]) / (b - a)));
-    }
+    for (int y = 0; y < h; ++y)
+        for (int c = 0; c < 3; ++c) out[y][c] = static_cast<uint8_t>(std::lround(rows[y][c]));
     return out;
 }
 

@@ -1,0 +1,170 @@
+// The frame a window of any shape shows, drawn as the window draws it (the game at its place,
+// the bars beside it): the whole portrait game, with the board, the score bar and every
+// button inside the game's box, and nothing covering anything. The pictures are kept in the
+// build's pictures/ folder (window_<W>x<H>_<scene>.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shown/shown_game.h"
+#include "app/watch/targets.h"
+#include "board/game_manager.h"
+#include "content/scenes.h"
+#include "platform/backends/headless/headless.h"
+#include "platform/draw_list_builder.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/placement.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/ui_layout.h"
+#include "platform/view.h"
+#include "render/canvas.h"
+#include "render/png.h"
+
+using platform::engine;
+
+namespace {
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string name;
+    bool overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    // Within the game's box, give or take a pixel of rounding.
+    bool inside(float gw, float gh) const { return x >= -1 && y >= -1 && x + w <= gw + 1 && y + h <= gh + 1; }
+};
+
+bool is_toon(const std::string& name) { return !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+
+struct WindowShapes : ::testing::TestWithParam<std::pair<int, int>> {
+    platform::Headless run{1.0 / 60.0};
+    platform::Placement where;
+    app::ShownGame game;
+    render::Image shown;  // the window's picture
+
+    void SetUp() override {
+        content::set_board_shape({5, 8});
+        content::fresh_process();
+        where = platform::place_game(GetParam().first, GetParam().second);
+        engine().view().screen() = platform::Screen{where.game.w, where.game.h};
+        shown = render::make_image(where.window_w, where.window_h);
+        engine().prefs().set_int("FirstTime", 1);
+        engine().prefs().set_text("Consent", "0");
+        engine().prefs().set_int("MessagePopUp", 1);
+    }
+    void TearDown() override { content::set_board_shape({5, 8}); }
+
+    // Runs the frames and draws each as the window does.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            run.step();
+            platform::DrawList list;
+            platform::build_draw_list(engine(), list);
+            game.hooks().draw(list, where, [&](const platform::PixelBox& b, const uint8_t* rgba) {
+                ASSERT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= shown.w && b.y + b.h <= shown.h);
+                for (int y = 0; y < b.h; ++y)
+                    std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4, shown.row(b.y + y) + b.x * 4);
+            });
+        }
+    }
+    void keep_picture(const std::string& scene) {
+        std::filesystem::create_directories("pictures");
+        const std::string path = "pictures/window_" + std::to_string(where.window_w) + "x" +
+                                 std::to_string(where.window_h) + "_" + scene + ".png";
+        std::string error;
+        EXPECT_TRUE(render::write_png(shown, path, &error)) << error;
+    }
+    std::optional<Box> ui_box(const std::string& name) {
+        const std::optional<platform::UiRect> r = engine().ui().rect_of(engine().find_any(name));
+        if (!r) return std::nullopt;
+        return Box{r->x, r->y, r->w, r->h, name};
+    }
+    // Every button and every hit area but the toons' (a toon lies in its column).
+    std::vector<Box> targets() {
+        std::vector<Box> out;
+        for (const app::watch::Target& t : app::watch::screen_targets())
+            if (!is_toon(t.name)) out.push_back({t.x, t.y, t.w, t.h, t.kind + " " + t.name});
+        return out;
+    }
+    void expect_inside_and_apart(const std::vector<Box>& boxes) {
+        const float gw = static_cast<float>(where.game.w), gh = static_cast<float>(where.game.h);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(boxes[i].inside(gw, gh)) << boxes[i].name << " at " << boxes[i].x << "," << boxes[i].y << " "
+                                                 << boxes[i].w << "x" << boxes[i].h;
+            for (size_t k = i + 1; k < boxes.size(); ++k)
+                EXPECT_FALSE(boxes[i].overlaps(boxes[k])) << boxes[i].name << " covers " << boxes[k].name;
+        }
+    }
+    // The bars are painted (opaque), darker than the game beside them and alike to it.
+    void expect_bars() {
+        if (!where.has_bars()) return;
+        for (int y : {where.window_h / 4, where.window_h / 2, where.window_h * 3 / 4}) {
+            const platform::Color bar = shown.at(where.game.x - 1, y);
+            const platform::Color far = shown.at(0, y);
+            EXPECT_EQ(bar.a, 255);
+            EXPECT_EQ(shown.at(where.window_w - 1, y).a, 255);
+            EXPECT_GE(bar.r + bar.g + bar.b, far.r + far.g + far.b) << "darker towards the window's edge, row " << y;
+        }
+    }
+};
+
+using PlayWindow = WindowShapes;
+using MenuWindow = WindowShapes;
+
+TEST_P(PlayWindow, ThePlaySceneShowsTheBoardScoreBarAndButtonsInsideTheGame) {
+    engine().scenes().load_now(content::kPlayScene);
+    frames(30);
+    GameManager& gm = *engine().find("GameManager")->get_script<GameManager>();
+    // A few toons on the board, so that the picture shows some numbers.
+    for (int c = 0; c < 5; ++c) {
+        const platform::Vec2 at = engine().view().world_to_screen(gm.GridAll_Colunmlist.at(static_cast<size_t>(c))->world_position());
+        run.pointer_to(at);
+        run.pointer_down();
+        frames(1);
+        run.pointer_up();
+        frames(60);
+    }
+    keep_picture("play");
+    std::vector<Box> boxes = targets();
+    const std::optional<Box> top = ui_box("TopBar");
+    ASSERT_TRUE(top);
+    boxes.push_back(*top);
+    int columns = 0;
+    for (const Box& b : boxes) columns += b.name.rfind("collider GridColumn_c", 0) == 0;
+    EXPECT_EQ(columns, 5);
+    expect_inside_and_apart(boxes);
+    expect_bars();
+}
+
+TEST_P(MenuWindow, TheMenuAndTheConsentQuestionShowEveryButtonInsideTheGame) {
+    engine().prefs().set_int("FirstTime", 0);
+    engine().scenes().load_now(content::kSplashScene);
+    frames(20);
+    keep_picture("consent");
+    expect_inside_and_apart(targets());
+    engine().input().click_button(engine().find("AgreeButton"));
+    frames(60 * 5);
+    ASSERT_EQ(engine().scenes().name(), "MainMenu");
+    keep_picture("menu");
+    expect_inside_and_apart(targets());
+    expect_bars();
+}
+
+std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>>& size) {
+    return std::to_string(size.param.first) + "x" + std::to_string(size.param.second);
+}
+
+// Wide, the first window's shape, and taller than 9:16.
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuWindow,
+                         ::testing::Values(std::pair{1000, 700}, std::pair{540, 960}, std::pair{400, 900},
+                                           std::pair{432, 960}),
+                         size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayWindow, ::testing::Values(std::pair{1000, 700}, std::pair{540, 960}), size_name);
+
+}  // namespace
