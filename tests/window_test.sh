@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, played with real mouse and key events: agree to the
 # consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
-# Passes when a toon came to rest on the board and the saved board holds it after quitting.
-# Sound goes to SDL's dummy audio device, so that the game makes and mixes its sounds.
+# Passes when a toon came to rest on the board and the saved board holds it after quitting,
+# the log file has every line and the terminal only warnings, and the next runs open the
+# window at the size it was left at and play in a wide window. Sound goes to SDL's dummy
+# audio device, so that the game makes and mixes its sounds.
 #
 #   tests/window_test.sh path/to/toon-merge [play options...]
 #
@@ -22,7 +24,7 @@ done
 
 # Everything below runs inside its own X server.
 if [ -z "${WINDOW_TEST_INNER:-}" ]; then
-  WINDOW_TEST_INNER=1 exec timeout -k 5 55 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary" "$@"
+  WINDOW_TEST_INNER=1 exec timeout -k 5 85 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary" "$@"
 fi
 
 work=$(mktemp -d)
@@ -152,5 +154,31 @@ grep -Eq "${stamp}audio: dummy" "$logfile" || fail "no audio device was opened"
 how="on a worker"
 [[ " ${play_options[*]} " == *" --sound-in-slices "* ]] && how="in slices after each frame"
 grep -Eq "${stamp}audio: sounds made $how" "$logfile" || fail "the sounds were not made $how"
-echo "window test passed: $(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')"
+board=$(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')
+grep -Eq '^toon-merge window -?[0-9]+ -?[0-9]+ 540 960$' "$work/data/window" ||
+  fail "the window's size was not remembered: $(cat "$work/data/window" 2>/dev/null)"
+
+# Second run: the window opens at the size it was left at, and the previous run's log is kept.
+mv "$work/log" "$work/log.first"
+"$binary" play --data-dir "$work/data" --dump-ui "$work/ui" >"$work/log" 2>&1 &
+game_pid=$!
+wait_for 10 find_window || fail "no window appeared on the second run"
+geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+[ "$geometry" = "540x960" ] || fail "the second run's window is $geometry, not the 540x960 it was left at"
+grep -q 'toon-merge play started' "$work/data/toon-merge.log.1" || fail "the first run's log was not kept"
+wait_for 10 listed_button PlayButton || fail "the main menu did not show on the second run"
+kill "$game_pid"; wait "$game_pid"; game_pid=""
+
+# Third run, a landscape window: the game in the middle, and the pointer mapped into it (the
+# listing is in window pixels; the game's own left edge is far from the window's).
+"$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 1000x700 >"$work/log" 2>&1 &
+game_pid=$!
+wait_for 10 find_window || fail "no window appeared on the third run"
+wait_for 10 listed_button PlayButton || fail "the main menu did not show in a wide window"
+play_x=$(centre_of button PlayButton | cut -d' ' -f1)
+[ "$play_x" -ge 480 ] && [ "$play_x" -le 520 ] || fail "PlayButton is not in the middle of the wide window (x $play_x)"
+click button PlayButton
+wait_for 10 listed_scene GAMEPLAY || fail "Play in a wide window did not open the play scene"
+kill "$game_pid"; wait "$game_pid"; game_pid=""
+echo "window test passed: $board; remembered 540x960; a wide window plays"
 exit 0
