@@ -101,6 +101,17 @@ struct WindowShapes : ::testing::TestWithParam<std::pair<int, int>> {
                 EXPECT_FALSE(boxes[i].overlaps(boxes[k])) << boxes[i].name << " covers " << boxes[k].name;
         }
     }
+    // A button of a panel lies clear of its border and the shade along it (a tenth of the
+    // panel's shorter side).
+    void expect_clear_of_border(const std::string& button, const std::string& panel) {
+        const std::optional<Box> b = ui_box(button), p = ui_box(panel);
+        ASSERT_TRUE(b && p) << button << " in " << panel;
+        const float margin = std::min(p->w, p->h) * 0.1f;
+        EXPECT_GE(b->x, p->x + margin) << button;
+        EXPECT_GE(b->y, p->y + margin) << button;
+        EXPECT_LE(b->x + b->w, p->x + p->w - margin) << button;
+        EXPECT_LE(b->y + b->h, p->y + p->h - margin) << button << " on the bottom border of " << panel;
+    }
     // The bars are painted (opaque), darker than the game beside them and alike to it.
     void expect_bars() {
         if (!where.has_bars()) return;
@@ -148,12 +159,16 @@ TEST_P(MenuWindow, TheMenuAndTheConsentQuestionShowEveryButtonInsideTheGame) {
     frames(20);
     keep_picture("consent");
     expect_inside_and_apart(targets());
+    expect_clear_of_border("PrivacyButton", "PrivacyPolicyPanelPanel");
     engine().input().click_button(engine().find("AgreeButton"));
     frames(60 * 5);
     ASSERT_EQ(engine().scenes().name(), "MainMenu");
     keep_picture("menu");
     expect_inside_and_apart(targets());
     expect_bars();
+    engine().input().click_button(engine().find("SettingsButton"));
+    frames(30);
+    expect_clear_of_border("SettingsPrivacyButton", "SettingsDialogPanel");
 }
 
 std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>>& size) {
