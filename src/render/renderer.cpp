@@ -290,8 +290,7 @@ void draw_ads(Image& out, const DrawList& list) {
         if (progress > 0)
             fill_round_rect(out, bx, by, std::max(bh, bw * progress), bh, bh / 2,
                             Paint::vertical(by, rgb(0xfff1a8), by + bh, rgb(0xffb300)));
-        int left = static_cast<int>(std::ceil(total - ads.shown_for - 1e-3f));
-        std::string caption = progress >= 1 ? "Reward earned!" : "Reward in " + std::to_string(std::max(left, 1)) + " s";
+        const std::string caption = rewarded_video_caption(ads.shown_for);
         TextStyle st;
         st.px = bh * 1.6f;
         st.wrap = false;
@@ -313,6 +312,13 @@ void fill_clear(Image& out, Color c) {
 }
 
 }  // namespace
+
+std::string rewarded_video_caption(float shown_for) {
+    const float total = static_cast<float>(platform::AdService::kVideoSeconds);
+    if (shown_for >= total) return "Sample over: no reward";
+    const int left = static_cast<int>(std::ceil(total - shown_for - 1e-3f));
+    return "Sample, no reward: " + std::to_string(std::max(left, 1)) + " s";
+}
 
 float banner_height(int screen_w, int screen_h) {
     // The usual 320 x 50 banner, stretched across the screen and kept to a tenth of its height.

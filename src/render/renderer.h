@@ -48,6 +48,9 @@ void keep_only_pictures_of(const platform::DrawList& list);
 
 // Height in pixels of the advertising banner along the bottom of a w x h screen.
 float banner_height(int screen_w, int screen_h);
+// The line over a rewarded video's progress bar, `shown_for` seconds into it: the store's
+// video is a sample that gives nothing, and says so.
+std::string rewarded_video_caption(float shown_for);
 
 // The close button of a shown advertisement, as the renderer draws it (from DrawList::ad_close_rect).
 struct ScreenRect {

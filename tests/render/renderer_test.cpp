@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "content/art.h"
@@ -407,3 +408,15 @@ TEST_F(Render, PicturesNoLongerShownAreLetGo) {
 
 }  // namespace
 }  // namespace render
+
+// The store's video is a sample that grants nothing: its caption never promises a reward.
+TEST(RewardedVideoCaption, SaysItIsASampleWithNoRewardAndCountsDown) {
+    struct Case {
+        float shown_for;
+        std::string caption;
+    };
+    for (const Case& c : {Case{0.0f, "Sample, no reward: 3 s"}, Case{0.5f, "Sample, no reward: 3 s"},
+                          Case{1.2f, "Sample, no reward: 2 s"}, Case{2.99f, "Sample, no reward: 1 s"},
+                          Case{3.0f, "Sample over: no reward"}, Case{10.0f, "Sample over: no reward"}})
+        EXPECT_EQ(render::rewarded_video_caption(c.shown_for), c.caption) << c.shown_for;
+}
