@@ -10,6 +10,7 @@
 #include "shell/music_holder.h"
 #include "shell/pointer_tests.h"
 #include "shell/scene_flow.h"
+#include "shell/volume_sliders.h"
 
 namespace content {
 
@@ -34,6 +35,7 @@ void fresh_process() {
     UI_Controller::ResetStatics();
     Cartone::ResetStatics();
     SoundPlayer::ResetStatics();
+    SoundVolume::ResetStatics();
     AdsCallManager::ResetStatics();
     UtilityAds_Cp::ResetStatics();
     GameManager::ResetStatics();

@@ -4,6 +4,7 @@
 #include "content/scenes.h"
 #include "platform/engine.h"
 #include "shell/decor.h"
+#include "shell/sound_player.h"
 #include "shell/splash.h"
 
 namespace content {
@@ -17,7 +18,9 @@ void build_splash_scene() {
     platform::Engine& e = platform::engine();
 
     main_camera();
-    audio_source({}, "SplashMusic", "music/splash", true);
+    NodeRef music = audio_source({}, "SplashMusic", "music/splash", true);
+    // The splash's music plays at the music volume too (the one the player left it at).
+    e.create("SplashSound")->add_script<Music>().MusicAudioObj = music;
 
     NodeRef ui = canvas("Canvas");
     fill(ui, "Background", "bg/splash");

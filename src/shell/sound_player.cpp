@@ -4,6 +4,7 @@
 #include "game_state/switches.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "shell/volume_sliders.h"
 
 using platform::engine;
 using platform::method;
@@ -28,6 +29,7 @@ void Music::NameClipsAfterFields() {
 }
 
 void Music::on_start() {
+    SoundVolume::RecallVolumesOnce();
     if (IsGamePlay) {
         set_volume(greadJobDBmusic, AppController::Soundvalue1);
         set_volume(GOverDBmusic, AppController::Soundvalue1);

@@ -1,8 +1,12 @@
 // SoundVolume: the two volume sliders.
 #include "shell/volume_sliders.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "game_state/switches.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 using platform::engine;
 using platform::method;
@@ -19,7 +23,20 @@ void show_on_slider(platform::NodeRef slider, float value) {
 void set_volume(platform::NodeRef source, float volume) {
     if (platform::Node* n = source.get(); n && n->audio) n->audio->volume = volume;
 }
+void remember(const char* key, float volume) {
+    engine().prefs().set_int(key, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 1000)));
+}
+void recall(const char* key, float& volume) {
+    if (engine().prefs().has(key)) volume = std::clamp(static_cast<float>(engine().prefs().get_int(key)) / 1000, 0.0f, 1.0f);
+}
 }  // namespace
+
+void SoundVolume::RecallVolumesOnce() {
+    if (volumes_recalled_) return;
+    volumes_recalled_ = true;
+    recall(kMusicVolumeKey, AppController::Musicvalue);
+    recall(kSoundVolumeKey, AppController::Soundvalue1);
+}
 
 void SoundVolume::ShowSharedVolumes() {
     show_on_slider(MusicSlider, AppController::Musicvalue);
@@ -34,6 +51,7 @@ void SoundVolume::MusicOff() {
     if (!slider) return;
     set_volume(BackgroundSoundSources, slider->value);
     AppController::Musicvalue = slider->value;
+    remember(kMusicVolumeKey, slider->value);
 }
 
 void SoundVolume::SoundOff() {
@@ -41,6 +59,7 @@ void SoundVolume::SoundOff() {
     if (!slider) return;
     set_volume(SoundObj, slider->value);
     AppController::Soundvalue1 = slider->value;
+    remember(kSoundVolumeKey, slider->value);
 }
 
 const platform::MethodTable& SoundVolume::methods() const {

@@ -1,4 +1,7 @@
-// SoundVolume: the two volume sliders, which show and set the shared volumes.
+// SoundVolume: the two volume sliders, which show and set the shared volumes. The volumes
+// the player sets with them are remembered in the store under keys of our own (not the
+// game's contract's, whose volumes start at 1.0 each run) and come back at the first scene
+// start of the next run, before the play scene's music cap, which works on them as usual.
 #pragma once
 
 #include "platform/node.h"
@@ -17,6 +20,14 @@ public:
     void MusicOff();  // bound to the music slider's value changes
     void SoundOff();  // bound to the effects slider's value changes
 
+    // Store keys, in thousandths of full volume.
+    static constexpr const char* kMusicVolumeKey = "toon-merge.music-volume";
+    static constexpr const char* kSoundVolumeKey = "toon-merge.sound-volume";
+    // The remembered volumes into the shared ones, once a process (the first Music start).
+    static void RecallVolumesOnce();
+    static void ResetStatics() { volumes_recalled_ = false; }
+
 private:
     void ShowSharedVolumes();
+    static inline bool volumes_recalled_ = false;
 };

@@ -2,6 +2,7 @@
 // holder that survives scene loads.
 #include "platform/scenes.h"
 #include "shell/music_holder.h"
+#include "shell/volume_sliders.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;
@@ -26,9 +27,54 @@ TEST_F(ShellTest, FreshStartIsAtFullVolumeAndTheSlidersShowIt) {
 
     slide("MusicSlider", 0.3f);
     slide("SoundSlider", 0.4f);
-    content::fresh_process();  // the app starts again: the volumes are not stored
+    content::fresh_process();  // the app starts again: the shared volumes start at 1.0
     EXPECT_FLOAT_EQ(AppController::Musicvalue, 1.0f);
     EXPECT_FLOAT_EQ(AppController::Soundvalue1, 1.0f);
+}
+
+// The volumes the player set come back at the next run, from keys of our own; the play
+// scene's cap still works on them, and is not what is remembered.
+TEST_F(ShellTest, TheSlidersVolumesComeBackAtTheNextRunUnderKeysOfOurOwn) {
+    UseStandInPlayScene(1.0f);
+    start_at_main_menu();
+    wait_for_menu_buttons();
+    click("SettingsButton");
+    const auto before = prefs().all();
+    slide("MusicSlider", 0.3f);
+    slide("SoundSlider", 0.45f);
+    EXPECT_EQ(prefs().get_int(SoundVolume::kMusicVolumeKey), 300);
+    EXPECT_EQ(prefs().get_int(SoundVolume::kSoundVolumeKey), 450);
+    auto others = prefs().all();  // the contract's keys as they were
+    others.erase(SoundVolume::kMusicVolumeKey);
+    others.erase(SoundVolume::kSoundVolumeKey);
+    EXPECT_EQ(others, before);
+    load(content::kPlayScene);
+    EXPECT_FLOAT_EQ(AppController::Musicvalue, 0.2f);  // the cap, as before
+    EXPECT_EQ(prefs().get_int(SoundVolume::kMusicVolumeKey), 300);
+
+    // The next run, on the same store.
+    const auto kept = prefs().all();
+    UseStandInPlayScene(1.0f);
+    for (const auto& [key, value] : kept)
+        if (const int* i = std::get_if<int>(&value)) prefs().set_int(key, *i);
+    EXPECT_FLOAT_EQ(AppController::Musicvalue, 1.0f);
+    e().scenes().load_now(content::kSplashScene);
+    run.step();
+    EXPECT_FLOAT_EQ(AppController::Musicvalue, 0.3f);
+    EXPECT_FLOAT_EQ(AppController::Soundvalue1, 0.45f);
+    EXPECT_FLOAT_EQ(volume_of("SplashMusic"), 0.3f);  // the splash's music too
+    run.run_seconds(3.1);
+    ASSERT_EQ(scene(), content::kMainMenuScene);
+    EXPECT_FLOAT_EQ(volume_of("MusicHolder"), 0.3f);
+    EXPECT_FLOAT_EQ(volume_of("SoundEffects"), 0.45f);
+    wait_for_menu_buttons();
+    click("SettingsButton");
+    EXPECT_FLOAT_EQ(slider_value("MusicSlider"), 0.3f);
+    EXPECT_FLOAT_EQ(slider_value("SoundSlider"), 0.45f);
+    load(content::kPlayScene);
+    EXPECT_FLOAT_EQ(AppController::Musicvalue, 0.2f);  // capped in play; not read again
+    load(content::kMainMenuScene);
+    EXPECT_FLOAT_EQ(volume_of("MusicHolder"), 0.2f);
 }
 
 TEST_F(ShellTest, SlidersSetTheirSourceAndSwitchAtOnce) {
