@@ -3,8 +3,9 @@
 # consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
 # Passes when a toon came to rest on the board and the saved board holds it after quitting,
 # the log file has every line and the terminal only warnings, and the next runs open the
-# window at the size it was left at and play in a wide window. Sound goes to SDL's dummy
-# audio device, so that the game makes and mixes its sounds.
+# window at the size it was left at and play in a wide window; the privacy link opens the
+# shipped policy and "Rate us" the game's web page. Sound goes to SDL's dummy audio device,
+# so that the game makes and mixes its sounds.
 #
 #   tests/window_test.sh path/to/toon-merge [play options...]
 #
@@ -93,8 +94,12 @@ click() {  # kind name
   xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not click $2"
 }
 
-SDL_AUDIODRIVER=dummy "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 "${play_options[@]}" \
-  >"$work/log" 2>&1 &
+# A stand-in xdg-open that writes down what it is given.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$work/opened" >"$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+SDL_AUDIODRIVER=dummy PATH="$work/bin:$PATH" "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 \
+  "${play_options[@]}" >"$work/log" 2>&1 &
 game_pid=$!
 
 window=""
@@ -102,8 +107,12 @@ find_window() { window=$(xdotool search --onlyvisible --name '^Toon Merge$' 2>/d
 wait_for 10 find_window || fail "no window appeared"
 game_running || fail "the game ended at start"
 
-# First run: the splash asks for consent.
+# First run: the splash asks for consent. Its privacy link opens the policy shipped with the
+# game, from its file.
 wait_for 10 listed_button AgreeButton || fail "the consent question did not show"
+click button PrivacyButton
+opened_policy() { grep -Eq '^file:///.+/share/toon-merge/privacy\.html$' "$work/opened" 2>/dev/null; }
+wait_for 5 opened_policy || fail "the privacy link did not open the shipped policy: $(cat "$work/opened" 2>/dev/null)"
 click button AgreeButton
 # The splash moves on to the main menu by itself.
 wait_for 10 listed_button PlayButton || fail "the main menu did not show"
@@ -171,12 +180,17 @@ kill "$game_pid"; wait "$game_pid"; game_pid=""
 
 # Third run, a landscape window: the game in the middle, and the pointer mapped into it (the
 # listing is in window pixels; the game's own left edge is far from the window's).
-"$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 1000x700 >"$work/log" 2>&1 &
+PATH="$work/bin:$PATH" "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 1000x700 >"$work/log" 2>&1 &
 game_pid=$!
 wait_for 10 find_window || fail "no window appeared on the third run"
 wait_for 10 listed_button PlayButton || fail "the main menu did not show in a wide window"
 play_x=$(centre_of button PlayButton | cut -d' ' -f1)
 [ "$play_x" -ge 480 ] && [ "$play_x" -le 520 ] || fail "PlayButton is not in the middle of the wide window (x $play_x)"
+# "Rate us": a desktop has no app store, the game's web page opens instead.
+click button RateButton
+opened_page() { grep -qx 'https://toonmerge.example.com/' "$work/opened" 2>/dev/null; }
+wait_for 5 opened_page || fail "Rate us did not open the game's web page: $(cat "$work/opened" 2>/dev/null)"
+grep -q 'services: opened market://details?id=' "$work/data/toon-merge.log" || fail "the log does not keep the store address"
 click button PlayButton
 wait_for 10 listed_scene GAMEPLAY || fail "Play in a wide window did not open the play scene"
 kill "$game_pid"; wait "$game_pid"; game_pid=""

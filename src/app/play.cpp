@@ -20,6 +20,7 @@
 #endif
 #include "app/shown/shown_game.h"
 #include "app/watch/targets.h"
+#include "content/addresses.h"
 #include "content/scenes.h"
 #include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -199,6 +200,18 @@ void dump_ui_if_changed(const std::string& path, const platform::Placement& wher
     }
 }
 
+// The folder of the game's shipped pages (the privacy policy): share/toon-merge above the
+// program where it is installed, beside it in the build; "" when there is none.
+std::string shipped_pages_folder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    for (const std::filesystem::path& folder :
+         {program.parent_path().parent_path() / "share/toon-merge", program.parent_path() / "share/toon-merge"})
+        if (std::filesystem::is_regular_file(folder / "privacy.html", ec)) return folder.string();
+    return "";
+}
+
 // The log's first line: which program, when and where it plays.
 std::string run_started_line(const PlayOptions& o) {
     return "toon-merge play started (process " + std::to_string(::getpid()) + "), data folder " + o.data_dir;
@@ -255,6 +268,7 @@ int run_play(const Args& args) {
     window.renderer = renderer_choice(o.renderer);
     window.exit_after_first_frame = o.exit_after_first_frame;
     window.prefs_file = o.data_dir + "/prefs";
+    window.addresses = {content::kGameSite, content::kGameSite, shipped_pages_folder()};
     window.window_file = o.data_dir + "/window";
     window.started = g_process_started;
 

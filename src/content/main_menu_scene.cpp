@@ -3,6 +3,7 @@
 // sliders and the consent question, the rate prompt, the menu music and the ads trigger.
 #include "ads/ad_facade.h"
 #include "ads/interstitial_triggers.h"
+#include "content/addresses.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
@@ -19,8 +20,6 @@ namespace content {
 
 namespace {
 
-constexpr const char* kStoreId = "com.toonmerge.game";
-constexpr const char* kPrivacyPolicyAddress = "https://toonmerge.example.com/privacy";
 constexpr float kEntranceSeconds = 1.0f;
 
 // The title's own animation fits it to the screen when it ends (Cartone.SetTitleScale).

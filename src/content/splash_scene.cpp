@@ -1,5 +1,6 @@
 // The splash scene (build index 0): the logo, the consent question on the first run, and
 // the loading indicator shown for the 3 seconds before the main menu.
+#include "content/addresses.h"
 #include "content/scene_widgets.h"
 #include "content/scenes.h"
 #include "platform/engine.h"
@@ -8,10 +9,6 @@
 #include "shell/splash.h"
 
 namespace content {
-
-namespace {
-constexpr const char* kPrivacyPolicyAddress = "https://toonmerge.example.com/privacy";
-}
 
 void build_splash_scene() {
     using namespace widgets;

@@ -47,6 +47,15 @@ bool is_openable_address(std::string_view address) {
     return true;
 }
 
+std::string page_of_site(std::string_view address, std::string_view site) {
+    if (site.empty() || address.size() <= site.size() || address.substr(0, site.size()) != site) return "";
+    const std::string_view page = address.substr(site.size());
+    if (page.front() == '.') return "";  // no ".." nor hidden files
+    for (char c : page)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return "";
+    return std::string(page);
+}
+
 bool is_web_address(std::string_view address) {
     return is_openable_address(address) && !starts_with_scheme(address, "market://");
 }

@@ -119,3 +119,50 @@ TEST_F(ServicesSpawn, MissingOpenerFailsWithALogLine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("xdg-open"), std::string::npos);
 }
+
+TEST(Services, APageOfTheGamesSiteIsAPlainFileName) {
+    const std::string site = "https://toonmerge.example.com/";
+    struct Case {
+        std::string address, page;
+    };
+    for (const Case& c : {Case{site + "privacy.html", "privacy.html"}, Case{site, ""}, Case{site + "a/b.html", ""},
+                          Case{site + "../etc/passwd", ""}, Case{site + ".hidden", ""}, Case{site + "x?y=1", ""},
+                          Case{"https://other.example.com/privacy.html", ""}, Case{"market://details?id=x", ""}})
+        EXPECT_EQ(platform::page_of_site(c.address, site), c.page) << c.address;
+    EXPECT_EQ(platform::page_of_site(site + "privacy.html", ""), "");
+}
+
+// A desktop has no app store: "Rate us" goes to the game's web page; the privacy policy
+// opens from the copy installed with the game, when there is one.
+TEST_F(ServicesSpawn, TheDesktopOpensTheStoreAsTheWebPageAndShippedPagesFromTheirFile) {
+    write_text(file("privacy.html"), "<!doctype html>");
+    const platform::DesktopAddresses where{"https://toonmerge.example.com/", "https://toonmerge.example.com/", dir_.string()};
+    struct Case {
+        std::string asked, opened;
+    };
+    for (const Case& c : {Case{"market://details?id=com.toonmerge.game", "https://toonmerge.example.com/"},
+                          Case{"https://toonmerge.example.com/privacy.html", "file://" + file("privacy.html")},
+                          Case{"https://toonmerge.example.com/missing.html", "https://toonmerge.example.com/missing.html"},
+                          Case{"https://example.com/a", "https://example.com/a"}})
+        EXPECT_EQ(platform::desktop_address(c.asked, where), c.opened) << c.asked;
+    EXPECT_EQ(platform::desktop_address("market://details?id=x", {}), "market://details?id=x");
+
+    // Through xdg-open: the log says what the game asked for, and what was opened.
+    const std::string record = file("args.txt");
+    const std::string opener = file("xdg-open");
+    write_text(opener, "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + record + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* old_path = std::getenv("PATH");
+    const std::string saved_path = old_path ? old_path : "";
+    setenv("PATH", dir_.c_str(), 1);
+    Log log;
+    log.set_capture(true);
+    const bool opened = open_address_outside("market://details?id=com.toonmerge.game", &log, where);
+    int status = 0;
+    waitpid(-1, &status, 0);
+    setenv("PATH", saved_path.c_str(), 1);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(read_text(record), "https://toonmerge.example.com/\n");
+    EXPECT_EQ(log.take_captured(), (std::vector<std::string>{"services: opened market://details?id=com.toonmerge.game "
+                                                             "with xdg-open as https://toonmerge.example.com/"}));
+}

@@ -144,7 +144,7 @@ const cases = [
     },
   },
   {
-    name: 'the privacy link opens a new tab',
+    name: 'the privacy link opens the page\'s own privacy policy in a new tab',
     async run({ page, url }) {
       await boot(page, url);
       await page.evaluate(() => {
@@ -154,7 +154,10 @@ const cases = [
       await tap(page, 'PrivacyButton');
       await page.waitForFunction(() => window.opened.length > 0);
       assert.deepEqual(await page.evaluate(() => window.opened),
-        [['https://toonmerge.example.com/privacy', '_blank', 'noopener,noreferrer']]);
+        [['privacy.html', '_blank', 'noopener,noreferrer']]);
+      // The page's own copy of the privacy policy is there, offline too.
+      const policy = await page.evaluate(async () => (await fetch('privacy.html')).text());
+      assert.match(policy, /sends nothing anywhere/);
       assert.equal(await hook(page, 'scene'), 'Splash');
     },
   },

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <vector>
@@ -23,7 +24,17 @@ void log_line(Log* log, const std::string& line, bool warning = false) {
 }
 }  // namespace
 
-bool open_address_outside(std::string_view address, Log* log) {
+std::string desktop_address(std::string_view address, const DesktopAddresses& where) {
+    if (!where.web_page.empty() && is_openable_address(address) && !is_web_address(address)) return where.web_page;
+    if (const std::string page = page_of_site(address, where.site); !page.empty() && !where.pages.empty()) {
+        const std::string file = where.pages + "/" + page;
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return "file://" + file;
+    }
+    return std::string(address);
+}
+
+bool open_address_outside(std::string_view address, Log* log, const DesktopAddresses& where) {
     // Children started by earlier calls are reaped here, without blocking; only our own ones,
     // so a waitpid elsewhere in the process never loses its child.
     static std::mutex mutex;
@@ -44,7 +55,7 @@ bool open_address_outside(std::string_view address, Log* log) {
     }
     // The address goes to xdg-open as one argument, never through a shell.
     std::string program = "xdg-open";
-    std::string argument(address);
+    std::string argument = desktop_address(address, where);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t child = 0;
     const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ);
@@ -53,7 +64,8 @@ bool open_address_outside(std::string_view address, Log* log) {
         return false;
     }
     running.push_back(child);
-    log_line(log, "services: opened " + argument + " with xdg-open");
+    log_line(log, "services: opened " + std::string(address) + " with xdg-open" +
+                      (argument != address ? " as " + argument : ""));
     return true;
 }
 

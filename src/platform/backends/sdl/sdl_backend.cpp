@@ -197,7 +197,9 @@ std::unique_ptr<PrefsStorage> Window::prefs_storage() {
     return options_.prefs_file.empty() ? nullptr : prefs_file(options_.prefs_file);
 }
 
-bool Window::open_address(const std::string& address) { return open_address_outside(address, &engine().log()); }
+bool Window::open_address(const std::string& address) {
+    return open_address_outside(address, &engine().log(), options_.addresses);
+}
 
 double Window::now() const { return std::chrono::duration<double>(Clock::now() - options_.started).count(); }
 

@@ -1,6 +1,6 @@
 // Desktop backend: the engine in an SDL2 window, with SDL audio; the window implements the
 // backend's list (backend.h), the store lives in a file (backends/posix/prefs_file.h) and
-// addresses go to xdg-open.
+// addresses go to xdg-open (backends/posix/open_address.h).
 //
 // The backend owns the window, the loop, input and audio; it never draws or synthesises
 // anything itself. The app hands it the game's drawing (a draw list in, RGBA pixels out)
@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/posix/open_address.h"
 
 namespace platform::sdl {
 
@@ -57,6 +58,8 @@ struct WindowOptions {
     bool exit_after_first_frame = false;
     // The store's file; none: the store is kept nowhere.
     std::string prefs_file;
+    // How addresses the game opens reach the desktop (a store address, the shipped pages).
+    DesktopAddresses addresses;
     // When the process started, for the log line that says when the window first showed the
     // game's picture.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();

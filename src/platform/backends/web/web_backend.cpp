@@ -41,7 +41,8 @@ EM_JS(void, js_quit, (), { Module.page.quit(); });
 
 class Page : public Backend {
 public:
-    explicit Page(const GameHooks& hooks) : hooks_(hooks), runner_(*this, hooks_) {}
+    Page(const GameHooks& hooks, std::string own_site)
+        : hooks_(hooks), runner_(*this, hooks_), own_site_(std::move(own_site)) {}
 
     InputState gather_input() override { return events.take_frame(); }
 
@@ -75,8 +76,10 @@ public:
                                  printable_address(address));
             return false;
         }
-        js_open_tab(address.c_str());
-        engine().log().write("services: opened " + address + " in a new tab");
+        // The page is a copy of the game's site: its own pages open from beside it.
+        const std::string page = page_of_site(address, own_site_);
+        js_open_tab(page.empty() ? address.c_str() : page.c_str());
+        engine().log().write("services: opened " + address + " in a new tab" + (page.empty() ? "" : " as " + page));
         return true;
     }
 
@@ -126,6 +129,7 @@ private:
 
     GameHooks hooks_;
     FrameRunner runner_;
+    std::string own_site_;  // the game's site, whose pages the page has beside it
     int rectangles_ = 0;
     bool audio_unlocked_ = false, quit_ = false;
     bool music_waiting_ = false;  // the music changed since it was handed to the page, or waits for a tune
@@ -137,8 +141,8 @@ std::unique_ptr<Page> g_page;
 
 }  // namespace
 
-void start(const GameHooks& hooks) {
-    g_page = std::make_unique<Page>(hooks);
+void start(const GameHooks& hooks, const std::string& own_site) {
+    g_page = std::make_unique<Page>(hooks, own_site);
     Engine& e = engine();
     e.prefs().attach(g_page->prefs_storage(), &e.log());
     use_backend(*g_page);

@@ -12,7 +12,8 @@
 // - Sound: the game's 16-bit samples as Web Audio buffers, handed to the page once each.
 //   Until the page's first touch unlocks audio, nothing is played; the music that plays then
 //   starts, each track once its tune is made (the app makes them in slices after frames).
-// - Addresses: http and https open in a new tab; other ones are refused, in the log.
+// - Addresses: http and https open in a new tab, a page of the game's own site from the
+//   page's own copy beside it (the privacy policy); other ones are refused, in the log.
 // - No threads: threads in a browser need cross-origin isolation that plain static hosts
 //   lack. The build has none; the app draws its pictures on the calling thread.
 #pragma once
@@ -25,8 +26,9 @@
 namespace platform::web {
 
 // Reads the store, connects the engine to the page and waits for the page's frames. The
-// screen's size comes from the page (tm_resize) before the first frame.
-void start(const GameHooks& hooks);
+// screen's size comes from the page (tm_resize) before the first frame. own_site: the game's
+// site, of which the page is a copy (services.h: page_of_site).
+void start(const GameHooks& hooks, const std::string& own_site);
 
 // One-shot clips played since the previous call (for the page's dump), at most the last 1000.
 std::vector<std::string> take_played_clips();
