@@ -157,7 +157,7 @@ const cases = [
         [['privacy.html', '_blank', 'noopener,noreferrer']]);
       // The page's own copy of the privacy policy is there, offline too.
       const policy = await page.evaluate(async () => (await fetch('privacy.html')).text());
-      assert.match(policy, /sends nothing anywhere/);
+      assert.match(policy, /sends\s+nothing anywhere/);
       assert.equal(await hook(page, 'scene'), 'Splash');
     },
   },
