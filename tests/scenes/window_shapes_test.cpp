@@ -17,6 +17,7 @@
 #include "board/game_manager.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/posix/window_place.h"
 #include "platform/draw_list_builder.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -169,6 +170,29 @@ TEST_P(MenuWindow, TheMenuAndTheConsentQuestionShowEveryButtonInsideTheGame) {
     engine().input().click_button(engine().find("SettingsButton"));
     frames(30);
     expect_clear_of_border("SettingsPrivacyButton", "SettingsDialogPanel");
+}
+
+// At the smallest window the toons are drawn large enough for their numbers to be read: the
+// number's font is a quarter of the toon's picture (content/art_toons.cpp), 11 pixels or more.
+TEST(SmallestWindow, KeepsTheNumbersOnTheToonsReadable) {
+    platform::Headless run{1.0 / 60.0};
+    content::set_board_shape({5, 8});
+    content::fresh_process();
+    const platform::Placement where = platform::place_game(platform::kMinWindowW, platform::kMinWindowH);
+    EXPECT_FALSE(where.has_bars());
+    engine().view().screen() = platform::Screen{where.game.w, where.game.h};
+    engine().prefs().set_int("MessagePopUp", 1);
+    engine().scenes().load_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    platform::DrawList list;
+    platform::build_draw_list(engine(), list);
+    int toons = 0;
+    for (const platform::DrawWorldItem& item : list.world) {
+        if (item.picture.rfind("toon/", 0) != 0) continue;
+        ++toons;
+        EXPECT_GE(item.size.y * list.pixels_per_unit() * 0.248f, 11.0f) << item.picture;
+    }
+    EXPECT_GE(toons, 1);  // the holder's
 }
 
 std::string size_name(const ::testing::TestParamInfo<std::pair<int, int>>& size) {
