@@ -11,3 +11,9 @@ else()
   endforeach()
 endif()
 set_tests_properties(window_play window_play_sound_in_slices PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 90)
+
+# A window smaller than the smallest readable one is refused, with a message saying why.
+add_test(NAME play_window_too_small
+  COMMAND sh -c "\"$1\" play --window 320x480 --exit-after-first-frame; echo \"exit $?\"" sh $<TARGET_FILE:toon-merge>)
+set_tests_properties(play_window_too_small PROPERTIES LABELS window
+  PASS_REGULAR_EXPRESSION "--window wants WIDTHxHEIGHT, at least 360x640 \\(smaller, the numbers on the toons cannot be read\\)[^\n]*'320x480'\nexit 2")
