@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix, as a distribution's package is made: the files
-# land in the standard places, the desktop entry and the metainfo validate with Debian's
-# tools, the manual page reads without warnings, the icons are PNG files of their sizes, and
+# land in the standard places (the privacy policy the game opens among them), the desktop
+# entry and the metainfo validate with Debian's tools, the manual page reads without warnings, the icons are PNG files of their sizes, and
 # the installed program runs and tells the project's version.
 #
 #   tests/install_test.sh BUILD_DIR VERSION APP_ID
@@ -41,7 +41,8 @@ share/applications/$app_id.desktop
 share/doc/toon-merge/CHANGELOG.md
 share/doc/toon-merge/LICENSE
 share/man/man6/toon-merge.6
-share/metainfo/$app_id.metainfo.xml"
+share/metainfo/$app_id.metainfo.xml
+share/toon-merge/privacy.html"
 for size in $sizes; do expected+=$'\n'"share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done
 installed=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 echo "installed:"
@@ -67,6 +68,8 @@ grep -q "^\.TH TOON-MERGE 6 .*\"toon-merge $version\"" "$prefix/share/man/man6/t
 
 grep -q "Bitstream Vera is a trademark" "$prefix/share/doc/toon-merge/LICENSE" ||
   fail "the licence lacks the embedded font's notice"
+# The privacy policy the game opens, where the installed program looks for it.
+grep -q "sends" "$prefix/share/toon-merge/privacy.html" || fail "the privacy policy is not installed whole"
 
 # Width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }

@@ -21,6 +21,7 @@
 #include "app/shown/shown_game.h"
 #include "app/watch/targets.h"
 #include "content/addresses.h"
+#include "content/app_icon.h"
 #include "content/scenes.h"
 #include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
@@ -200,6 +201,9 @@ void dump_ui_if_changed(const std::string& path, const platform::Placement& wher
     }
 }
 
+// The window's icon, as the desktop's icon theme has it at that size.
+constexpr int kWindowIconSize = 64;
+
 // The folder of the game's shipped pages (the privacy policy): share/toon-merge above the
 // program where it is installed, beside it in the build; "" when there is none.
 std::string shipped_pages_folder() {
@@ -270,6 +274,9 @@ int run_play(const Args& args) {
     window.prefs_file = o.data_dir + "/prefs";
     window.addresses = {content::kGameSite, content::kGameSite, shipped_pages_folder()};
     window.window_file = o.data_dir + "/window";
+    const render::Image icon = content::draw_app_icon(kWindowIconSize);
+    window.icon_size = icon.w;
+    window.icon_rgba = icon.rgba;
     window.started = g_process_started;
 
     // Sounds are made from here on, in the order the game needs them; a run that ends at its

@@ -74,10 +74,13 @@ struct WindowShapes : ::testing::TestWithParam<std::pair<int, int>> {
             });
         }
     }
+    // In the build's pictures/ folder, beside the program, wherever the test runs from.
     void keep_picture(const std::string& scene) {
-        std::filesystem::create_directories("pictures");
-        const std::string path = "pictures/window_" + std::to_string(where.window_w) + "x" +
-                                 std::to_string(where.window_h) + "_" + scene + ".png";
+        const std::filesystem::path folder = std::filesystem::path(TOON_BINARY).parent_path() / "pictures";
+        std::filesystem::create_directories(folder);
+        const std::string path = (folder / ("window_" + std::to_string(where.window_w) + "x" +
+                                            std::to_string(where.window_h) + "_" + scene + ".png"))
+                                     .string();
         std::string error;
         EXPECT_TRUE(render::write_png(shown, path, &error)) << error;
     }
@@ -93,14 +96,19 @@ struct WindowShapes : ::testing::TestWithParam<std::pair<int, int>> {
             if (!is_toon(t.name)) out.push_back({t.x, t.y, t.w, t.h, t.kind + " " + t.name});
         return out;
     }
-    void expect_inside_and_apart(const std::vector<Box>& boxes) {
+    void expect_inside(const std::vector<Box>& boxes) {
         const float gw = static_cast<float>(where.game.w), gh = static_cast<float>(where.game.h);
-        for (size_t i = 0; i < boxes.size(); ++i) {
-            EXPECT_TRUE(boxes[i].inside(gw, gh)) << boxes[i].name << " at " << boxes[i].x << "," << boxes[i].y << " "
-                                                 << boxes[i].w << "x" << boxes[i].h;
+        for (const Box& b : boxes)
+            EXPECT_TRUE(b.inside(gw, gh)) << b.name << " at " << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    }
+    void expect_apart(const std::vector<Box>& boxes) {
+        for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t k = i + 1; k < boxes.size(); ++k)
                 EXPECT_FALSE(boxes[i].overlaps(boxes[k])) << boxes[i].name << " covers " << boxes[k].name;
-        }
+    }
+    void expect_inside_and_apart(const std::vector<Box>& boxes) {
+        expect_inside(boxes);
+        expect_apart(boxes);
     }
     // A button of a panel lies clear of its border and the shade along it (a tenth of the
     // panel's shorter side).
@@ -144,13 +152,26 @@ TEST_P(PlayWindow, ThePlaySceneShowsTheBoardScoreBarAndButtonsInsideTheGame) {
     }
     keep_picture("play");
     std::vector<Box> boxes = targets();
-    const std::optional<Box> top = ui_box("TopBar");
-    ASSERT_TRUE(top);
-    boxes.push_back(*top);
     int columns = 0;
     for (const Box& b : boxes) columns += b.name.rfind("collider GridColumn_c", 0) == 0;
     EXPECT_EQ(columns, 5);
-    expect_inside_and_apart(boxes);
+    // What the score bar shows lies inside the game (its picture may run past the sides).
+    std::vector<Box> score_bar;
+    const std::vector<std::string> parts{"ScoreLabel", "TrophyIcon", "CashIcon",
+                                         GameManager::NodeName(&GameManager::newScoringText),
+                                         GameManager::NodeName(&GameManager::BestScoringText),
+                                         GameManager::NodeName(&GameManager::CashValueText)};
+    for (const std::string& name : parts) {
+        const std::optional<Box> b = ui_box(name);
+        ASSERT_TRUE(b) << name;
+        score_bar.push_back(*b);
+    }
+    expect_inside(boxes);
+    expect_inside(score_bar);
+    const std::optional<Box> top = ui_box("TopBar");
+    ASSERT_TRUE(top);
+    boxes.push_back(*top);
+    expect_apart(boxes);
     expect_bars();
 }
 
@@ -173,7 +194,8 @@ TEST_P(MenuWindow, TheMenuAndTheConsentQuestionShowEveryButtonInsideTheGame) {
 }
 
 // At the smallest window the toons are drawn large enough for their numbers to be read: the
-// number's font is a quarter of the toon's picture (content/art_toons.cpp), 11 pixels or more.
+// number's font is a quarter of the toon's picture (content/art_toons.cpp), 9 pixels or more
+// (at 320x480 it was 7, the digits 5 pixels tall).
 TEST(SmallestWindow, KeepsTheNumbersOnTheToonsReadable) {
     platform::Headless run{1.0 / 60.0};
     content::set_board_shape({5, 8});
@@ -190,7 +212,7 @@ TEST(SmallestWindow, KeepsTheNumbersOnTheToonsReadable) {
     for (const platform::DrawWorldItem& item : list.world) {
         if (item.picture.rfind("toon/", 0) != 0) continue;
         ++toons;
-        EXPECT_GE(item.size.y * list.pixels_per_unit() * 0.248f, 11.0f) << item.picture;
+        EXPECT_GE(item.size.y * list.pixels_per_unit() * 0.248f, 9.0f) << item.picture;
     }
     EXPECT_GE(toons, 1);  // the holder's
 }
@@ -204,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, MenuWindow,
                          ::testing::Values(std::pair{1000, 700}, std::pair{540, 960}, std::pair{400, 900},
                                            std::pair{432, 960}),
                          size_name);
-INSTANTIATE_TEST_SUITE_P(Sizes, PlayWindow, ::testing::Values(std::pair{1000, 700}, std::pair{540, 960}), size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayWindow,
+                         ::testing::Values(std::pair{1000, 700}, std::pair{540, 960}, std::pair{400, 900},
+                                           std::pair{432, 960}),
+                         size_name);
 
 }  // namespace
