@@ -124,16 +124,19 @@ press_play() {
 }
 
 startup minimal "$minimal" --renderer "$renderer" --exit-after-first-frame
-startup game "$game" play --renderer "$renderer" --data-dir "$(fresh_data_dir start)" --exit-after-first-frame
+# The game at the minimal program's size; --verbose puts its log lines (the one that says when
+# the first frame was presented among them) on the terminal too.
+startup game "$game" play --renderer "$renderer" --window 540x960 --verbose --data-dir "$(fresh_data_dir start)" \
+  --exit-after-first-frame
 # The minimal program redraws every frame. The game sits on its main menu (the splash takes
 # three seconds, the menu's entrance about one more), where ornaments keep turning; then in
 # a new game with nothing moving but the toons' blinks (the spawn effect lasts two seconds).
 idle minimal 1 nothing "$minimal" --renderer "$renderer" --seconds $((idle_seconds + 5))
-idle game 6 nothing "$game" play --renderer "$renderer" --data-dir "$(fresh_data_dir idle)"
+idle game 6 nothing "$game" play --renderer "$renderer" --window 540x960 --verbose --data-dir "$(fresh_data_dir idle)"
 have_xdotool=""
 if command -v xdotool >/dev/null; then
   have_xdotool=yes
-  idle still 4 press_play "$game" play --renderer "$renderer" --data-dir "$(fresh_data_dir still)" --dump-ui "$work/ui"
+  idle still 4 press_play "$game" play --renderer "$renderer" --window 540x960 --verbose --data-dir "$(fresh_data_dir still)" --dump-ui "$work/ui"
 fi
 
 median_of() { awk "{ print \$$1 }" "$work/$2.startup" | median; }
