@@ -88,7 +88,7 @@ data="$work/data"
 mkdir -p "$data"
 printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
 SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" \
-  --data-dir "$data" --dump-ui "$work/ui" >"$work/log" 2>&1 &
+  --data-dir "$data" --dump-ui "$work/ui" --verbose >"$work/log" 2>&1 &
 timer=$!
 pid=""
 for _ in $(seq 50); do

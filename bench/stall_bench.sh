@@ -95,7 +95,7 @@ one_run() {  # run number
   mkdir -p "$data"
   printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
   SDL_AUDIODRIVER=dummy "$binary" play --renderer "$renderer" --data-dir "$data" --dump-ui "$work/ui" \
-    --frame-times "$work/frames" $slices >"$work/log" 2>&1 &
+    --frame-times "$work/frames" --verbose $slices >"$work/log" 2>&1 &
   game_pid=$!
   window=""
   wait_for 10 find_window || fail "no window appeared"
