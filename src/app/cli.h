@@ -15,7 +15,7 @@ bool parse_number(const std::string& text, T& out) {
     return err == std::errc() && ptr == end;
 }
 
-constexpr int kMaxBoardSide = 20;
+constexpr int kMaxBoardSide = 200;
 
 // "CxR": columns and grid tiles per column, each from 1 to kMaxBoardSide.
 inline bool parse_board(const std::string& text, int& columns, int& rows) {

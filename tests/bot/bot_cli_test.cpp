@@ -70,11 +70,18 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"NegativeSeed", "--seed -1",
                                 "--seed needs a whole number from 0 to 4611686018427387904, not '-1'"},
                       BadOption{"HugeSeed", "--seed 4611686018427387905", "--seed needs a whole number from 0"},
-                      BadOption{"BoardShape", "--board 5by8", "--board needs COLUMNSxROWS, each from 1 to 20"},
-                      BadOption{"BoardTooTall", "--board 5x21", "--board needs COLUMNSxROWS"},
+                      BadOption{"BoardShape", "--board 5by8", "--board needs COLUMNSxROWS, each from 1 to 200,"},
+                      BadOption{"BoardTooTall", "--board 5x201", "--board needs COLUMNSxROWS"},
                       BadOption{"NoTime", "--max-seconds 0", "--max-seconds needs a whole number of seconds"},
                       BadOption{"LateBadOption", "--games 1 --json --jobs x", "--jobs needs a whole number"}),
     [](const ::testing::TestParamInfo<BadOption>& c) { return std::string(c.param.name); });
+
+TEST(BotCli, PlaysOnTheTallestBoard) {
+    const Result r = bot("--games 1 --board 5x200 --max-seconds 120 --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(at(r.out, "total.games"), "1");
+    EXPECT_EQ(at(r.out, "games.0.end"), "\"time limit\"");
+}
 
 TEST(BotCli, HelpNamesEveryOption) {
     const Result help = bot("--help");

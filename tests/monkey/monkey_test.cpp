@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"WordActions", "--actions many", "--actions needs a whole number"},
                       BadOption{"NegativeSeed", "--seed -4", "--seed needs a whole number >= 0, not '-4'"},
                       BadOption{"BoardShape", "--board 5by8", "--board needs COLUMNSxROWS"},
-                      BadOption{"BoardTooWide", "--board 21x3", "--board needs COLUMNSxROWS, each from 1 to 20"}),
+                      BadOption{"BoardTooWide", "--board 201x3", "--board needs COLUMNSxROWS, each from 1 to 200, not"}),
     [](const ::testing::TestParamInfo<BadOption>& c) { return std::string(c.param.name); });
 
 TEST(MonkeyCli, HelpAndAShortCleanRun) {
@@ -67,6 +67,12 @@ TEST(MonkeyCli, HelpAndAShortCleanRun) {
     Result r = monkey_cli("--actions 300 --seed 5 --board 4x5");
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(json_path::at(r.out, "actions"), "300");
+    EXPECT_EQ(json_path::at(r.out, "findings"), "0");
+}
+
+TEST(MonkeyCli, PlaysOnTheTallestBoard) {
+    Result r = monkey_cli("--actions 300 --seed 5 --board 5x200");
+    ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(json_path::at(r.out, "findings"), "0");
 }
 

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"SeedNotANumber", "--seed abc SCRIPT", "dump\n", 2, "--seed needs a whole number"},
         BadRun{"DtZero", "--dt 0 SCRIPT", "dump\n", 2, "--dt needs"},
         BadRun{"BoardShape", "--board 0x8 SCRIPT", "dump\n", 2, "--board needs COLUMNSxROWS"},
+        BadRun{"BoardTooTall", "--board 5x201 SCRIPT", "dump\n", 2, "each from 1 to 200, not '5x201'"},
         BadRun{"OptionWithoutValue", "SCRIPT --prefs", "dump\n", 2, "option --prefs needs a value"},
         BadRun{"NoScript", "--seed 3", "", 2, "no script given"},
         BadRun{"MissingFile", "FOLDER/missing.scn", "", 2, "cannot read the script"},
@@ -182,6 +183,18 @@ TEST_F(Cli, DumpIsOneLineOfJsonWithEverySection) {
     EXPECT_EQ(json_path::at(r.out, "holder"), "[2]");
     EXPECT_EQ(json_path::at(r.out, "holderChildren"), "1");
     EXPECT_EQ(json_path::at(r.out, "switches.IsClickSeriveOn"), "true");
+}
+
+// The tallest and the widest boards the option takes play like any other: a shot flies to the
+// top tile, 200 tiles up.
+TEST_F(Cli, TheLargestBoardsPlay) {
+    for (const char* board : {"5x200", "200x3"}) {
+        Result r = sim(std::string("--scene GAMEPLAY --board ") + board + " SCRIPT", "wait 0.5\nshoot 2\nwait 1.5\ndump\n");
+        ASSERT_EQ(r.code, 0) << board << ": " << r.err;
+        const std::string top = board == std::string("5x200") ? "199" : "2";
+        EXPECT_EQ(json_path::at(r.out, "board.2." + top), "2") << board;
+        EXPECT_EQ(json_path::at(r.out, "board.2.0"), "0") << board;
+    }
 }
 
 TEST_F(Cli, PreferenceFileIsCreatedReadAndWrittenOnPauseAndQuit) {
