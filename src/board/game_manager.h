@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/undo_records.h"
 #include "platform/node.h"
 
 class SoundCues;
@@ -115,9 +116,9 @@ public:
     void SaveGameAtRest();
 
     // ======================================================== undo (player_tools/)
-    std::vector<std::string> TooneId;           // undo stacks (back = top)
-    std::vector<std::string> TooneParentName;
-    std::vector<std::string> NewTooneReached;
+    ToonIdRecords TooneId;                      // undo stacks (back = top), packed
+    TileNameRecords TooneParentName;
+    ShotRecords NewTooneReached;
     bool IsUndoPress = false;
     NodeRef UndoUsevalueText;                   // the undo charges on the undo button
     NodeRef noUndopopUp;

@@ -1,6 +1,7 @@
 // GameManager's undo: every shot pushes a snapshot of the board (toon ids and tile names, comma-terminated)
 // and the shot toon's id; an undo rebuilds the board from the top snapshot and puts the shot
-// toon back into the holder, for one undo charge.
+// toon back into the holder, for one undo charge. The stacks keep their entries packed
+// (board/undo_records.h) and give them back as those texts.
 #include "board/game_manager.h"
 #include "board/toon.h"
 #include "game_state/player_numbers.h"
@@ -26,14 +27,15 @@ std::vector<std::string> split_at_commas(const std::string& text) {
 }  // namespace
 
 void GameManager::SetUndoValueNotMeged(const std::string& ReachedTooneID) {
-    std::string ids, names;
+    std::vector<int> ids;
+    std::vector<std::string_view> names;
     for (NodeRef tile_ref : GridAllTilesList) {
         platform::Node* tile = tile_ref.get();
         platform::Node* toon = tile ? tile->child(0).get() : nullptr;
         auto* script = toon ? toon->get_script<ToonCharacterTile>() : nullptr;
         if (!script) continue;
-        ids += std::to_string(script->ToonTileId) + ",";
-        names += tile->name + ",";
+        ids.push_back(script->ToonTileId);
+        names.push_back(tile->name);
     }
     TooneId.push_back(ids);
     TooneParentName.push_back(names);
