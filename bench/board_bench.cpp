@@ -2,12 +2,21 @@
 //  - one shot that starts a three-link chain on a 5 x 8 board with 34 toons, from the release
 //    to the end of the chain, as CPU time per frame of the play scene;
 //  - a two-minute game at 60 Hz (a shot about every second, a new scene after each game over),
-//    as wall time per game.
+//    as wall time per game;
+//  - a shot late in a long game against one early in it, on 5 x 8 and 5 x 200: CPU time per
+//    shot and per frame, the heap in use and what the undo history holds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cstdio>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
 
+#include "app/watch/probes.h"
 #include "board/column.h"
 #include "board/game_manager.h"
 #include "board/toon.h"
@@ -19,8 +28,10 @@
 #include "platform/random.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
+#include "shell/scene_flow.h"
 
 using platform::engine;
+using platform::Node;
 using platform::NodeRef;
 
 namespace {
@@ -149,6 +160,168 @@ void BM_TwoMinuteGame(benchmark::State& state) {
     state.counters["boards_per_game"] = 1 + games / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TwoMinuteGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- long games
+
+size_t heap_in_use() { return mallinfo2().uordblks; }
+
+size_t resident_bytes() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// What the three undo stacks hold on the heap: the heap a copy of them takes.
+size_t undo_history_bytes(const GameManager& gm) {
+    const size_t before = heap_in_use();
+    auto ids = gm.TooneId;
+    auto names = gm.TooneParentName;
+    auto shots = gm.NewTooneReached;
+    const size_t after = heap_in_use();
+    benchmark::DoNotOptimize(ids);
+    benchmark::DoNotOptimize(names);
+    benchmark::DoNotOptimize(shots);
+    return after - before;
+}
+
+int toons_on_board(const GameManager& gm) {
+    int n = 0;
+    for (NodeRef tile : gm.GridAllTilesList) n += tile->child_count() > 0;
+    return n;
+}
+
+// A long game that does not end: the bot's greedy player shoots when the last shot has come
+// to rest and claims every great-job award; and whenever more than half the grid tiles hold a
+// toon at rest, the driver takes the largest toon off the board and moves the toons under it
+// up one tile at once. That last step is the driver's, not the game's (no animation, no
+// merge check): it keeps the board from filling with large toons, so that the game goes on
+// as in its middle, with merges and chains, up to any shot.
+class LongGame {
+public:
+    LongGame(int columns, int rows) : columns_(columns), rows_(rows) {
+        content::fresh_process();
+        content::set_board_shape({columns, rows});
+        engine().random().seed_with(11);
+        engine().scenes().load_now(content::kPlayScene);
+        gm_ = &board();
+    }
+
+    GameManager& gm() { return *gm_; }
+
+    // Frames until the board is at rest and takes a shot; false after a minute of game time.
+    bool settle() {
+        const double give_up = engine().time() + 60;
+        while (engine().time() < give_up) {
+            if (platform::active_in_hierarchy(gm_->GreatJobTargetShowDB)) {
+                engine().input().click_button(engine().find("ClaimButton"));
+            } else if (gm_->IsBoardAtRest() && app::probes::shot_gate_open(*gm_) && !UI_Controller::IsDialogeActive) {
+                return true;
+            }
+            step();
+        }
+        return false;
+    }
+
+    // One shot, from the press to the rest of the board after it; false when it does not come
+    // to rest within a minute or no column takes the toon.
+    bool shot() {
+        if (!settle()) return false;
+        keep_room();
+        const int c = app::probes::greedy_column(*gm_);
+        if (c < 0) return false;
+        run_.pointer_to(engine().view().world_to_screen(gm_->GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
+        run_.pointer_down();
+        step();
+        run_.pointer_up();
+        step();
+        ++shots_;
+        return settle();
+    }
+
+    int shots() const { return shots_; }
+    long frames() const { return frames_; }
+    double frame_seconds() const { return frame_seconds_; }  // time spent in the engine's frames
+
+private:
+    void step() {
+        const auto start = std::chrono::steady_clock::now();
+        run_.step();
+        frame_seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++frames_;
+    }
+
+    void keep_room() {
+        if (toons_on_board(*gm_) * 2 <= columns_ * rows_) return;
+        Node* column = nullptr;
+        int at = -1, largest = 0;
+        for (NodeRef c : gm_->GridAll_Colunmlist)
+            for (int j = 0; j < c->child_count(); ++j)
+                if (int n = app::probes::tile_number(c->child(j)); n > largest) largest = n, column = c.get(), at = j;
+        NodeRef taken = column->child(at)->child(0);
+        taken->detach();
+        engine().remove(taken);
+        for (int j = at - 1; j >= 0 && column->child(j)->child_count() > 0; --j) {
+            NodeRef toon = column->child(j)->child(0);
+            toon->set_parent(column->child(j + 1), false);
+        }
+        step();  // the removal takes effect at the end of the frame
+    }
+
+    platform::Headless run_{kFrame};
+    GameManager* gm_ = nullptr;
+    int columns_, rows_;
+    int shots_ = 0;
+    long frames_ = 0;
+    double frame_seconds_ = 0;
+};
+
+// Args: columns, rows, the first shot measured. The game is played up to that shot, then
+// kWindow shots are measured: the time of the engine's frames from the press to the rest
+// after each (the driver's own looks at the board between frames are left out; the clock is
+// the steady one, read around each frame, so run it on a quiet machine, with repetitions).
+void BM_ShotInLongGame(benchmark::State& state) {
+    constexpr int kWindow = 50;
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    const int first = static_cast<int>(state.range(2));
+    for (auto _ : state) {
+        LongGame game(columns, rows);
+        while (game.shots() < first - 1)
+            if (!game.shot()) {
+                state.SkipWithError("a shot did not come to rest");
+                return;
+            }
+        game.settle();
+        state.counters["heap_bytes"] = static_cast<double>(heap_in_use());
+        state.counters["resident_bytes"] = static_cast<double>(resident_bytes());
+        state.counters["undo_bytes"] = static_cast<double>(undo_history_bytes(game.gm()));
+        state.counters["undo_snapshots"] = static_cast<double>(game.gm().TooneId.size());
+        state.counters["moved_list"] = static_cast<double>(game.gm().MoveUpToonslist.size());
+        state.counters["toons"] = toons_on_board(game.gm());
+        const long frames_before = game.frames();
+        const double seconds_before = game.frame_seconds();
+        for (int k = 0; k < kWindow; ++k)
+            if (!game.shot()) {
+                state.SkipWithError("a shot did not come to rest");
+                return;
+            }
+        const double spent = game.frame_seconds() - seconds_before;
+        state.SetIterationTime(spent / kWindow);
+        const double frames = static_cast<double>(game.frames() - frames_before);
+        state.counters["frames_per_shot"] = frames / kWindow;
+        state.counters["us_per_frame"] = spent / frames * 1e6;
+    }
+}
+BENCHMARK(BM_ShotInLongGame)
+    ->Args({5, 8, 10})
+    ->Args({5, 8, 10000})
+    ->Args({5, 200, 10})
+    ->Args({5, 200, 10000})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
