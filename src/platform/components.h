@@ -107,13 +107,8 @@ struct Animator {
     bool ended = false;
     std::string trigger_clip;      // clip started by the latest trigger, while it plays
     float trigger_left = 0;
-    std::vector<std::string> triggers;  // every trigger set, oldest first
+    std::vector<std::string> triggers;  // every trigger set, oldest first (set through the node's part)
     static constexpr float kTriggerClipSeconds = 0.15f;
-    void set_trigger(const std::string& name) {
-        triggers.push_back(name);
-        trigger_clip = name;
-        trigger_left = kTriggerClipSeconds;
-    }
 };
 
 struct AudioSource {

@@ -18,21 +18,25 @@
 namespace platform {
 
 namespace {
-Engine* g_engine = nullptr;
 std::vector<std::function<void()>>& static_resets() {
     static std::vector<std::function<void()>> resets;
     return resets;
 }
 }  // namespace
 
-Engine& engine() {
-    if (!g_engine) g_engine = new Engine();
-    return *g_engine;
+Engine* detail::current_engine = nullptr;
+
+Engine& detail::first_engine() {
+    if (!current_engine) current_engine = new Engine();
+    return *current_engine;
 }
 
+// Here, beside the engine, so that the look-up of the slot is inlined.
+Node* NodeRef::get() const { return index == 0 ? nullptr : engine().tree().resolve(*this); }
+
 void reset_process() {
-    delete g_engine;
-    g_engine = new Engine();
+    delete detail::current_engine;
+    detail::current_engine = new Engine();
     for (auto& reset : static_resets()) reset();
 }
 

@@ -112,8 +112,13 @@ private:
     bool quit_requested_ = false;
 };
 
-// The process-wide engine.
-Engine& engine();
+namespace detail {
+extern Engine* current_engine;
+Engine& first_engine();
+}  // namespace detail
+
+// The process-wide engine (made on first use).
+inline Engine& engine() { return detail::current_engine ? *detail::current_engine : detail::first_engine(); }
 // A fresh process: a new engine and every registered static reset (tests, the simulator).
 void reset_process();
 void on_process_reset(std::function<void()> reset);

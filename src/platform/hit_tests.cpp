@@ -10,7 +10,8 @@ namespace platform {
 
 ColliderBox collider_box(const Node& n) {
     if (!n.collider) return {};
-    const Vec3 c = n.world_position(), s = n.world_scale();
+    Vec3 c, s;
+    n.world_transform(c, s);
     const Collider& col = *n.collider;
     return {{c.x + col.offset.x * s.x, c.y + col.offset.y * s.y},
             {std::abs(col.size.x * s.x) * 0.5f, std::abs(col.size.y * s.y) * 0.5f}};
@@ -18,10 +19,11 @@ ColliderBox collider_box(const Node& n) {
 
 std::vector<NodeRef> HitTests::colliders_at(Vec2 p) const {
     std::vector<const Node*> hits;
-    tree_.each_node([&](const Node& n) {
-        if (n.collider && n.collider->enabled && n.active_in_hierarchy() && collider_box(n).contains(p))
-            hits.push_back(&n);
-    });
+    for (NodeRef ref : tree_.nodes_with(PartKind::Collider)) {
+        const Node* n = tree_.resolve(ref);
+        if (n && n->collider && n->collider->enabled && n->active_in_hierarchy() && collider_box(*n).contains(p))
+            hits.push_back(n);
+    }
     std::sort(hits.begin(), hits.end(), [](const Node* a, const Node* b) {
         float za = a->world_position().z, zb = b->world_position().z;
         return za != zb ? za < zb : a->serial() > b->serial();

@@ -8,8 +8,6 @@
 
 namespace platform {
 
-Node* NodeRef::get() const { return index == 0 ? nullptr : engine().tree().resolve(*this); }
-
 NodeRef Node::child(int index) const {
     if (index < 0 || index >= child_count()) return {};
     return children_[static_cast<size_t>(index)];
@@ -38,12 +36,6 @@ void Node::set_parent(NodeRef new_parent, bool keep_world_position) {
     tree.refresh_active(*this, was_active);
 }
 
-bool Node::active_in_hierarchy() const {
-    for (const Node* n = this; n; n = n->parent_.get())
-        if (!n->active_) return false;
-    return true;
-}
-
 void Node::set_active(bool active) {
     if (active == active_) return;
     bool was = active_in_hierarchy();
@@ -51,16 +43,30 @@ void Node::set_active(bool active) {
     engine().tree().refresh_active(*this, was);
 }
 
+void Node::world_transform(Vec3& position, Vec3& scale) const {
+    const Node* p = parent_.get();
+    if (!p) {
+        position = local_position;
+        scale = local_scale;
+        return;
+    }
+    Vec3 parent_position, parent_scale;
+    p->world_transform(parent_position, parent_scale);
+    position = parent_position + scale_each(parent_scale, local_position);
+    scale = scale_each(parent_scale, local_scale);
+}
+
 Vec3 Node::world_position() const {
-    Node* p = parent_.get();
-    if (!p) return local_position;
-    return p->world_position() + scale_each(p->world_scale(), local_position);
+    Vec3 position, scale;
+    world_transform(position, scale);
+    return position;
 }
 
 void Node::set_world_position(Vec3 w) {
     Node* p = parent_.get();
     if (!p) { local_position = w; return; }
-    Vec3 pw = p->world_position(), ps = p->world_scale();
+    Vec3 pw, ps;
+    p->world_transform(pw, ps);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     local_position = {div(w.x - pw.x, ps.x), div(w.y - pw.y, ps.y), div(w.z - pw.z, ps.z)};
 }
@@ -76,8 +82,30 @@ Collider& Node::add_collider() {
     return *collider;
 }
 
-void AnimatorPart::enter_list() {
+template <>
+void ListedPart<Collider>::enter_list() {
+    if (has_value() && node_ && !listed_) engine().tree().list_part(node_->self(), PartKind::Collider);
+}
+template <>
+void ListedPart<Camera>::enter_list() {
+    if (has_value() && node_ && !listed_) engine().tree().list_part(node_->self(), PartKind::Camera);
+}
+template <>
+void ListedPart<CanvasScaler>::enter_list() {
+    if (has_value() && node_ && !listed_) engine().tree().list_part(node_->self(), PartKind::Canvas);
+}
+template <>
+void ListedPart<Animator>::enter_list() {
     if (has_value() && node_) engine().animators().add(node_->self());
+}
+
+void AnimatorPart::set_trigger(const std::string& name) {
+    if (!has_value()) return;
+    Animator& a = **this;
+    a.triggers.push_back(name);
+    a.trigger_clip = name;
+    a.trigger_left = Animator::kTriggerClipSeconds;
+    enter_list();
 }
 
 bool Node::call_on_scripts(std::string_view method, const Arg& arg) {

@@ -21,43 +21,71 @@ namespace platform {
 
 class Node;
 
-// The animator part: an optional Animator that, when its node is given one (assigned, or
-// copied from an animated node), enters the node in the engine's list of animated nodes.
-// Only the nodes in that list are stepped (animators.h).
-class AnimatorPart : public std::optional<Animator> {
+// A part that the engine finds its nodes by: when a node is given one (assigned, or copied
+// from a node that has one), the node enters the engine's list of nodes with that part, once.
+// The hit tests walk the colliders, the view the cameras, the interface the canvases, the
+// animators the animated nodes (animators.h); nodes gone or without the part leave the list.
+template <class T>
+class ListedPart : public std::optional<T> {
 public:
-    AnimatorPart() = default;
-    AnimatorPart(const AnimatorPart& other) : std::optional<Animator>(other) {}  // the node is not copied
-    AnimatorPart& operator=(const AnimatorPart& other) { return set(other); }
+    ListedPart() = default;
+    ListedPart(const ListedPart& other) : std::optional<T>(other) {}  // the node is not copied
+    ListedPart& operator=(const ListedPart& other) { return set(other); }
     template <class V>
-    AnimatorPart& operator=(V&& value) { return set(std::forward<V>(value)); }
+    ListedPart& operator=(V&& value) { return set(std::forward<V>(value)); }
     template <class... Args>
-    Animator& emplace(Args&&... args) {
-        std::optional<Animator>::emplace(std::forward<Args>(args)...);
+    T& emplace(Args&&... args) {
+        std::optional<T>::emplace(std::forward<Args>(args)...);
         enter_list();
         return **this;
     }
 
-private:
+protected:
     friend class Node;
+    friend class SceneTree;
+    friend class Animators;
     template <class V>
-    AnimatorPart& set(V&& value) {
-        static_cast<std::optional<Animator>&>(*this) = std::forward<V>(value);
+    ListedPart& set(V&& value) {
+        static_cast<std::optional<T>&>(*this) = std::forward<V>(value);
         enter_list();
         return *this;
     }
-    void enter_list();      // when it holds an animator
+    void enter_list();      // when it holds a part (node.cpp, one for each kind)
     Node* node_ = nullptr;  // the node that carries it
+    bool listed_ = false;   // the node is in the list
+};
+
+template <>
+void ListedPart<Collider>::enter_list();
+template <>
+void ListedPart<Camera>::enter_list();
+template <>
+void ListedPart<CanvasScaler>::enter_list();
+template <>
+void ListedPart<Animator>::enter_list();
+
+// The animator part. Animators that cannot act (no trigger clip playing, no main clip left to
+// end) are set aside until they can: a trigger, a new animator, or their node becoming active.
+class AnimatorPart : public ListedPart<Animator> {
+public:
+    using ListedPart<Animator>::operator=;
+    // Plays the trigger's clip (Animator::kTriggerClipSeconds) and notes the trigger.
+    void set_trigger(const std::string& name);
+
+private:
+    friend class Animators;
+    friend class SceneTree;
+    bool aside_ = false;  // in the animators' list of those set aside
 };
 
 // Every part a node can carry, in one struct: a copy of a node takes them in one assignment,
 // so a part added here is copied too.
 struct NodeParts {
     std::optional<Sprite> sprite;
-    std::optional<Collider> collider;
+    ListedPart<Collider> collider;
     std::optional<Line> line;
-    std::optional<Camera> camera;
-    std::optional<CanvasScaler> canvas;
+    ListedPart<Camera> camera;
+    ListedPart<CanvasScaler> canvas;
     std::optional<RectTransform> rect;
     std::optional<Text> text;
     std::optional<Image> image;
@@ -69,7 +97,7 @@ struct NodeParts {
 
 class Node : public NodeParts {
 public:
-    Node() { animator.node_ = this; }
+    Node() { collider.node_ = camera.node_ = canvas.node_ = animator.node_ = this; }
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
@@ -88,7 +116,7 @@ public:
 
     // --- active flag ---
     bool active_self() const { return active_; }
-    bool active_in_hierarchy() const;
+    bool active_in_hierarchy() const { return active_in_tree_; }
     void set_active(bool active);
 
     // --- transform ---
@@ -98,6 +126,8 @@ public:
     Vec3 world_position() const;
     void set_world_position(Vec3 p);
     Vec3 world_scale() const;
+    // Both at once, in one walk up the parents.
+    void world_transform(Vec3& position, Vec3& scale) const;
 
     // --- parts (NodeParts) ---
     // Adds a box collider sized to the node's sprite (1 x 1 without one).
@@ -133,6 +163,7 @@ private:
     std::vector<NodeRef> children_;
     std::vector<std::unique_ptr<Script>> scripts_;
     bool active_ = true;
+    bool active_in_tree_ = true;  // active, and so is every parent (kept by the scene tree)
     bool survives_ = false;
     bool removal_pending_ = false;
     uint64_t serial_ = 0;

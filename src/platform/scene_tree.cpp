@@ -14,6 +14,9 @@ void SceneTree::clear() {
     slots_.clear();
     roots_.clear();
     scripts_.clear();
+    unstarted_.clear();
+    stepping_.clear();
+    for (auto& list : part_lists_) list.clear();
     pending_removals_.clear();
     slots.clear();
 }
@@ -53,6 +56,40 @@ void SceneTree::attach(Node& node, NodeRef parent) {
         roots_.push_back(node.self_);
         node.parent_ = {};
     }
+    update_active_in_tree(node);
+}
+
+void SceneTree::update_active_in_tree(Node& node) {
+    const Node* p = node.parent_.get();
+    const bool now = node.active_ && (!p || p->active_in_tree_);
+    if (now == node.active_in_tree_) return;
+    node.active_in_tree_ = now;
+    for (NodeRef k : node.children_)
+        if (Node* kn = k.get()) update_active_in_tree(*kn);
+}
+
+void SceneTree::list_part(NodeRef ref, PartKind kind) {
+    Node* n = ref.get();
+    if (!n) return;
+    bool* listed = kind == PartKind::Collider ? &n->collider.listed_
+                   : kind == PartKind::Camera ? &n->camera.listed_
+                                              : &n->canvas.listed_;
+    if (*listed) return;
+    *listed = true;
+    part_lists_[static_cast<size_t>(kind)].push_back(ref);
+}
+
+void SceneTree::sweep_part_lists() {
+    auto sweep = [&](PartKind kind, auto NodeParts::*part) {
+        std::erase_if(part_lists_[static_cast<size_t>(kind)], [&](NodeRef ref) {
+            Node* n = resolve(ref);
+            if (n && !(n->*part)) (n->*part).listed_ = false;  // lost the part: listed again when given one
+            return !n || !(n->*part);
+        });
+    };
+    sweep(PartKind::Collider, &NodeParts::collider);
+    sweep(PartKind::Camera, &NodeParts::camera);
+    sweep(PartKind::Canvas, &NodeParts::canvas);
 }
 
 void SceneTree::detach_from_parent(Node& node) {
@@ -69,6 +106,7 @@ NodeRef SceneTree::copy(NodeRef source, NodeRef parent) {
         NodeRef ref = create(from.name, under);
         Node& to = *ref.get();
         to.active_ = from.active_;
+        update_active_in_tree(to);
         to.local_position = from.local_position;
         to.local_scale = from.local_scale;
         to.rotation_deg = from.rotation_deg;
@@ -127,12 +165,21 @@ void SceneTree::end_build() {
         if (Node* n = r.get()) fire_created(*n);
 }
 
+// A node that becomes active starts its animator's main clip over.
+void SceneTree::restart_animator(Node& n) {
+    n.animator->time = 0;
+    n.animator->ended = false;
+    n.animator.enter_list();
+}
+
 // ---------------------------------------------------------------- scripts
 
 void SceneTree::register_script(Node& node, Script& s) {
     s.self_ = node.self_;
     s.serial_ = next_serial_++;
     scripts_.emplace_back(&s, node.self_);
+    unstarted_.emplace_back(&s, node.self_);
+    if (s.steps_) stepping_.emplace_back(&s, node.self_);
     if (building_ == 0 && node.active_in_hierarchy()) {
         s.created_ = true;
         s.on_create();
@@ -144,7 +191,7 @@ void SceneTree::fire_created(Node& root) {
     if (!root.active_in_hierarchy()) return;
     std::function<void(Node&)> walk = [&](Node& n) {
         if (!n.active_) return;
-        if (n.animator) { n.animator->time = 0; n.animator->ended = false; }
+        if (n.animator) restart_animator(n);
         for (size_t i = 0; i < n.scripts_.size(); ++i) {
             Script& s = *n.scripts_[i];
             if (s.created_) continue;
@@ -160,11 +207,12 @@ void SceneTree::fire_created(Node& root) {
 }
 
 void SceneTree::refresh_active(Node& node, bool was_active) {
+    update_active_in_tree(node);
     bool now_active = node.active_in_hierarchy();
     if (was_active == now_active || building_ > 0) return;
     std::function<void(Node&, bool)> walk = [&](Node& n, bool is_root) {
         if (!is_root && !n.active_) return;
-        if (now_active && n.animator) { n.animator->time = 0; n.animator->ended = false; }
+        if (now_active && n.animator) restart_animator(n);
         for (size_t i = 0; i < n.scripts_.size(); ++i) {
             Script& s = *n.scripts_[i];
             if (now_active) {
@@ -182,16 +230,25 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
 }
 
 void SceneTree::update_scripts() {
-    const size_t n = scripts_.size();
-    for (size_t i = 0; i < n; ++i) {
-        auto [s, ref] = scripts_[i];
+    // What is registered from here on waits for the next frame.
+    const size_t to_start = unstarted_.size(), to_step = stepping_.size();
+    for (size_t i = 0; i < to_start; ++i) {
+        auto [s, ref] = unstarted_[i];
         Node* node = ref.get();
         if (!node || !s->created_ || s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
         s->started_ = true;
         s->on_start();
     }
-    for (size_t i = 0; i < n; ++i) {
-        auto [s, ref] = scripts_[i];
+    // The started ones leave; a script whose node is gone stays until the removals' sweep.
+    size_t kept = 0;
+    for (size_t i = 0; i < unstarted_.size(); ++i) {
+        auto entry = unstarted_[i];
+        if (i < to_start && entry.second.alive() && entry.first->started_) continue;
+        unstarted_[kept++] = entry;
+    }
+    unstarted_.resize(kept);
+    for (size_t i = 0; i < to_step; ++i) {
+        auto [s, ref] = stepping_[i];
         Node* node = ref.get();
         if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
         s->on_update();
@@ -235,7 +292,11 @@ void SceneTree::flush_removals() {
         for (NodeRef r : batch) free_subtree(r);
     }
     if (scripts_dirty_) {
-        std::erase_if(scripts_, [](auto& e) { return !e.second.alive(); });
+        auto gone = [](auto& e) { return !e.second.alive(); };
+        std::erase_if(scripts_, gone);
+        std::erase_if(unstarted_, gone);
+        std::erase_if(stepping_, gone);
+        sweep_part_lists();
         scripts_dirty_ = false;
     }
 }

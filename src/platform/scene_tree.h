@@ -19,6 +19,9 @@
 
 namespace platform {
 
+// The kinds of part whose nodes the scene tree lists (ListedPart in node.h).
+enum class PartKind { Collider, Camera, Canvas };
+
 class SceneTree {
 public:
     SceneTree();
@@ -60,10 +63,16 @@ public:
         for (const Slot& s : slots_)
             if (s.node) f(*s.node);
     }
+    // The nodes given a part of that kind, in the order they got it. It may still hold nodes
+    // that are gone or have lost the part: a walk skips them, the end of a frame that freed
+    // nodes sweeps them out.
+    const std::vector<NodeRef>& nodes_with(PartKind kind) const { return part_lists_[static_cast<size_t>(kind)]; }
+    void list_part(NodeRef node, PartKind kind);
 
     // ---- scripts ----
     // Pending starts, then every script's every-frame step, in creation order. Scripts
-    // added during the walk wait for the next frame.
+    // added during the walk wait for the next frame. Only the scripts whose class has an
+    // every-frame step are walked for it.
     void update_scripts();
     // Calls f(Script&) on every created script of a node active in the hierarchy, in
     // creation order (app pause and quit).
@@ -99,6 +108,9 @@ private:
     void attach(Node& node, NodeRef parent);
     void detach_from_parent(Node& node);
     void refresh_active(Node& node, bool was_active);
+    void update_active_in_tree(Node& node);  // the node's cached flag, and its subtree's if it changed
+    void sweep_part_lists();
+    void restart_animator(Node& node);
     void fire_created(Node& node);  // creates and enables scripts of an active subtree
     void register_script(Node& node, Script& s);
     void free_subtree(NodeRef ref);
@@ -108,6 +120,9 @@ private:
     std::vector<NodeRef> roots_;
     std::vector<NodeRef> pending_removals_;
     std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
+    std::vector<std::pair<Script*, NodeRef>> unstarted_;  // not started yet, creation order
+    std::vector<std::pair<Script*, NodeRef>> stepping_;   // with an every-frame step, creation order
+    std::vector<NodeRef> part_lists_[3];                  // by PartKind
     bool scripts_dirty_ = false;  // some script's node was freed
     int live_nodes_ = 0;
     uint64_t next_serial_ = 1;

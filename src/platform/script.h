@@ -58,6 +58,9 @@ public:
     bool enabled = true;
     bool created() const { return created_; }  // its on_create has run
 
+protected:
+    bool steps_ = true;  // its class has an every-frame step (on_update); set by ScriptOf
+
 private:
     friend class SceneTree;
     NodeRef self_;
@@ -65,10 +68,12 @@ private:
     uint64_t serial_ = 0;  // creation order, for deterministic walks
 };
 
-// Base for script classes: copying a node copies its scripts with their field values.
+// Base for script classes: copying a node copies its scripts with their field values. A class
+// that does not override on_update is left out of the frame's walk of steps.
 template <class Derived>
 class ScriptOf : public Script {
 public:
+    ScriptOf() { steps_ = !std::is_same_v<decltype(&Derived::on_update), void (Script::*)()>; }
     std::unique_ptr<Script> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

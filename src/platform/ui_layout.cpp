@@ -57,9 +57,8 @@ std::optional<UiRect> UiLayout::rect_of(NodeRef ref) const {
 
 void UiLayout::walk(const Visitor& visit) const {
     std::vector<const Node*> canvases;
-    tree_.each_node([&](const Node& n) {
-        if (n.canvas && n.active_in_hierarchy()) canvases.push_back(&n);
-    });
+    for (NodeRef ref : tree_.nodes_with(PartKind::Canvas))
+        if (const Node* n = tree_.resolve(ref); n && n->canvas && n->active_in_hierarchy()) canvases.push_back(n);
     std::sort(canvases.begin(), canvases.end(), [](const Node* a, const Node* b) {
         return a->canvas->sort_order != b->canvas->sort_order ? a->canvas->sort_order < b->canvas->sort_order
                                                               : a->serial() < b->serial();

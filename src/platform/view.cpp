@@ -6,9 +6,11 @@ namespace platform {
 
 NodeRef View::main_camera() const {
     const Node* best = nullptr;
-    tree_.each_node([&](const Node& n) {
-        if (n.camera && n.camera->main && n.active_in_hierarchy() && (!best || n.serial() < best->serial())) best = &n;
-    });
+    for (NodeRef ref : tree_.nodes_with(PartKind::Camera)) {
+        const Node* n = tree_.resolve(ref);
+        if (n && n->camera && n->camera->main && n->active_in_hierarchy() && (!best || n->serial() < best->serial()))
+            best = n;
+    }
     return best ? best->self() : NodeRef{};
 }
 

@@ -38,7 +38,7 @@ void BlinkerClass::CallBlinkAnimation() {
     platform::Node* lids = eyeLidAnimator.get();
     if (!lids || !lids->animator) return;
     static const char* const kTriggers[] = {"Closed", "Closed1", "Closed2"};
-    if (k >= 0 && k < 3) lids->animator->set_trigger(kTriggers[k]);  // more clips: a skipped blink
+    if (k >= 0 && k < 3) lids->animator.set_trigger(kTriggers[k]);  // more clips: a skipped blink
 }
 
 const platform::MethodTable& BlinkerClass::methods() const {

@@ -550,3 +550,100 @@ TEST_F(Fixture, StaticResetsRunOnAFreshProcess) {
     reset_process();
     EXPECT_EQ(counter, 0);
 }
+
+// The flag each node keeps for "active in the hierarchy" follows every change of an active
+// flag or a parent, anywhere above it: after random changes it equals the walk up the parents.
+TEST_F(Fixture, ActiveInTheHierarchyFollowsEveryChange) {
+    std::vector<NodeRef> nodes;
+    for (int i = 0; i < 30; ++i)
+        nodes.push_back(e().create("n", i > 0 ? nodes[static_cast<size_t>(i / 3)] : NodeRef{}));
+    auto walked = [](const Node& n) {
+        for (const Node* at = &n; at; at = at->parent().get())
+            if (!at->active_self()) return false;
+        return true;
+    };
+    uint32_t rng = 7;
+    auto next = [&](uint32_t bound) { return (rng = rng * 1103515245 + 12345) / 65536 % bound; };
+    for (int step = 0; step < 400; ++step) {
+        NodeRef n = nodes[next(static_cast<uint32_t>(nodes.size()))];
+        // Another node, not in n's subtree: a parent for n or for a copy of it.
+        NodeRef p = nodes[next(static_cast<uint32_t>(nodes.size()))];
+        bool below = false;
+        for (NodeRef at = p; at; at = at->parent()) below = below || at == n;
+        switch (next(5)) {
+            case 0: n->set_active(!n->active_self()); break;
+            case 1: if (!below) n->set_parent(p, next(2) == 0); break;
+            case 2: n->detach(); break;
+            case 3: if (!below && nodes.size() < 200) nodes.push_back(e().copy(n, p)); break;
+            default: nodes.push_back(e().create("new", n)); break;
+        }
+        e().tree().each_node([&](const Node& node) { ASSERT_EQ(node.active_in_hierarchy(), walked(node)) << step; });
+    }
+}
+
+// Colliders, cameras and canvases are found through the nodes given one: assigned, added,
+// copied, lost, given again, on a node that goes.
+TEST_F(Fixture, PartsAreFoundOnTheNodesGivenThem) {
+    NodeRef a = e().create("a");
+    a->collider = Collider{true, {2, 2}, {}};
+    NodeRef b = e().create("b");
+    b->add_collider().size = {2, 2};
+    NodeRef c = e().copy(b);
+    EXPECT_EQ(e().hits().colliders_at({0, 0}).size(), 3u);
+    b->collider.reset();
+    EXPECT_EQ(e().hits().colliders_at({0, 0}), (std::vector<NodeRef>{c, a}));
+    run.step();
+    e().remove(c);
+    run.step();  // gone, and the lists are swept
+    EXPECT_EQ(e().hits().colliders_at({0, 0}), (std::vector<NodeRef>{a}));
+    b->collider = Collider{true, {2, 2}, {}};  // given again after it lost it
+    b->collider = Collider{true, {2, 2}, {}};
+    EXPECT_EQ(e().hits().colliders_at({0, 0}), (std::vector<NodeRef>{b, a}));
+    EXPECT_EQ(e().tree().nodes_with(PartKind::Collider).size(), 2u);  // each listed once
+
+    NodeRef later = e().create("later");
+    later->camera = Camera{3};
+    NodeRef first = e().create("first");
+    first->camera.emplace(Camera{4});
+    EXPECT_EQ(e().view().main_camera(), later);  // the first created
+    later->set_active(false);
+    EXPECT_EQ(e().view().main_camera(), first);
+    first->camera->main = false;
+    EXPECT_FALSE(e().view().main_camera().alive());
+
+    NodeRef canvas = e().create("canvas");
+    canvas->canvas = CanvasScaler{};
+    NodeRef widget = e().create("w", canvas);
+    int seen = 0;
+    e().ui().walk([&](const Node& n, const UiRect&, float) { seen += n.self() == widget; });
+    EXPECT_EQ(seen, 1);
+}
+
+// An animator with nothing to do is set aside, and acts again on a trigger, on a new
+// animator and when its node becomes active again.
+TEST_F(Fixture, AnimatorsSetAsideActAgainWhenTheyCan) {
+    NodeRef eyes = e().create("eyes");
+    eyes->animator = Animator{};
+    run.run_seconds(1);
+    eyes->animator.set_trigger("Closed");
+    EXPECT_EQ(eyes->animator->trigger_clip, "Closed");
+    run.run_frames(9);
+    EXPECT_EQ(eyes->animator->trigger_clip, "Closed");  // 0.15 s counted down in frames of 1/60 s: ten
+    run.step();
+    EXPECT_EQ(eyes->animator->trigger_clip, "");
+    EXPECT_EQ(eyes->animator->triggers, (std::vector<std::string>{"Closed"}));
+
+    NodeRef clip = e().create("clip");
+    clip->animator = Animator{.length = 0.2f, .end_event = "Ping"};
+    add(clip, "k");
+    run.run_seconds(0.5);
+    EXPECT_EQ(count("k:Ping"), 1u);
+    clip->set_active(false);
+    clip->set_active(true);  // the clip starts over
+    run.run_seconds(0.25);
+    EXPECT_EQ(count("k:Ping"), 2u);
+    clip->animator = Animator{.length = 0.1f, .end_event = "Pong"};  // a new animator
+    run.run_seconds(0.15);
+    EXPECT_EQ(count("k:Pong"), 1u);
+    EXPECT_EQ(e().animators().count(), 2);
+}
