@@ -220,9 +220,22 @@ Task GameManager::DelayInAfterShiftMergedCall(int count, NodeRef Pr_NewSpawn) {
 }
 
 namespace {
+// The moved toons that are gone leave the list, in order, but for one at its front: the goal
+// check runs at the first entry that finds no merge, so an entry in front of the first live
+// toon still starts it when that toon merges. Nothing else reads a dead entry.
+void drop_gone_movers(std::vector<NodeRef>& moved) {
+    if (moved.empty()) return;
+    const bool gone_in_front = !moved.front().alive();
+    size_t kept = gone_in_front ? 1 : 0;
+    for (size_t i = kept; i < moved.size(); ++i)
+        if (moved[i].alive()) moved[kept++] = moved[i];
+    moved.resize(kept);
+}
+
 // The re-check shared by both entry points: walks the moved toons, oldest first, until one
 // merges; hands each new result id to the goal check; ends the chain when nothing merges.
 bool recheck_moved_toons(GameManager& gm) {
+    drop_gone_movers(gm.MoveUpToonslist);
     bool found = false;
     const size_t n = gm.MoveUpToonslist.size();
     for (size_t i = 0; i < n; ++i) {

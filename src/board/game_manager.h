@@ -54,7 +54,7 @@ public:
     NodeRef TooneSpanwEffect;
     NodeRef selectToonRingEffect, SelectToonSmokeEffect;  // also the magic stick's marks
     int GameStartValue = 0;                     // the first next toon has been given
-    std::vector<NodeRef> MoveUpToonslist;       // toons moved up, checked again for merges
+    std::vector<NodeRef> MoveUpToonslist;       // toons moved up, checked again for merges (the gone ones leave)
     int SetPreviousejobValue = 0;               // the goal check's latest result toon id
     int SetNewgreatjobValue = 0;                // the latest merge result's toon id
     NodeRef GameOverDialog;

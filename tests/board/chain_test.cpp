@@ -1,5 +1,9 @@
 // Shift-up passes, the check of the result toon, the re-check over the moved toons, and the
 // end of a chain.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "board_fixture.h"
 #include "platform/engine.h"
 
@@ -89,6 +93,60 @@ TEST_F(Chain, ReCheckMergesTheEarliestMoverFirst) {
     EXPECT_EQ(col(3), "512 32 32 . . . . .");  // the second waits for the next re-check
     EXPECT_FALSE(columns_on());
 }
+
+// Gone movers leave the list in order at a re-check; one in front stays, because the goal
+// check starts at the first entry that finds no merge, even when the first live mover merges.
+struct GoneCase {
+    const char* name;
+    const char* list;      // g: a gone toon, m: the mover that merges, s: one that stays
+    const char* kept;      // the list after the re-check
+    bool goal_check;       // the re-check handed the latest result to the goal check
+};
+
+class GoneMovers : public Chain, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(GoneMovers, LeaveTheListInOrderButForOneInFront) {
+    const GoneCase& c = GetParam();
+    in_chain();
+    fill(1, "256 16 16 . . . . .");
+    NodeRef merging = tile(1, 5)->child(0);
+    std::vector<NodeRef> stays;
+    for (int j = 0; j < 3; ++j) stays.push_back(place(4, 7 - j, 1024 << j));
+    std::vector<NodeRef> list;
+    int gone_made = 0, stays_used = 0;
+    for (const char* k = c.list; *k; ++k) {
+        if (*k == 'g') {
+            NodeRef gone = place(3, gone_made++, 2);
+            engine().remove(gone);
+            list.push_back(gone);
+        }
+        if (*k == 'm') list.push_back(merging);
+        if (*k == 's') list.push_back(stays[static_cast<size_t>(stays_used++)]);
+    }
+    run.step();  // the gone toons go
+    gm().MoveUpToonslist = list;
+    gm().SetNewgreatjobValue = 8;
+    gm().SetPreviousejobValue = 0;
+    gm().start_sequence(gm().AgainCheckToMergedTooneAfterShifUp());
+    run.run_seconds(0.3);
+    std::string kept;
+    for (NodeRef entry : gm().MoveUpToonslist)
+        kept += entry == merging ? 'm'  // gone by now, as it made the result
+                : !entry.alive() ? 'g'
+                                 : static_cast<char>('0' + (std::find(stays.begin(), stays.end(), entry) - stays.begin()));
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(gm().SetPreviousejobValue, c.goal_check ? 8 : 0);
+    EXPECT_EQ(AppController::IsFatchingStop, std::string(c.list).find('m') != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, GoneMovers,
+    ::testing::Values(GoneCase{"GoneInFrontOfAMerge", "gm", "gm", true},
+                      GoneCase{"MergeFirst", "mg", "m", false},
+                      GoneCase{"GoneBetween", "sgsggs", "012", true},
+                      GoneCase{"ManyInFront", "gggms", "gm0", true},
+                      GoneCase{"OnlyGone", "gg", "g", true}),
+    [](const ::testing::TestParamInfo<GoneCase>& g) { return std::string(g.param.name); });
 
 TEST_F(Chain, ChainEndGivesTheColumnsBackAndClearsMagicMode) {
     in_chain();
