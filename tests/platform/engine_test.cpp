@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/animators.h"
+#include "platform/audio.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
@@ -646,4 +647,22 @@ TEST_F(Fixture, AnimatorsSetAsideActAgainWhenTheyCan) {
     run.run_seconds(0.15);
     EXPECT_EQ(count("k:Pong"), 1u);
     EXPECT_EQ(e().animators().count(), 2);
+}
+
+// The headless backend keeps the sounds played for take_sounds(), unless told to keep none.
+TEST_F(Fixture, HeadlessKeepsTheSoundsPlayedUnlessToldNotTo) {
+    NodeRef source = e().create("source");
+    source->audio = AudioSource{};
+    for (bool keep : {true, false}) {
+        run.keep_sounds(keep);
+        for (int i = 0; i < 3; ++i) {
+            e().audio().play_one_shot(source, "click");
+            run.step();
+        }
+        EXPECT_EQ(run.take_sounds().size(), keep ? 3u : 0u);
+    }
+    e().audio().play_one_shot(source, "click");
+    run.keep_sounds(true);  // from now on
+    e().audio().play_one_shot(source, "merge");
+    ASSERT_EQ(run.take_sounds().size(), 2u);  // the audio model still held both
 }

@@ -129,3 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Still>& c) { return std::string(c.param.name); });
 
 }  // namespace
+
+// A run whose dumps nobody reads (the monkey's) keeps no sound and no log line for them; the
+// same run with dumps shows them.
+TEST(RunWithoutDumps, KeepsNoSoundOrLogLineForThem) {
+    for (bool dumps : {true, false}) {
+        app::sim::Options options;
+        options.scene = "GAMEPLAY";
+        options.dumps = dumps;
+        std::istringstream script("wait 0.5\nshoot 2\nwait 1\npause\nresume\ndump\n");
+        std::ostringstream out, err;
+        ASSERT_EQ(app::sim::run(options, script, out, err), 0) << err.str();
+        const bool heard = out.str().find("\"sounds\":[]") == std::string::npos;
+        const bool logged = out.str().find("\"log\":[]") == std::string::npos;
+        EXPECT_EQ(heard, dumps) << out.str();
+        EXPECT_EQ(logged, dumps) << out.str();
+    }
+}

@@ -35,7 +35,10 @@ bool dialog_open(const GameManager& gm) {
 // charges after every frame and click (only a use takes one), and the largest toon.
 class Frames {
 public:
-    Frames(GameResult& result, NodeRef board) : result_(result), board_(board) { count_uses(); }
+    Frames(GameResult& result, NodeRef board) : result_(result), board_(board) {
+        run_.keep_sounds(false);  // nobody listens
+        count_uses();
+    }
 
     void step() {
         run_.step();

@@ -250,6 +250,7 @@ sim::Options sim_options(const Options& options) {
     o.columns = options.columns;
     o.rows = options.rows;
     o.rules = true;
+    o.dumps = false;
     return o;
 }
 

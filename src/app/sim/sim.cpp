@@ -256,7 +256,7 @@ public:
     std::optional<std::string> start(const std::string& scene) {
         content::fresh_process();
         platform::Engine& e = engine();
-        e.log().set_capture(true);
+        e.log().set_capture(options_.dumps);
         if (!e.scenes().has(scene)) return "no scene named '" + scene + "'";
         if (options_.prefs_file) {
             const bool existed = std::filesystem::exists(*options_.prefs_file);
@@ -274,6 +274,7 @@ public:
         e.view().screen().height = options_.screen_height;
         e.scenes().load_now(scene);
         run_ = platform::Headless(options_.dt);
+        run_.keep_sounds(options_.dumps);
         if (watch_) watch_->reset();
         return std::nullopt;
     }

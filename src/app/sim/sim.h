@@ -22,6 +22,7 @@ struct Options {
     std::string script = "-";  // a path, or "-" for standard input
     bool rules = false;        // the game's rules after every frame (app/watch)
     std::function<std::string()> extra_rule;  // with rules: one more rule (tests)
+    bool dumps = true;         // false: no `dump` is read (the monkey), so no sound or log line is kept for one
     bool check = false;        // the script's expectations (#> #? #-) checked after the run
 };
 

@@ -52,4 +52,9 @@ std::vector<PlayedSound> Headless::take_sounds() {
     return std::exchange(sounds_, {});
 }
 
+void Headless::keep_sounds(bool keep) {
+    keep_sounds_ = keep;
+    if (!keep) sounds_.clear();
+}
+
 }  // namespace platform

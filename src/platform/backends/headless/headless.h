@@ -1,7 +1,8 @@
 // Headless backend: runs the engine on a fixed clock with input given by code. Tests, the
 // simulator and the bot drive the game through it; the draw list of the last frame and
-// every played sound stay readable. It shows nothing, keeps the store nowhere (a tool that
-// wants a file attaches one) and opens no address (the engine lists the ones asked for).
+// every played sound stay readable (a run that never reads them, like the bot's, keeps none).
+// It shows nothing, keeps the store nowhere (a tool that wants a file attaches one) and opens
+// no address (the engine lists the ones asked for).
 #pragma once
 
 #include <vector>
@@ -36,12 +37,16 @@ public:
     const DrawList& draw_list();    // of the current state
     // Every sound played since the previous call.
     std::vector<PlayedSound> take_sounds();
+    // Whether the sounds played are kept for take_sounds() (they are unless told otherwise).
+    void keep_sounds(bool keep);
 
     // ---- the backend ----
     InputState gather_input() override;
     void put_pixels(const PixelBox&, const uint8_t*) override {}
     void present() override {}
-    void play_clip(const PlayedSound& sound) override { sounds_.push_back(sound); }
+    void play_clip(const PlayedSound& sound) override {
+        if (keep_sounds_) sounds_.push_back(sound);
+    }
     void set_music(const std::vector<PlayedSound>&) override {}
     std::unique_ptr<PrefsStorage> prefs_storage() override { return nullptr; }
     bool open_address(const std::string&) override { return false; }
@@ -53,6 +58,7 @@ private:
     InputState input_;
     DrawList list_;
     std::vector<PlayedSound> sounds_;
+    bool keep_sounds_ = true;
 };
 
 }  // namespace platform
