@@ -163,7 +163,11 @@ BENCHMARK(BM_TwoMinuteGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- long games
 
-size_t heap_in_use() { return mallinfo2().uordblks; }
+// Allocated bytes, also those of large blocks that malloc maps on their own.
+size_t heap_in_use() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 size_t resident_bytes() {
     long pages = 0, resident = 0;
@@ -229,6 +233,7 @@ public:
     // to rest within a minute or no column takes the toon.
     bool shot() {
         if (!settle()) return false;
+        run_.take_sounds();  // heard, as the window's mixer takes them
         keep_room();
         const int c = app::probes::greedy_column(*gm_);
         if (c < 0) return false;
