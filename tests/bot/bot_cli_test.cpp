@@ -83,6 +83,14 @@ TEST(BotCli, PlaysOnTheTallestBoard) {
     EXPECT_EQ(at(r.out, "games.0.end"), "\"time limit\"");
 }
 
+// On a 5x30 board a magic-stick strike in a full column starts a chain of 28 merges that runs
+// 35 s with shots shut: a game that goes on, to its game over, not a stuck one.
+TEST(BotCli, ALongChainIsNoStuckGame) {
+    const Result r = bot("--games 1 --seed 19 --board 5x30 --tools --max-seconds 100000 --json");
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_EQ(at(r.out, "games.0.end"), "\"game over\"");
+}
+
 TEST(BotCli, HelpNamesEveryOption) {
     const Result help = bot("--help");
     EXPECT_EQ(help.code, 0);

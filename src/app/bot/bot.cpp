@@ -159,6 +159,28 @@ void random_tool_move(Frames& frames, const GameManager& gm, platform::Random& r
 
 }  // namespace
 
+std::vector<int> StuckWatch::toons(const GameManager& gm) {
+    std::vector<int> numbers;
+    numbers.reserve(gm.GridAllTilesList.size() + 1);
+    for (NodeRef tile : gm.GridAllTilesList) numbers.push_back(probes::tile_number(tile));
+    numbers.push_back(probes::tile_number(gm.TempToonTileHolder));
+    return numbers;
+}
+
+void StuckWatch::moved(const GameManager& gm, double now) {
+    since_ = now;
+    seen_ = toons(gm);
+}
+
+bool StuckWatch::stuck(const GameManager& gm, double now) {
+    if (now - since_ <= kStuckSeconds) return false;
+    std::vector<int> numbers = toons(gm);
+    if (numbers == seen_) return true;
+    since_ = now;  // the board went on changing: a chain runs
+    seen_ = std::move(numbers);
+    return false;
+}
+
 uint64_t seed_of(const Options& options, int game) { return options.seed + static_cast<uint64_t>(game); }
 
 GameResult play_game(const Options& opt, int game) {
@@ -173,6 +195,8 @@ GameResult play_game(const Options& opt, int game) {
     Frames frames(result, first_board ? first_board->self() : NodeRef{});
     platform::Random rng(seed * 7919 + 13);
     double waiting_since = engine().time();
+    StuckWatch stuck;
+    if (first_board) stuck.moved(*first_board, engine().time());
     while (engine().time() < opt.max_game_seconds) {
         GameManager* gm = probes::board();
         if (!gm) break;
@@ -202,6 +226,7 @@ GameResult play_game(const Options& opt, int game) {
             click("MagicStickBtn");  // armed for a while without a choice: disarm
             frames.step();
             waiting_since = engine().time();
+            stuck.moved(*gm, waiting_since);
             continue;
         }
         if (!dialog_open(*gm) && probes::shot_gate_open(*gm)) {
@@ -211,11 +236,12 @@ GameResult play_game(const Options& opt, int game) {
                 ++result.shots;
                 if (opt.tools && rng.range(0, 4) == 0) random_tool_move(frames, *gm, rng, result);
                 waiting_since = engine().time();
+                stuck.moved(*gm, waiting_since);
                 continue;
             }
         }
         frames.step();
-        if (engine().time() - waiting_since > 30 && !dialog_open(*gm) && !AppController::IsGameOverFound) {
+        if (!dialog_open(*gm) && !AppController::IsGameOverFound && stuck.stuck(*gm, engine().time())) {
             result.end = End::Stuck;
             result.stuck_state = probes::switches();
             break;

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+class GameManager;
 
 namespace app::bot {
 
@@ -40,6 +43,23 @@ struct GameResult {
     std::array<int, kToolCount> tools{};
 
     bool operator==(const GameResult&) const = default;
+};
+
+// The verdict of a stuck game: for kStuckSeconds no shot was taken and the board's toons did
+// not change. A chain that keeps merging is no stuck game, however long it runs: on a tall,
+// full board one shot can start a chain of a hundred merges or more, at 1.3 s each.
+class StuckWatch {
+public:
+    static constexpr double kStuckSeconds = 30;
+    // The player moved (a shot, a disarmed stick): the count starts again from this board.
+    void moved(const GameManager& gm, double now);
+    // After a frame without a dialog: true once the game has been stuck for kStuckSeconds.
+    bool stuck(const GameManager& gm, double now);
+
+private:
+    static std::vector<int> toons(const GameManager& gm);  // the numbers of the tiles and the holder
+    double since_ = 0;
+    std::vector<int> seen_;
 };
 
 uint64_t seed_of(const Options& options, int game);
