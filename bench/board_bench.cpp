@@ -197,6 +197,16 @@ int toons_on_board(const GameManager& gm) {
     return n;
 }
 
+// A shot comes to rest in bounded game time. Each link of its chain ends within 1.3 s of its
+// merge (the re-check that starts the next link or ends the chain) and takes at least one toon
+// off the board (the partners go, the result takes the fetching toon's place), so a chain has
+// fewer links than the toons on the board and the shot toon. The rest covers the flight, the
+// refill, the goal check a second after the chain and its claim. On a tall board a chain may
+// well run for minutes: every link's shift-up moves up to 12 toons in each column, beside new
+// neighbours, and the re-check finds one merge among all the toons that ever moved.
+constexpr double kLinkSeconds = 1.3;
+constexpr double kShotSeconds = 5;
+
 // A long game that does not end: the bot's greedy player shoots when the last shot has come
 // to rest and claims every great-job award; and whenever more than half the grid tiles hold a
 // toon at rest, the driver takes the largest toon off the board and moves the toons under it
@@ -215,9 +225,11 @@ public:
 
     GameManager& gm() { return *gm_; }
 
-    // Frames until the board is at rest and takes a shot; false after a minute of game time.
+    // Frames until the board is at rest and takes a shot; false when it is not at rest within
+    // the longest time the rules allow (see kLinkSeconds).
     bool settle() {
-        const double give_up = engine().time() + 60;
+        const double start = engine().time();
+        const double give_up = start + kShotSeconds + kLinkSeconds * (toons_on_board(*gm_) + 1);
         while (engine().time() < give_up) {
             if (platform::active_in_hierarchy(gm_->GreatJobTargetShowDB)) {
                 engine().input().click_button(engine().find("ClaimButton"));
@@ -226,17 +238,22 @@ public:
             }
             step();
         }
+        failure_ = "shot " + std::to_string(shots_) + " did not come to rest within " +
+                   std::to_string(static_cast<int>(give_up - start)) + " s of game time";
         return false;
     }
 
     // One shot, from the press to the rest of the board after it; false when it does not come
-    // to rest within a minute or no column takes the toon.
+    // to rest in time or no column takes the toon.
     bool shot() {
         if (!settle()) return false;
         run_.take_sounds();  // heard, as the window's mixer takes them
         keep_room();
         const int c = app::probes::greedy_column(*gm_);
-        if (c < 0) return false;
+        if (c < 0) {
+            failure_ = "no column takes the toon at shot " + std::to_string(shots_ + 1);
+            return false;
+        }
         run_.pointer_to(engine().view().world_to_screen(gm_->GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
         run_.pointer_down();
         step();
@@ -247,6 +264,7 @@ public:
     }
 
     int shots() const { return shots_; }
+    const std::string& failure() const { return failure_; }  // why shot() returned false
     long frames() const { return frames_; }
     double frame_seconds() const { return frame_seconds_; }  // time spent in the engine's frames
 
@@ -279,6 +297,7 @@ private:
     GameManager* gm_ = nullptr;
     int columns_, rows_;
     int shots_ = 0;
+    std::string failure_;
     long frames_ = 0;
     double frame_seconds_ = 0;
 };
@@ -294,10 +313,7 @@ void BM_ShotInLongGame(benchmark::State& state) {
     for (auto _ : state) {
         LongGame game(columns, rows);
         while (game.shots() < first - 1)
-            if (!game.shot()) {
-                state.SkipWithError("a shot did not come to rest");
-                return;
-            }
+            if (!game.shot()) return state.SkipWithError(game.failure().c_str());
         game.settle();
         state.counters["heap_bytes"] = static_cast<double>(heap_in_use());
         state.counters["resident_bytes"] = static_cast<double>(resident_bytes());
@@ -308,10 +324,7 @@ void BM_ShotInLongGame(benchmark::State& state) {
         const long frames_before = game.frames();
         const double seconds_before = game.frame_seconds();
         for (int k = 0; k < kWindow; ++k)
-            if (!game.shot()) {
-                state.SkipWithError("a shot did not come to rest");
-                return;
-            }
+            if (!game.shot()) return state.SkipWithError(game.failure().c_str());
         const double spent = game.frame_seconds() - seconds_before;
         state.SetIterationTime(spent / kWindow);
         const double frames = static_cast<double>(game.frames() - frames_before);
