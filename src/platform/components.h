@@ -107,7 +107,19 @@ struct Animator {
     bool ended = false;
     std::string trigger_clip;      // clip started by the latest trigger, while it plays
     float trigger_left = 0;
-    std::vector<std::string> triggers;  // every trigger set, oldest first (set through the node's part)
+    // How often each trigger was set (through the node's part), by name in the order first set:
+    // a count, so that a toon that blinks for hours keeps a few bytes.
+    struct TriggerCount {
+        std::string name;
+        int times = 0;
+        bool operator==(const TriggerCount&) const = default;
+    };
+    std::vector<TriggerCount> triggers;
+    int triggers_set() const {
+        int n = 0;
+        for (const TriggerCount& t : triggers) n += t.times;
+        return n;
+    }
     static constexpr float kTriggerClipSeconds = 0.15f;
 };
 

@@ -102,7 +102,9 @@ void ListedPart<Animator>::enter_list() {
 void AnimatorPart::set_trigger(const std::string& name) {
     if (!has_value()) return;
     Animator& a = **this;
-    a.triggers.push_back(name);
+    auto counted = std::find_if(a.triggers.begin(), a.triggers.end(), [&](const auto& t) { return t.name == name; });
+    if (counted == a.triggers.end()) a.triggers.push_back({name, 1});
+    else ++counted->times;
     a.trigger_clip = name;
     a.trigger_left = Animator::kTriggerClipSeconds;
     enter_list();

@@ -632,7 +632,7 @@ TEST_F(Fixture, AnimatorsSetAsideActAgainWhenTheyCan) {
     EXPECT_EQ(eyes->animator->trigger_clip, "Closed");  // 0.15 s counted down in frames of 1/60 s: ten
     run.step();
     EXPECT_EQ(eyes->animator->trigger_clip, "");
-    EXPECT_EQ(eyes->animator->triggers, (std::vector<std::string>{"Closed"}));
+    EXPECT_EQ(eyes->animator->triggers, (std::vector<Animator::TriggerCount>{{"Closed", 1}}));
 
     NodeRef clip = e().create("clip");
     clip->animator = Animator{.length = 0.2f, .end_event = "Ping"};
@@ -647,6 +647,17 @@ TEST_F(Fixture, AnimatorsSetAsideActAgainWhenTheyCan) {
     run.run_seconds(0.15);
     EXPECT_EQ(count("k:Pong"), 1u);
     EXPECT_EQ(e().animators().count(), 2);
+}
+
+// An animator counts its triggers by name, in the order first set: a toon that blinks all game
+// long keeps one entry per kind of blink.
+TEST_F(Fixture, AnimatorCountsItsTriggersByName) {
+    NodeRef eyes = e().create("eyes");
+    eyes->animator = Animator{};
+    for (int i = 0; i < 1000; ++i) eyes->animator.set_trigger(i % 4 == 3 ? "Closed1" : "Closed");
+    EXPECT_EQ(eyes->animator->triggers, (std::vector<Animator::TriggerCount>{{"Closed", 750}, {"Closed1", 250}}));
+    EXPECT_EQ(eyes->animator->triggers_set(), 1000);
+    EXPECT_EQ(eyes->animator->trigger_clip, "Closed1");  // the latest plays
 }
 
 // The headless backend keeps the sounds played for take_sounds(), unless told to keep none.

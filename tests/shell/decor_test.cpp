@@ -21,7 +21,8 @@ struct Blink : ShellTest {
         blinker->maxTimeOfBlink = max_s;
         return *blinker;
     }
-    const std::vector<std::string>& triggers() { return eyes->animator->triggers; }
+    const std::vector<platform::Animator::TriggerCount>& triggers() { return eyes->animator->triggers; }
+    int blinks() { return eyes->animator->triggers_set(); }
 };
 
 TEST_F(Blink, AFixedIntervalBlinksOnTheFrameAfterTheTimerReachesIt) {
@@ -29,12 +30,13 @@ TEST_F(Blink, AFixedIntervalBlinksOnTheFrameAfterTheTimerReachesIt) {
     run.set_dt(0.25);  // exact in binary: the timer reaches 2.0 after 8 frames
     std::vector<int> blink_frames;
     for (int frame = 1; frame <= 30; ++frame) {
-        size_t before = triggers().size();
+        const int before = blinks();
         run.step();
-        if (triggers().size() > before) blink_frames.push_back(frame);
+        if (blinks() > before) blink_frames.push_back(frame);
     }
     EXPECT_EQ(blink_frames, (std::vector<int>{9, 18, 27}));
-    for (const std::string& t : triggers()) EXPECT_EQ(t, "Closed");  // one clip: always the first
+    using Count = platform::Animator::TriggerCount;
+    EXPECT_EQ(triggers(), (std::vector<Count>{{"Closed", 3}}));  // one clip: always the first
 }
 
 TEST_F(Blink, TheFirstIntervalIsDrawnAndEveryBlinkDrawsAgain) {
@@ -44,7 +46,7 @@ TEST_F(Blink, TheFirstIntervalIsDrawnAndEveryBlinkDrawsAgain) {
     run.step();
     EXPECT_EQ(blinker->eyeBlinking_MinTime, first);
     EXPECT_NE(blinker->eyeBlinking_MinTime, 3.0f);
-    while (triggers().empty()) run.step();
+    while (blinks() == 0) run.step();
     EXPECT_GE(e().time() + 1e-6, first);
     EXPECT_LE(e().time(), first + 3 * run.dt());
     const float second = replay.range(1.0f, 10.0f);  // the new interval, then the clip
@@ -56,7 +58,7 @@ TEST_F(Blink, ALongFrameBlinksOnceNotSeveralTimes) {
     add(1, 1.0f, 1.0f);
     run.set_dt(5.0);
     run.run_frames(4);
-    EXPECT_EQ(triggers().size(), 2u);  // frames 2 and 4
+    EXPECT_EQ(blinks(), 2);  // frames 2 and 4
 }
 
 TEST_F(Blink, ClipCountChoosesTheBlink) {
@@ -71,9 +73,9 @@ TEST_F(Blink, ClipCountChoosesTheBlink) {
         const int blinks = 800;
         run.run_frames(blinks);
         std::map<std::string, int> seen;
-        for (const std::string& t : triggers()) ++seen[t];
+        for (const auto& t : triggers()) seen[t.name] += t.times;
         EXPECT_EQ(static_cast<int>(seen.size()), c.expected_kinds) << c.clips << " clips";
-        EXPECT_EQ(static_cast<int>(triggers().size()) < blinks, c.some_skipped) << c.clips << " clips";
+        EXPECT_EQ(this->blinks() < blinks, c.some_skipped) << c.clips << " clips";
         for (const auto& [name, count] : seen) {
             EXPECT_TRUE(name == "Closed" || name == "Closed1" || name == "Closed2") << name;
             if (c.clips > 1) {
@@ -88,8 +90,8 @@ TEST_F(ShellTest, MenuMascotsBlinkWithTheirClosedPicture) {
     e().scenes().load_now(content::kMainMenuScene);
     NodeRef mascot = find("Mascot1");
     ASSERT_TRUE(mascot.alive());
-    while (mascot->animator->triggers.empty() && e().time() < 11) run.step();
-    ASSERT_FALSE(mascot->animator->triggers.empty());
+    while (mascot->animator->triggers_set() == 0 && e().time() < 11) run.step();
+    ASSERT_GT(mascot->animator->triggers_set(), 0);
     bool closed_drawn = false;
     for (const auto& item : run.draw_list().ui)
         if (item.picture.rfind("menu/character/1#Closed", 0) == 0) closed_drawn = true;
@@ -107,7 +109,7 @@ TEST_F(ShellTest, ToonsOfThePlaySceneBlinkWithinTheLongestInterval) {
     ASSERT_NE(blinker, nullptr);
     EXPECT_EQ(blinker->eyeLidAnimator, toon);
     run.run_seconds(10.1);
-    EXPECT_FALSE(toon->animator->triggers.empty());
+    EXPECT_GT(toon->animator->triggers_set(), 0);
 }
 
 TEST_F(ShellTest, RotationTurnsAtItsSpeedEitherWay) {
