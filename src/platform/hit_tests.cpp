@@ -34,8 +34,17 @@ std::vector<NodeRef> HitTests::colliders_at(Vec2 p) const {
 }
 
 NodeRef HitTests::first_collider_at(Vec2 p) const {
-    auto all = colliders_at(p);
-    return all.empty() ? NodeRef{} : all.front();
+    // The first of colliders_at's order, without listing and sorting every hit.
+    const Node* best = nullptr;
+    float best_z = 0;
+    for (NodeRef ref : tree_.nodes_with(PartKind::Collider)) {
+        const Node* n = tree_.resolve(ref);
+        if (!n || !n->collider || !n->collider->enabled || !n->active_in_hierarchy() || !collider_box(*n).contains(p))
+            continue;
+        const float z = n->world_position().z;
+        if (!best || z < best_z || (z == best_z && n->serial() > best->serial())) best = n, best_z = z;
+    }
+    return best ? best->self() : NodeRef{};
 }
 
 NodeRef HitTests::ui_at(Vec2 p) const {

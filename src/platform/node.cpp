@@ -44,7 +44,7 @@ void Node::set_active(bool active) {
 }
 
 void Node::world_transform(Vec3& position, Vec3& scale) const {
-    const Node* p = parent_.get();
+    const Node* p = parent_node_;
     if (!p) {
         position = local_position;
         scale = local_scale;
@@ -63,7 +63,7 @@ Vec3 Node::world_position() const {
 }
 
 void Node::set_world_position(Vec3 w) {
-    Node* p = parent_.get();
+    const Node* p = parent_node_;
     if (!p) { local_position = w; return; }
     Vec3 pw, ps;
     p->world_transform(pw, ps);
@@ -72,7 +72,7 @@ void Node::set_world_position(Vec3 w) {
 }
 
 Vec3 Node::world_scale() const {
-    Node* p = parent_.get();
+    const Node* p = parent_node_;
     return p ? scale_each(p->world_scale(), local_scale) : local_scale;
 }
 

@@ -160,6 +160,7 @@ private:
     void attach_script(std::unique_ptr<Script> s);
 
     NodeRef self_, parent_;
+    Node* parent_node_ = nullptr;  // parent_'s node, for the walks up: a node goes with its parent
     std::vector<NodeRef> children_;
     std::vector<std::unique_ptr<Script>> scripts_;
     bool active_ = true;

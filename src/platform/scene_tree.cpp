@@ -52,15 +52,17 @@ void SceneTree::attach(Node& node, NodeRef parent) {
     if (Node* p = parent.get()) {
         p->children_.push_back(node.self_);
         node.parent_ = parent;
+        node.parent_node_ = p;
     } else {
         roots_.push_back(node.self_);
         node.parent_ = {};
+        node.parent_node_ = nullptr;
     }
     update_active_in_tree(node);
 }
 
 void SceneTree::update_active_in_tree(Node& node) {
-    const Node* p = node.parent_.get();
+    const Node* p = node.parent_node_;
     const bool now = node.active_ && (!p || p->active_in_tree_);
     if (now == node.active_in_tree_) return;
     node.active_in_tree_ = now;
@@ -93,9 +95,10 @@ void SceneTree::sweep_part_lists() {
 }
 
 void SceneTree::detach_from_parent(Node& node) {
-    auto& list = node.parent_ ? node.parent_->children_ : roots_;
+    auto& list = node.parent_node_ ? node.parent_node_->children_ : roots_;
     list.erase(std::remove(list.begin(), list.end(), node.self_), list.end());
     node.parent_ = {};
+    node.parent_node_ = nullptr;
 }
 
 NodeRef SceneTree::copy(NodeRef source, NodeRef parent) {
@@ -234,7 +237,7 @@ void SceneTree::update_scripts() {
     const size_t to_start = unstarted_.size(), to_step = stepping_.size();
     for (size_t i = 0; i < to_start; ++i) {
         auto [s, ref] = unstarted_[i];
-        Node* node = ref.get();
+        Node* node = resolve(ref);
         if (!node || !s->created_ || s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
         s->started_ = true;
         s->on_start();
@@ -249,7 +252,7 @@ void SceneTree::update_scripts() {
     unstarted_.resize(kept);
     for (size_t i = 0; i < to_step; ++i) {
         auto [s, ref] = stepping_[i];
-        Node* node = ref.get();
+        Node* node = resolve(ref);
         if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
         s->on_update();
     }
