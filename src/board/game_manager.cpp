@@ -2,6 +2,7 @@
 // the end of a game. The other subsystems' operations live in save/, player_tools/, scores/.
 #include "board/game_manager.h"
 
+#include <algorithm>
 #include <set>
 
 #include "board/grid_tile.h"
@@ -234,12 +235,20 @@ void drop_gone_movers(std::vector<NodeRef>& moved) {
 
 // The re-check shared by both entry points: walks the moved toons, oldest first, until one
 // merges; hands each new result id to the goal check; ends the chain when nothing merges.
+// A toon listed again (it moved more than once) is tested at its first entry only: a later
+// one would look at the same board, on which that toon found no merge.
 bool recheck_moved_toons(GameManager& gm) {
     drop_gone_movers(gm.MoveUpToonslist);
     bool found = false;
     const size_t n = gm.MoveUpToonslist.size();
+    uint32_t slots = 0;
+    for (NodeRef entry : gm.MoveUpToonslist) slots = std::max(slots, entry.index + 1);
+    std::vector<bool> tested(slots);  // by the toon's slot
     for (size_t i = 0; i < n; ++i) {
-        if (Node* toon = gm.MoveUpToonslist[i].get()) {
+        const NodeRef entry = gm.MoveUpToonslist[i];
+        Node* toon = entry.get();
+        if (toon && !tested[entry.index]) {
+            tested[entry.index] = true;
             Node* tile = toon->parent().get();
             GridTiles* grid = tile ? tile->get_script<GridTiles>() : nullptr;
             if (grid && grid->GetFatchedAndMergedSameNighbourToone()) {

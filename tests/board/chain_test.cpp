@@ -96,9 +96,11 @@ TEST_F(Chain, ReCheckMergesTheEarliestMoverFirst) {
 
 // Gone movers leave the list in order at a re-check; one in front stays, because the goal
 // check starts at the first entry that finds no merge, even when the first live mover merges.
+// A mover listed again stays listed again, and is tested at its first entry only, which
+// changes nothing of what merges or of the goal check.
 struct GoneCase {
     const char* name;
-    const char* list;      // g: a gone toon, m: the mover that merges, s: one that stays
+    const char* list;      // g: a gone toon, m: the mover that merges, 0 1 2: toons that stay
     const char* kept;      // the list after the re-check
     bool goal_check;       // the re-check handed the latest result to the goal check
 };
@@ -113,7 +115,7 @@ TEST_P(GoneMovers, LeaveTheListInOrderButForOneInFront) {
     std::vector<NodeRef> stays;
     for (int j = 0; j < 3; ++j) stays.push_back(place(4, 7 - j, 1024 << j));
     std::vector<NodeRef> list;
-    int gone_made = 0, stays_used = 0;
+    int gone_made = 0;
     for (const char* k = c.list; *k; ++k) {
         if (*k == 'g') {
             NodeRef gone = place(3, gone_made++, 2);
@@ -121,7 +123,7 @@ TEST_P(GoneMovers, LeaveTheListInOrderButForOneInFront) {
             list.push_back(gone);
         }
         if (*k == 'm') list.push_back(merging);
-        if (*k == 's') list.push_back(stays[static_cast<size_t>(stays_used++)]);
+        if (*k >= '0' && *k <= '2') list.push_back(stays[static_cast<size_t>(*k - '0')]);
     }
     run.step();  // the gone toons go
     gm().MoveUpToonslist = list;
@@ -143,9 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
     Lists, GoneMovers,
     ::testing::Values(GoneCase{"GoneInFrontOfAMerge", "gm", "gm", true},
                       GoneCase{"MergeFirst", "mg", "m", false},
-                      GoneCase{"GoneBetween", "sgsggs", "012", true},
-                      GoneCase{"ManyInFront", "gggms", "gm0", true},
-                      GoneCase{"OnlyGone", "gg", "g", true}),
+                      GoneCase{"GoneBetween", "0g1gg2", "012", true},
+                      GoneCase{"ManyInFront", "gggm0", "gm0", true},
+                      GoneCase{"OnlyGone", "gg", "g", true},
+                      GoneCase{"Repeated", "0101g2", "01012", true},
+                      GoneCase{"RepeatedAroundAMerge", "00m0", "00m0", true},
+                      GoneCase{"RepeatedMergerFirst", "m1m", "m1m", false},
+                      GoneCase{"RepeatedAndGoneInFront", "gg22g1", "g221", true}),
     [](const ::testing::TestParamInfo<GoneCase>& g) { return std::string(g.param.name); });
 
 TEST_F(Chain, ChainEndGivesTheColumnsBackAndClearsMagicMode) {
