@@ -3,8 +3,8 @@
 //    to the end of the chain, as CPU time per frame of the play scene;
 //  - a two-minute game at 60 Hz (a shot about every second, a new scene after each game over),
 //    as wall time per game;
-//  - a shot late in a long game against one early in it, on 5 x 8 and 5 x 200: CPU time per
-//    shot and per frame, the heap in use and what the undo history holds.
+//  - a shot late in a long game against one early in it, on 5 x 8 and 5 x 200: time per shot
+//    and per frame, the heap in use, resident memory and what the undo history holds.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <time.h>
@@ -336,6 +336,7 @@ BENCHMARK(BM_ShotInLongGame)
     ->Args({5, 8, 10})
     ->Args({5, 8, 10000})
     ->Args({5, 200, 10})
+    ->Args({5, 200, 3000})  // the board about as full as at shot 10,000: what grows with the shots alone
     ->Args({5, 200, 10000})
     ->Iterations(1)
     ->UseManualTime()
