@@ -370,10 +370,16 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
                               const PutPixels& put) {
-    for (int y = r.y; y < r.y + r.h; y += kBand) {
-        const PixelRect band{r.x, y, r.w, std::min(kBand, r.y + r.h - y)};
-        render_part(list, band.x, band.y, band.w, band.h, part_, same_frame || y > r.y, before);
-        put(band, part_.rgba.data());
+    // A large rectangle (a scene's first frame) as many bands at once as there are threads to
+    // paint them; a small one by this thread alone, which leaves sleeping helpers asleep.
+    const bool large = static_cast<long long>(r.w) * r.h >= kLargePart;
+    const size_t at_once = large ? static_cast<size_t>(picture_workers()) + 1 : 1;
+    for (int y = r.y; y < r.y + r.h;) {
+        bands_.clear();
+        for (; y < r.y + r.h && bands_.size() < at_once; y += kBand)
+            bands_.push_back({r.x, y, r.w, std::min(kBand, r.y + r.h - y)});
+        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before);
+        for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
 }
 
