@@ -242,60 +242,72 @@ Fill::Fill(Image& img, const Box& box, float pad, const Paint& paint, float opac
     table_ = true;
 }
 
+// The colours, and the blends below, write bytes, which may alias anything: what they read
+// at every pixel is first copied to locals, which the compiler then keeps in registers.
 void Fill::colours(int x, int y, int n, Color* out) const {
     const float fy = y + 0.5f;
     if (!table_) {
         for (int i = 0; i < n; ++i) out[i] = paint_.at(x + i + 0.5f, fy);
         return;
     }
-    auto entry = [&](float t) {
-        const float i = (t - t0_) * t_scale_ + 0.5f;
-        return table_store_[i <= 0 ? 0 : i >= kTableSize - 1 ? kTableSize - 1 : static_cast<int>(i)];
+    const Color* const table = table_store_;
+    const float t0 = t0_, t_scale = t_scale_;
+    auto entry = [table, t0, t_scale](float t) {
+        const float i = (t - t0) * t_scale + 0.5f;
+        return table[i <= 0 ? 0 : i >= kTableSize - 1 ? kTableSize - 1 : static_cast<int>(i)];
     };
-    const Paint& p = paint_;
+    const float px0 = paint_.x0, py0 = paint_.y0, px1 = paint_.x1, py1 = paint_.y1;
     if (kind_ == Paint::Kind::Linear) {
-        const float dx = p.x1 - p.x0, dy = p.y1 - p.y0, len2 = dx * dx + dy * dy;
+        const float dx = px1 - px0, dy = py1 - py0, len2 = dx * dx + dy * dy;
         if (len2 <= 0) {
             for (int i = 0; i < n; ++i) out[i] = entry(0);
             return;
         }
-        const float row = (fy - p.y0) * dy;
-        for (int i = 0; i < n; ++i) out[i] = entry(((x + i + 0.5f - p.x0) * dx + row) / len2);
+        const float row = (fy - py0) * dy;
+        for (int i = 0; i < n; ++i) out[i] = entry(((x + i + 0.5f - px0) * dx + row) / len2);
         return;
     }
-    const float ry = (fy - p.y0) / (p.y1 != 0 ? p.y1 : 1), ry2 = ry * ry;
+    const float ry = (fy - py0) / (py1 != 0 ? py1 : 1), ry2 = ry * ry;
     for (int i = 0; i < n; ++i) {
-        const float rx = x + i + 0.5f - p.x0;
-        out[i] = entry(std::sqrt(rx * rx + ry2) / p.x1);
+        const float rx = x + i + 0.5f - px0;
+        out[i] = entry(std::sqrt(rx * rx + ry2) / px1);
     }
 }
 
 void Fill::blend(int x, int y, const float* cover, int n) {
-    if (opacity_ <= 0) return;
+    const float opacity = opacity_;
+    if (opacity <= 0) return;
     uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(x - img_.origin_x) * 4;
     if (kind_ == Paint::Kind::Solid) {
-        for (int i = 0; i < n; ++i, p += 4)
-            if (cover[i] > 0) blend_pixel(p, solid_, cover[i] * opacity_);
+        const Color solid = solid_;
+        for (int i = 0; i < n; ++i, p += 4) {
+            const float c = cover[i];
+            if (c > 0) blend_pixel(p, solid, c * opacity);
+        }
         return;
     }
     Color colour[kRun];
     colours(x, y, n, colour);
-    for (int i = 0; i < n; ++i, p += 4)
-        if (cover[i] > 0) blend_pixel(p, colour[i], cover[i] * opacity_);
+    for (int i = 0; i < n; ++i, p += 4) {
+        const float c = cover[i];
+        if (c > 0) blend_pixel(p, colour[i], c * opacity);
+    }
 }
 
 void Fill::blend_full(int xa, int xb, int y) {
-    if (opacity_ <= 0) return;
+    const float opacity = opacity_;
+    if (opacity <= 0) return;
     uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(xa - img_.origin_x) * 4;
     if (kind_ == Paint::Kind::Solid) {
-        for (int x = xa; x < xb; ++x, p += 4) blend_pixel(p, solid_, opacity_);
+        const Color solid = solid_;
+        for (int x = xa; x < xb; ++x, p += 4) blend_pixel(p, solid, opacity);
         return;
     }
     Color colour[kRun];
     for (int x = xa; x < xb; x += kRun) {
         const int n = std::min(kRun, xb - x);
         colours(x, y, n, colour);
-        for (int i = 0; i < n; ++i, p += 4) blend_pixel(p, colour[i], opacity_);
+        for (int i = 0; i < n; ++i, p += 4) blend_pixel(p, colour[i], opacity);
     }
 }
 
