@@ -270,12 +270,16 @@ BENCHMARK(BM_PlayChainFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// The play scene's first frame after two seconds of the main menu, painted as the window
+// A scene's first frame after `frames` frames of the scene before, painted as the window
 // paints it: with the picture cache emptied at the scene change (keep 0), or keeping the
-// pictures the new frame shows (keep 1). drawn_MiB: the pictures drawn for the frame.
-void BM_PlaySceneFirstFrame(benchmark::State& state) {
+// pictures the new frame shows (keep 1), on the renderer's helper threads (helpers -1) or
+// on the painting thread alone (helpers 0, as a build without threads). drawn_MiB: the
+// pictures drawn for the frame.
+void first_frame_after(benchmark::State& state, const char* before, const char* scene, int frames) {
     const bool keep = state.range(0) == 1;
     const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
+    const int helpers = render::picture_workers();
+    if (state.range(3) >= 0) render::set_picture_workers(static_cast<int>(state.range(3)));
     double drawn_bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -283,22 +287,22 @@ void BM_PlaySceneFirstFrame(benchmark::State& state) {
         app::sim::Options options;
         options.screen_width = w;
         options.screen_height = h;
-        options.scene = content::kMainMenuScene;
+        options.scene = before;
         std::ostringstream dumps;
         app::sim::Session session(options, dumps);
         std::string error;
         if (!session.start(error)) throw std::runtime_error(error);
         platform::Headless run(kFrame);
-        render::FramePainter menu_painter;
+        render::FramePainter before_painter;
         const render::PutPixels put = [](const render::PixelRect&, const uint8_t*) {};
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < frames; ++i) {
             run.step();
-            menu_painter.paint(run.draw_list(), put);
+            before_painter.paint(run.draw_list(), put);
         }
-        platform::engine().scenes().load(content::kPlayScene);
+        platform::engine().scenes().load(scene);
         run.step();
         const platform::DrawList list = run.draw_list();
-        const size_t menu_bytes = render::picture_cache_bytes();
+        const size_t before_bytes = render::picture_cache_bytes();
         state.ResumeTiming();
         if (keep) render::keep_only_pictures_of(list);
         else render::clear_picture_cache();
@@ -306,14 +310,36 @@ void BM_PlaySceneFirstFrame(benchmark::State& state) {
         render::FramePainter painter;
         painter.paint(list, put);
         drawn_bytes += static_cast<double>(render::picture_cache_bytes() - kept);
-        benchmark::DoNotOptimize(menu_bytes);
+        benchmark::DoNotOptimize(before_bytes);
     }
     state.counters["drawn_MiB"] = drawn_bytes / state.iterations() / (1 << 20);
+    render::set_picture_workers(helpers);
+}
+
+// The play scene's first frame after two seconds of the main menu. 612 x 1088 is the
+// desktop window's size under a 720 x 1280 screen.
+void BM_PlaySceneFirstFrame(benchmark::State& state) {
+    first_frame_after(state, content::kMainMenuScene, content::kPlayScene, 120);
 }
 BENCHMARK(BM_PlaySceneFirstFrame)
-    ->ArgNames({"keep", "w", "h"})
-    ->ArgsProduct({{0, 1}, {540}, {960}})
-    ->ArgsProduct({{0, 1}, {1080}, {1920}})
+    ->ArgNames({"keep", "w", "h", "helpers"})
+    ->ArgsProduct({{0, 1}, {540}, {960}, {-1}})
+    ->ArgsProduct({{0, 1}, {612}, {1088}, {-1}})
+    ->ArgsProduct({{0, 1}, {1080}, {1920}, {-1}})
+    ->Args({1, 1080, 1920, 0})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The main menu's first frame after a second of the splash, as the window paints it.
+void BM_MainMenuFirstFrame(benchmark::State& state) {
+    first_frame_after(state, content::kSplashScene, content::kMainMenuScene, 60);
+}
+BENCHMARK(BM_MainMenuFirstFrame)
+    ->ArgNames({"keep", "w", "h", "helpers"})
+    ->Args({1, 540, 960, -1})
+    ->Args({1, 612, 1088, -1})
+    ->Args({1, 1080, 1920, -1})
+    ->Args({1, 1080, 1920, 0})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "render/canvas.h"
 
 #include <cstring>
+#include <new>
 
 namespace render {
 
@@ -11,6 +12,10 @@ constexpr float kPi = 3.14159265358979f;
 uint8_t to_byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
 
 inline float fast_hypot(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Images of this many bytes or more have their memory first touched side by side, a page
+// at a time.
+constexpr size_t kTouchFirstFrom = 256 << 10, kPage = 4096;
 
 inline uint8_t div255(int v) { return static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8); }
 
@@ -47,8 +52,20 @@ Image make_image(int w, int h, Color fill) {
     Image img;
     img.w = std::max(w, 0);
     img.h = std::max(h, 0);
-    img.rgba.resize(static_cast<size_t>(img.w) * img.h * 4);
-    clear(img, fill);
+    const size_t bytes = static_cast<size_t>(img.w) * img.h * 4;
+    if (bytes >= kTouchFirstFrom) {
+        // A large image's memory comes new from the system, whose first touch of each page
+        // costs more than writing the page: while a picture is drawn, the pages are first
+        // touched side by side (rows_side_by_side), and then cleared as one.
+        img.rgba.reserve(bytes);
+        uint8_t* storage = img.rgba.data();
+        const int pages = static_cast<int>((bytes + kPage - 1) / kPage);
+        rows_side_by_side(0, pages, 1, static_cast<long long>(bytes / 4), [&](int a, int b) {
+            for (int i = a; i < b; ++i) ::new (storage + static_cast<size_t>(i) * kPage) uint8_t(0);
+        });
+    }
+    img.rgba.resize(bytes);  // all clear
+    if (fill.r != 0 || fill.g != 0 || fill.b != 0 || fill.a != 0) clear(img, fill);
     return img;
 }
 
@@ -225,60 +242,72 @@ Fill::Fill(Image& img, const Box& box, float pad, const Paint& paint, float opac
     table_ = true;
 }
 
+// The colours, and the blends below, write bytes, which may alias anything: what they read
+// at every pixel is first copied to locals, which the compiler then keeps in registers.
 void Fill::colours(int x, int y, int n, Color* out) const {
     const float fy = y + 0.5f;
     if (!table_) {
         for (int i = 0; i < n; ++i) out[i] = paint_.at(x + i + 0.5f, fy);
         return;
     }
-    auto entry = [&](float t) {
-        const float i = (t - t0_) * t_scale_ + 0.5f;
-        return table_store_[i <= 0 ? 0 : i >= kTableSize - 1 ? kTableSize - 1 : static_cast<int>(i)];
+    const Color* const table = table_store_;
+    const float t0 = t0_, t_scale = t_scale_;
+    auto entry = [table, t0, t_scale](float t) {
+        const float i = (t - t0) * t_scale + 0.5f;
+        return table[i <= 0 ? 0 : i >= kTableSize - 1 ? kTableSize - 1 : static_cast<int>(i)];
     };
-    const Paint& p = paint_;
+    const float px0 = paint_.x0, py0 = paint_.y0, px1 = paint_.x1, py1 = paint_.y1;
     if (kind_ == Paint::Kind::Linear) {
-        const float dx = p.x1 - p.x0, dy = p.y1 - p.y0, len2 = dx * dx + dy * dy;
+        const float dx = px1 - px0, dy = py1 - py0, len2 = dx * dx + dy * dy;
         if (len2 <= 0) {
             for (int i = 0; i < n; ++i) out[i] = entry(0);
             return;
         }
-        const float row = (fy - p.y0) * dy;
-        for (int i = 0; i < n; ++i) out[i] = entry(((x + i + 0.5f - p.x0) * dx + row) / len2);
+        const float row = (fy - py0) * dy;
+        for (int i = 0; i < n; ++i) out[i] = entry(((x + i + 0.5f - px0) * dx + row) / len2);
         return;
     }
-    const float ry = (fy - p.y0) / (p.y1 != 0 ? p.y1 : 1), ry2 = ry * ry;
+    const float ry = (fy - py0) / (py1 != 0 ? py1 : 1), ry2 = ry * ry;
     for (int i = 0; i < n; ++i) {
-        const float rx = x + i + 0.5f - p.x0;
-        out[i] = entry(std::sqrt(rx * rx + ry2) / p.x1);
+        const float rx = x + i + 0.5f - px0;
+        out[i] = entry(std::sqrt(rx * rx + ry2) / px1);
     }
 }
 
 void Fill::blend(int x, int y, const float* cover, int n) {
-    if (opacity_ <= 0) return;
+    const float opacity = opacity_;
+    if (opacity <= 0) return;
     uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(x - img_.origin_x) * 4;
     if (kind_ == Paint::Kind::Solid) {
-        for (int i = 0; i < n; ++i, p += 4)
-            if (cover[i] > 0) blend_pixel(p, solid_, cover[i] * opacity_);
+        const Color solid = solid_;
+        for (int i = 0; i < n; ++i, p += 4) {
+            const float c = cover[i];
+            if (c > 0) blend_pixel(p, solid, c * opacity);
+        }
         return;
     }
     Color colour[kRun];
     colours(x, y, n, colour);
-    for (int i = 0; i < n; ++i, p += 4)
-        if (cover[i] > 0) blend_pixel(p, colour[i], cover[i] * opacity_);
+    for (int i = 0; i < n; ++i, p += 4) {
+        const float c = cover[i];
+        if (c > 0) blend_pixel(p, colour[i], c * opacity);
+    }
 }
 
 void Fill::blend_full(int xa, int xb, int y) {
-    if (opacity_ <= 0) return;
+    const float opacity = opacity_;
+    if (opacity <= 0) return;
     uint8_t* p = img_.row(y - img_.origin_y) + static_cast<size_t>(xa - img_.origin_x) * 4;
     if (kind_ == Paint::Kind::Solid) {
-        for (int x = xa; x < xb; ++x, p += 4) blend_pixel(p, solid_, opacity_);
+        const Color solid = solid_;
+        for (int x = xa; x < xb; ++x, p += 4) blend_pixel(p, solid, opacity);
         return;
     }
     Color colour[kRun];
     for (int x = xa; x < xb; x += kRun) {
         const int n = std::min(kRun, xb - x);
         colours(x, y, n, colour);
-        for (int i = 0; i < n; ++i, p += 4) blend_pixel(p, colour[i], opacity_);
+        for (int i = 0; i < n; ++i, p += 4) blend_pixel(p, colour[i], opacity);
     }
 }
 
@@ -443,70 +472,30 @@ void blit_row_tinted(uint8_t* d, const uint8_t* s, int n, Color tint, bool grey)
     }
 }
 
-}  // namespace
+// What draw_image works out once for all the rows it draws.
+struct ImageRows {
+    int x0 = 0, x1 = 0;  // the pixels of a row to visit
+    float cs = 1, sn = 0, kx = 1, ky = 1;
+    bool plain = true, stretch = false;
+};
 
-void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
-    if (src.empty() || dst.empty() || tint.a == 0) return;
-    x -= dst.origin_x;
-    y -= dst.origin_y;
-    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
-    int sx1 = std::min(src.w, dst.w - x), sy1 = std::min(src.h, dst.h - y);
-    if (sx0 >= sx1 || sy0 >= sy1) return;
-    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 && !grey;
-    for (int sy = sy0; sy < sy1; ++sy) {
-        const uint8_t* s = src.row(sy) + sx0 * 4;
-        uint8_t* d = dst.row(sy + y) + (sx0 + x) * 4;
-        if (plain) blit_row_plain(d, s, sx1 - sx0);
-        else blit_row_tinted(d, s, sx1 - sx0, tint, grey);
-    }
-}
-
-void draw_image(Image& dst, const Image& src, const Placement& at) {
-    if (src.empty() || dst.empty() || at.tint.a == 0) return;
-    float aw = std::abs(at.w), ah = std::abs(at.h);
-    if (aw < 0.5f || ah < 0.5f) return;
-    // Unscaled, unrotated and without effects: a straight copy at the nearest pixel.
-    if (at.rotation_deg == 0 && at.shine < 0 && at.w == static_cast<float>(src.w) &&
-        at.h == static_cast<float>(src.h)) {
-        blit(dst, src, static_cast<int>(std::lround(at.cx - src.w / 2.0f)),
-             static_cast<int>(std::lround(at.cy - src.h / 2.0f)), at.tint, at.grey);
-        return;
-    }
-    float rad = at.rotation_deg * kPi / 180;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1;
-    float ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
-    const bool stretch = at.stretch && at.rotation_deg == 0;
-    if (stretch) {
-        // The pixels whose centres lie in the box.
-        ex = aw / 2 + 0.5f;
-        ey = ah / 2 + 0.5f;
-    }
-    // Whole-picture pixels, inside the destination's part.
-    int x0 = std::max(dst.origin_x, static_cast<int>(std::floor(at.cx - ex)));
-    int x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + ex)));
-    int y0 = std::max(dst.origin_y, static_cast<int>(std::floor(at.cy - ey)));
-    int y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ey)));
-    if (stretch) {
-        x0 = std::max(dst.origin_x, static_cast<int>(std::ceil(at.cx - aw / 2 - 0.5f)));
-        x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + aw / 2 - 0.5f)));
-        y0 = std::max(dst.origin_y, static_cast<int>(std::ceil(at.cy - ah / 2 - 0.5f)));
-        y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ah / 2 - 0.5f)));
-    }
-    // Destination pixel → source pixel: rotate back (counter-clockwise on screen is positive),
-    // then scale. Worked out afresh at every pixel, so that a pixel samples the same source
-    // point whichever part of the picture is being drawn.
-    float kx = src.w / at.w, ky = src.h / at.h;
-    bool plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
-    float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
+// Rows ya..yb of draw_image. Everything the loop needs is a local of its own, so that the
+// compiler keeps it in registers.
+void draw_image_rows(Image& dst, const Image& src, const Placement& at, const ImageRows rows, int ya, int yb) {
+    const int x0 = rows.x0, x1 = rows.x1;
+    const float cs = rows.cs, sn = rows.sn, kx = rows.kx, ky = rows.ky;
+    const bool plain = rows.plain, stretch = rows.stretch;
+    const float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
     const int sw = src.w, sh = src.h;
-    for (int y = y0; y < y1; ++y) {
-        float dy = y + 0.5f - at.cy;
+    const float cx = at.cx, cy = at.cy, shine = at.shine;
+    const bool grey = at.grey;
+    for (int y = ya; y < yb; ++y) {
+        float dy = y + 0.5f - cy;
         float u_row = -dy * sn * kx + sw * 0.5f - 0.5f, v_row = dy * cs * ky + sh * 0.5f - 0.5f;
         float du = cs * kx, dv = sn * ky;
         uint8_t* d = dst.row(y - dst.origin_y) + (x0 - dst.origin_x) * 4;
         for (int x = x0; x < x1; ++x, d += 4) {
-            float dx = x + 0.5f - at.cx;
+            float dx = x + 0.5f - cx;
             float u = u_row + dx * du, v = v_row + dx * dv;
             if (stretch) {
                 u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
@@ -560,10 +549,10 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
                 pr *= tr * ta;
                 pg *= tg * ta;
                 pb *= tb * ta;
-                if (at.grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
-                if (at.shine >= 0) {
+                if (grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
+                if (shine >= 0) {
                     float t = ((u + 0.5f) / sw + (v + 0.5f) / sh) * 0.5f;
-                    float band = std::max(0.0f, 1 - std::abs(t - at.shine) / 0.09f);
+                    float band = std::max(0.0f, 1 - std::abs(t - shine) / 0.09f);
                     float lift = (0.12f + 0.55f * band) * pa;
                     pr = std::min(pa, pr + lift);
                     pg = std::min(pa, pg + lift);
@@ -573,6 +562,74 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
             blend_premultiplied(d, pr, pg, pb, pa);
         }
     }
+}
+
+}  // namespace
+
+void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
+    if (src.empty() || dst.empty() || tint.a == 0) return;
+    x -= dst.origin_x;
+    y -= dst.origin_y;
+    int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
+    int sx1 = std::min(src.w, dst.w - x), sy1 = std::min(src.h, dst.h - y);
+    if (sx0 >= sx1 || sy0 >= sy1) return;
+    bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255 && !grey;
+    rows_side_by_side(sy0, sy1, 1, static_cast<long long>(sx1 - sx0) * (sy1 - sy0), [&](int ya, int yb) {
+        for (int sy = ya; sy < yb; ++sy) {
+            const uint8_t* s = src.row(sy) + sx0 * 4;
+            uint8_t* d = dst.row(sy + y) + (sx0 + x) * 4;
+            if (plain) blit_row_plain(d, s, sx1 - sx0);
+            else blit_row_tinted(d, s, sx1 - sx0, tint, grey);
+        }
+    });
+}
+
+void draw_image(Image& dst, const Image& src, const Placement& at) {
+    if (src.empty() || dst.empty() || at.tint.a == 0) return;
+    float aw = std::abs(at.w), ah = std::abs(at.h);
+    if (aw < 0.5f || ah < 0.5f) return;
+    // Unscaled, unrotated and without effects: a straight copy at the nearest pixel.
+    if (at.rotation_deg == 0 && at.shine < 0 && at.w == static_cast<float>(src.w) &&
+        at.h == static_cast<float>(src.h)) {
+        blit(dst, src, static_cast<int>(std::lround(at.cx - src.w / 2.0f)),
+             static_cast<int>(std::lround(at.cy - src.h / 2.0f)), at.tint, at.grey);
+        return;
+    }
+    float rad = at.rotation_deg * kPi / 180;
+    float cs = std::cos(rad), sn = std::sin(rad);
+    float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1;
+    float ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
+    const bool stretch = at.stretch && at.rotation_deg == 0;
+    if (stretch) {
+        // The pixels whose centres lie in the box.
+        ex = aw / 2 + 0.5f;
+        ey = ah / 2 + 0.5f;
+    }
+    // Whole-picture pixels, inside the destination's part.
+    int x0 = std::max(dst.origin_x, static_cast<int>(std::floor(at.cx - ex)));
+    int x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + ex)));
+    int y0 = std::max(dst.origin_y, static_cast<int>(std::floor(at.cy - ey)));
+    int y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ey)));
+    if (stretch) {
+        x0 = std::max(dst.origin_x, static_cast<int>(std::ceil(at.cx - aw / 2 - 0.5f)));
+        x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + aw / 2 - 0.5f)));
+        y0 = std::max(dst.origin_y, static_cast<int>(std::ceil(at.cy - ah / 2 - 0.5f)));
+        y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ah / 2 - 0.5f)));
+    }
+    // Destination pixel → source pixel: rotate back (counter-clockwise on screen is positive),
+    // then scale. Worked out afresh at every pixel, so that a pixel samples the same source
+    // point whichever part of the picture is being drawn.
+    ImageRows k;
+    k.x0 = x0;
+    k.x1 = x1;
+    k.cs = cs;
+    k.sn = sn;
+    k.kx = src.w / at.w;
+    k.ky = src.h / at.h;
+    k.plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
+    k.stretch = stretch;
+    const long long pixels = static_cast<long long>(std::max(x1 - x0, 0)) * std::max(y1 - y0, 0);
+    rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
 }
 
 void to_grey(Image& img) {
@@ -588,6 +645,67 @@ void fade(Image& img, float opacity) {
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = div255(img.rgba[i] * k);
 }
 
+namespace {
+
+// Sums over a box of 2r+1 values are divided by its width through a multiplication.
+struct BoxAverage {
+    uint64_t inverse;
+    explicit BoxAverage(int r) : inverse(((uint64_t{1} << 32) + r) / (2 * r + 1)) {}
+    uint16_t operator()(uint32_t sum) const {
+        return static_cast<uint16_t>((sum * inverse + (uint64_t{1} << 31)) >> 32);
+    }
+};
+
+// One box blur across rows ya..yb of the w-wide alpha in `in`, into `out`.
+void blur_across(const uint16_t* in_rows, uint16_t* out_rows, int w, int r, int ya, int yb) {
+    const BoxAverage average(r);
+    for (int y = ya; y < yb; ++y) {
+        const uint16_t* in = in_rows + static_cast<size_t>(y) * w;
+        uint16_t* out = out_rows + static_cast<size_t>(y) * w;
+        uint32_t sum = 0;
+        for (int x = 0; x <= r && x < w; ++x) sum += in[x];
+        auto step = [&](int x) {
+            out[x] = average(sum);
+            if (x + r + 1 < w) sum += in[x + r + 1];
+            if (x - r >= 0) sum -= in[x - r];
+        };
+        // Away from the ends the box lies inside the row.
+        const int inner_x0 = std::min(r, w), inner_x1 = std::max(inner_x0, w - r - 1);
+        for (int x = 0; x < inner_x0; ++x) step(x);
+        for (int x = inner_x0; x < inner_x1; ++x) {
+            out[x] = average(sum);
+            sum += in[x + r + 1];
+            sum -= in[x - r];
+        }
+        for (int x = inner_x1; x < w; ++x) step(x);
+    }
+}
+
+// One box blur down columns xa..xb of the w x h alpha in `in`, into `out`, keeping a running
+// sum for every column in sums.
+void blur_down(const uint16_t* in_rows, uint16_t* out_rows, uint32_t* sums, int w, int h, int r, int xa, int xb) {
+    const BoxAverage average(r);
+    std::fill(sums + xa, sums + xb, 0u);
+    for (int y = 0; y <= r && y < h; ++y) {
+        const uint16_t* in = in_rows + static_cast<size_t>(y) * w;
+        for (int x = xa; x < xb; ++x) sums[x] += in[x];
+    }
+    for (int y = 0; y < h; ++y) {
+        uint16_t* out = out_rows + static_cast<size_t>(y) * w;
+        for (int x = xa; x < xb; ++x) out[x] = average(sums[x]);
+        if (y + r + 1 < h) {
+            const uint16_t* in = in_rows + static_cast<size_t>(y + r + 1) * w;
+            for (int x = xa; x < xb; ++x) sums[x] += in[x];
+        }
+        if (y - r >= 0) {
+            const uint16_t* in = in_rows + static_cast<size_t>(y - r) * w;
+            for (int x = xa; x < xb; ++x) sums[x] -= in[x];
+        }
+    }
+}
+
+}  // namespace
+
 Image shadow_of(const Image& src, Color color, int radius) {
     radius = std::max(radius, 0);
     const int w = src.w + radius * 2, h = src.h + radius * 2;
@@ -598,43 +716,17 @@ Image shadow_of(const Image& src, Color color, int radius) {
         uint16_t* d = &a[static_cast<size_t>(y + radius) * w + radius];
         for (int x = 0; x < src.w; ++x) d[x] = static_cast<uint16_t>(s[x * 4 + 3] << 8);
     }
-    // Three box blurs approximate a gaussian. Sums over the box are divided by its width
-    // through a multiplication.
-    const int r = std::max(1, radius / 2), span = 2 * r + 1;
-    const uint64_t inverse = ((uint64_t{1} << 32) + span / 2) / span;
-    auto average = [&](uint32_t sum) { return static_cast<uint16_t>((sum * inverse + (uint64_t{1} << 31)) >> 32); };
+    // Three box blurs approximate a gaussian.
+    const int r = std::max(1, radius / 2);
     std::vector<uint32_t> sums(static_cast<size_t>(w));
+    const long long pixels = static_cast<long long>(w) * h;
     for (int pass = 0; pass < 3 && radius > 0; ++pass) {
         // Across, row by row, into tmp.
-        for (int y = 0; y < h; ++y) {
-            const uint16_t* in = &a[static_cast<size_t>(y) * w];
-            uint16_t* out = &tmp[static_cast<size_t>(y) * w];
-            uint32_t sum = 0;
-            for (int x = 0; x <= r && x < w; ++x) sum += in[x];
-            for (int x = 0; x < w; ++x) {
-                out[x] = average(sum);
-                if (x + r + 1 < w) sum += in[x + r + 1];
-                if (x - r >= 0) sum -= in[x - r];
-            }
-        }
-        // Down, keeping a running sum for every column, back into a.
-        std::fill(sums.begin(), sums.end(), 0u);
-        for (int y = 0; y <= r && y < h; ++y) {
-            const uint16_t* in = &tmp[static_cast<size_t>(y) * w];
-            for (int x = 0; x < w; ++x) sums[x] += in[x];
-        }
-        for (int y = 0; y < h; ++y) {
-            uint16_t* out = &a[static_cast<size_t>(y) * w];
-            for (int x = 0; x < w; ++x) out[x] = average(sums[x]);
-            if (y + r + 1 < h) {
-                const uint16_t* in = &tmp[static_cast<size_t>(y + r + 1) * w];
-                for (int x = 0; x < w; ++x) sums[x] += in[x];
-            }
-            if (y - r >= 0) {
-                const uint16_t* in = &tmp[static_cast<size_t>(y - r) * w];
-                for (int x = 0; x < w; ++x) sums[x] -= in[x];
-            }
-        }
+        rows_side_by_side(0, h, 1, pixels, [&](int ya, int yb) { blur_across(a.data(), tmp.data(), w, r, ya, yb); });
+        // Down, back into a: bands of columns side by side, 32 columns at least (a cache
+        // line of a row).
+        rows_side_by_side(0, w, 32, pixels,
+                          [&](int xa, int xb) { blur_down(tmp.data(), a.data(), sums.data(), w, h, r, xa, xb); });
     }
     Image out = make_image(w, h, {color.r, color.g, color.b, 0});
     const uint32_t k = color.a;  // alpha = a / 256 * color.a / 255

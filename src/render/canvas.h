@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "render/helpers.h"
 
 namespace render {
 
@@ -129,6 +130,7 @@ public:
     Fill(Image& img, const Box& box, float pad, const Paint& paint, float opacity);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
+    long long pixels() const { return empty() ? 0 : static_cast<long long>(x1 - x0) * (y1 - y0); }
 
     // Blends the paint onto n (at most kRun) pixels from (x, y) along the row, pixel i
     // covered by cover[i] (0..1).
@@ -153,21 +155,26 @@ private:
 }  // namespace detail
 
 // Fills the shape whose signed distance is sdf(x, y). softness widens the edge (1 = crisp
-// anti-aliasing, larger = blurred, for shadows and glows).
+// anti-aliasing, larger = blurred, for shadows and glows). Every pixel is worked out alone,
+// so a large shape's rows are drawn side by side on the helpers (render/helpers.h): sdf is
+// called from several threads at once.
 template <class Sdf>
 void fill_sdf(Image& img, Box box, Sdf sdf, const Paint& paint, float softness = 1.0f, float opacity = 1.0f) {
     softness = std::max(softness, 0.5f);
     detail::Fill fill(img, box, softness * 0.5f + 1, paint, opacity);
+    if (fill.empty()) return;
     const float inverse = 1 / softness;
-    float cover[detail::Fill::kRun];
-    for (int y = fill.y0; y < fill.y1; ++y) {
-        const float fy = y + 0.5f;
-        for (int xa = fill.x0; xa < fill.x1; xa += detail::Fill::kRun) {
-            const int n = std::min(detail::Fill::kRun, fill.x1 - xa);
-            for (int i = 0; i < n; ++i) cover[i] = std::clamp(0.5f - sdf(xa + i + 0.5f, fy) * inverse, 0.0f, 1.0f);
-            fill.blend(xa, y, cover, n);
+    rows_side_by_side(fill.y0, fill.y1, 1, fill.pixels(), [&](int ya, int yb) {
+        float cover[detail::Fill::kRun];
+        for (int y = ya; y < yb; ++y) {
+            const float fy = y + 0.5f;
+            for (int xa = fill.x0; xa < fill.x1; xa += detail::Fill::kRun) {
+                const int n = std::min(detail::Fill::kRun, fill.x1 - xa);
+                for (int i = 0; i < n; ++i) cover[i] = std::clamp(0.5f - sdf(xa + i + 0.5f, fy) * inverse, 0.0f, 1.0f);
+                fill.blend(xa, y, cover, n);
+            }
         }
-    }
+    });
 }
 
 // As fill_sdf, for an sdf that never changes faster than the distance to its edge: circles,
@@ -182,27 +189,31 @@ void fill_distance(Image& img, Box box, Sdf sdf, const Paint& paint, float softn
     constexpr int kBlock = 8;
     const float inverse = 1 / softness;
     const float edge = softness * 0.5f + 0.01f;
-    float cover[kBlock];
-    for (int by = fill.y0 - ((fill.y0 % kBlock) + kBlock) % kBlock; by < fill.y1; by += kBlock) {
-        const int ya = std::max(by, fill.y0), yb = std::min(by + kBlock, fill.y1);
-        for (int bx = fill.x0 - ((fill.x0 % kBlock) + kBlock) % kBlock; bx < fill.x1; bx += kBlock) {
-            const int xa = std::max(bx, fill.x0), xb = std::min(bx + kBlock, fill.x1);
-            // The farthest pixel centre of the block from its middle.
-            const float reach =
-                0.5f * std::sqrt(static_cast<float>((xb - xa - 1) * (xb - xa - 1) + (yb - ya - 1) * (yb - ya - 1)));
-            const float d = sdf((xa + xb) * 0.5f, (ya + yb) * 0.5f);
-            if (d - reach >= edge) continue;
-            if (d + reach <= -edge) {
-                for (int y = ya; y < yb; ++y) fill.blend_full(xa, xb, y);
-                continue;
-            }
-            for (int y = ya; y < yb; ++y) {
-                const float fy = y + 0.5f;
-                for (int x = xa; x < xb; ++x) cover[x - xa] = std::clamp(0.5f - sdf(x + 0.5f, fy) * inverse, 0.0f, 1.0f);
-                fill.blend(xa, y, cover, xb - xa);
+    // Bands of whole rows of blocks (the blocks lie on multiples of kBlock).
+    rows_side_by_side(fill.y0, fill.y1, kBlock, fill.pixels(), [&](int band_y0, int band_y1) {
+        float cover[kBlock];
+        for (int by = band_y0 - ((band_y0 % kBlock) + kBlock) % kBlock; by < band_y1; by += kBlock) {
+            const int ya = std::max(by, band_y0), yb = std::min(by + kBlock, band_y1);
+            for (int bx = fill.x0 - ((fill.x0 % kBlock) + kBlock) % kBlock; bx < fill.x1; bx += kBlock) {
+                const int xa = std::max(bx, fill.x0), xb = std::min(bx + kBlock, fill.x1);
+                // The farthest pixel centre of the block from its middle.
+                const float reach =
+                    0.5f * std::sqrt(static_cast<float>((xb - xa - 1) * (xb - xa - 1) + (yb - ya - 1) * (yb - ya - 1)));
+                const float d = sdf((xa + xb) * 0.5f, (ya + yb) * 0.5f);
+                if (d - reach >= edge) continue;
+                if (d + reach <= -edge) {
+                    for (int y = ya; y < yb; ++y) fill.blend_full(xa, xb, y);
+                    continue;
+                }
+                for (int y = ya; y < yb; ++y) {
+                    const float fy = y + 0.5f;
+                    for (int x = xa; x < xb; ++x)
+                        cover[x - xa] = std::clamp(0.5f - sdf(x + 0.5f, fy) * inverse, 0.0f, 1.0f);
+                    fill.blend(xa, y, cover, xb - xa);
+                }
             }
         }
-    }
+    });
 }
 
 // ---- shapes ---------------------------------------------------------------------------

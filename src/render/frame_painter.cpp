@@ -370,11 +370,23 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
                               const PutPixels& put) {
-    for (int y = r.y; y < r.y + r.h; y += kBand) {
-        const PixelRect band{r.x, y, r.w, std::min(kBand, r.y + r.h - y)};
-        render_part(list, band.x, band.y, band.w, band.h, part_, same_frame || y > r.y, before);
-        put(band, part_.rgba.data());
+    // A large rectangle (a scene's first frame) is painted a few bands at once, no more than
+    // there are threads to paint them and as many each time; a small one by this thread alone,
+    // which leaves sleeping helpers asleep.
+    const int bands = (r.h + kBand - 1) / kBand;
+    const bool large = static_cast<long long>(r.w) * r.h >= kLargePart;
+    const int threads = large ? picture_workers() + 1 : 1;
+    const int rounds = std::max((bands + threads - 1) / threads, 1);
+    const int at_once = (bands + rounds - 1) / rounds;
+    for (int y = r.y; y < r.y + r.h;) {
+        bands_.clear();
+        for (; y < r.y + r.h && static_cast<int>(bands_.size()) < at_once; y += kBand)
+            bands_.push_back({r.x, y, r.w, std::min(kBand, r.y + r.h - y)});
+        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before);
+        for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
+    // The pixels of the bands painted besides the first are let go: large rectangles are rare.
+    if (parts_.size() > 1) parts_.resize(1);
 }
 
 std::vector<PixelRect> resized_pictures(const DrawList& list, const ShownSizes& before) {

@@ -16,7 +16,7 @@
 //
 // The painter keeps no picture of the frame: it hands what it paints, a rectangle at a
 // time, to whoever keeps the picture (the window's texture), and paints large rectangles in
-// bands, so that it needs only a band's worth of pixels of its own.
+// bands, a few at once, so that it needs only a few bands' worth of pixels of its own.
 #pragma once
 
 #include <cstdint>
@@ -29,18 +29,16 @@
 
 namespace render {
 
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
 // Receives painted pixels: the rectangle r of the frame, r.w x r.h RGBA pixels (straight
 // alpha, rows top to bottom), valid during the call.
 using PutPixels = std::function<void(const PixelRect& r, const uint8_t* rgba)>;
 
 class FramePainter {
 public:
-    // Rows painted at a time.
+    // Rows painted at a time, by one thread.
     static constexpr int kBand = 64;
+    // Rectangles of this many pixels or more are painted a few bands at once.
+    static constexpr long long kLargePart = 1 << 17;
 
     // Brings the frame up to `list`, handing every painted rectangle (or band of one) to put.
     // Returns the rectangles painted anew: none when the list draws the same picture as the
@@ -49,12 +47,14 @@ public:
 
 private:
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
-    // Paints the rectangle r in bands; same_frame: not the first rectangle of this frame;
-    // before: the sizes shown before, for pictures that may be drawn from a nearby size.
+    // Paints the rectangle r in bands (several at once, side by side on the helpers); same_frame:
+    // not the first rectangle of this frame; before: the sizes shown before, for pictures
+    // that may be drawn from a nearby size.
     void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
                     const PutPixels& put);
 
-    Image part_;
+    std::vector<PixelRect> bands_;
+    std::vector<Image> parts_;     // the bands painted at once
     platform::DrawList shown_;     // what the frame shows
     platform::DrawList previous_;  // the list of the previous call
     bool shown_valid_ = false, previous_valid_ = false;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/helpers.h"
+
 namespace render {
 
 namespace {
@@ -74,8 +76,13 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
             return *it->second.image;
         }
     }
-    auto img = std::make_shared<Image>(make_image(w, h));
-    if (g_source.draw) g_source.draw(*img, key);
+    std::shared_ptr<Image> img;
+    {
+        // The picture's memory and its large shapes are shared out to idle helpers.
+        const SharingRows sharing;
+        img = std::make_shared<Image>(make_image(w, h));
+        if (g_source.draw) g_source.draw(*img, key);
+    }
 
     std::lock_guard<std::mutex> lock(c.mutex);
     auto again = c.entries.find(ck);  // drawn meanwhile by another thread

@@ -1,13 +1,10 @@
 #include "render/renderer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -23,13 +20,6 @@ using platform::DrawUiItem;
 using platform::DrawWorldItem;
 
 std::mutex render_mutex;
-
-// Helper threads that draw a frame's missing pictures besides the calling thread.
-int default_workers() {
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    return std::min(cores - 1, 7);
-}
-std::atomic<int> workers{default_workers()};
 
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
@@ -80,6 +70,42 @@ struct Wanted {
     int w, h;
 };
 
+// A picture an item shows at its own size: centre and size on screen.
+struct Shown {
+    const char* key;
+    float cx, cy, w, h;
+};
+
+// The pictures of a slider: its track, its fill up to the value (if any) and its knob.
+int slider_pictures(const DrawUiItem& item, Shown out[3]) {
+    const float v = std::clamp(item.slider_value, 0.0f, 1.0f);
+    const float cy = item.y + item.h / 2;
+    int n = 0;
+    out[n++] = {item.picture.empty() ? "ui/slider/track" : item.picture.c_str(), item.x + item.w / 2, cy, item.w,
+                item.h};
+    const float fill_w = v * item.w;
+    if (fill_w >= 1) {
+        // The fill is never narrower than it is tall, so its rounded ends stay round.
+        const float fw = std::max(fill_w, std::min(item.h, item.w));
+        out[n++] = {"ui/slider/fill", item.x + fw / 2, cy, fw, item.h};
+    }
+    const float knob = item.h * 1.8f;
+    out[n++] = {"ui/slider/knob", item.x + fill_w, cy, knob, knob};
+    return n;
+}
+
+// The picture of the advertisement shown over the whole screen or the banner, if any.
+std::optional<Shown> ad_picture(const DrawList& list) {
+    const platform::AdOverlay& ads = list.ads;
+    const float w = static_cast<float>(list.screen_w), h = static_cast<float>(list.screen_h);
+    if (ads.showing == platform::AdKind::None) {
+        if (!ads.banner_visible) return std::nullopt;
+        const float bh = banner_height(list.screen_w, list.screen_h);
+        return Shown{"ad/banner", w / 2, h - bh / 2, w, bh};
+    }
+    return Shown{ads.showing == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h};
+}
+
 // Every picture the sprites and interface images of the frame show.
 std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted;
@@ -95,32 +121,28 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
         if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) want(item.picture, item.size.x * ppu, item.size.y * ppu);
-    for (const DrawUiItem& item : list.ui)
+    for (const DrawUiItem& item : list.ui) {
         if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0) want(item.picture, item.w, item.h);
+        if (item.kind != DrawUiItem::Kind::Slider || item.color.a == 0) continue;
+        Shown parts[3];
+        for (int i = 0, n = slider_pictures(item, parts); i < n; ++i) want(parts[i].key, parts[i].w, parts[i].h);
+    }
+    if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
     return wanted;
 }
 
 // Pictures the frame needs that are not drawn yet are drawn side by side on the helper
-// threads, the largest first, before the frame is put together: a scene's first frame needs
-// a dozen, the splash's two large ones.
+// threads, the largest first, before the frame is put together (by several threads, each
+// its own band, which then find every picture drawn): a scene's first frame needs a dozen,
+// the splash's two large ones.
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x.key, x.w, x.h) != nullptr; });
-    if (wanted.size() < 2) return;
     std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < wanted.size(); i = next++) picture(wanted[i].key, wanted[i].w, wanted[i].h);
-    };
-    const size_t helpers = std::min(wanted.size() - 1, static_cast<size_t>(workers.load()));
-    std::vector<std::thread> threads;
-    try {
-        for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    } catch (const std::system_error&) {
-        // Fewer helpers, or none: this thread draws what is left.
-    }
-    work();
-    for (std::thread& t : threads) t.join();
+    side_by_side(static_cast<int>(wanted.size()), [&](int i) {
+        const Wanted& x = wanted[static_cast<size_t>(i)];
+        picture(x.key, x.w, x.h);
+    });
 }
 
 // before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
@@ -232,19 +254,10 @@ void draw_ui_text(Image& out, const DrawUiItem& item) {
 }
 
 void draw_ui_slider(Image& out, const DrawUiItem& item) {
-    float v = std::clamp(item.slider_value, 0.0f, 1.0f);
-    float cy = item.y + item.h / 2;
-    Color tint = item.color;
-    const std::string& track = item.picture.empty() ? std::string("ui/slider/track") : item.picture;
-    draw_picture(out, track, item.x + item.w / 2, cy, item.w, item.h, 0, tint, item.grey, nullptr);
-    float fill_w = v * item.w;
-    if (fill_w >= 1) {
-        // The fill is never narrower than it is tall, so its rounded ends stay round.
-        float fw = std::max(fill_w, std::min(item.h, item.w));
-        draw_picture(out, "ui/slider/fill", item.x + fw / 2, cy, fw, item.h, 0, tint, item.grey, nullptr);
-    }
-    float knob = item.h * 1.8f;
-    draw_picture(out, "ui/slider/knob", item.x + fill_w, cy, knob, knob, 0, tint, item.grey, nullptr);
+    Shown parts[3];
+    for (int i = 0, n = slider_pictures(item, parts); i < n; ++i)
+        draw_picture(out, parts[i].key, parts[i].cx, parts[i].cy, parts[i].w, parts[i].h, 0, item.color, item.grey,
+                     nullptr);
 }
 
 void draw_note(Image& out, const std::string& text, float x, float y, float w, float h) {
@@ -274,14 +287,16 @@ void draw_ads(Image& out, const DrawList& list) {
     float note_h = std::max(12.0f, std::min(w, h) * 0.035f);
     const char* note = "Non-personalised ad";
     Color opaque{255, 255, 255, 255};
-    if (ads.banner_visible && ads.showing == platform::AdKind::None) {
-        float bh = banner_height(list.screen_w, list.screen_h);
-        draw_picture(out, "ad/banner", w / 2, h - bh / 2, w, bh, 0, opaque, false, nullptr);
-        if (ads.non_personalised) draw_note(out, note, bh * 0.06f, h - note_h - bh * 0.06f, w * 0.5f, note_h);
+    const std::optional<Shown> ad = ad_picture(list);
+    if (ad) draw_picture(out, ad->key, ad->cx, ad->cy, ad->w, ad->h, 0, opaque, false, nullptr);
+    if (ads.showing == platform::AdKind::None) {
+        if (ad && ads.non_personalised) {
+            const float bh = ad->h;
+            draw_note(out, note, bh * 0.06f, h - note_h - bh * 0.06f, w * 0.5f, note_h);
+        }
+        return;
     }
-    if (ads.showing == platform::AdKind::None) return;
     bool rewarded = ads.showing == platform::AdKind::Rewarded;
-    draw_picture(out, rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h, 0, opaque, false, nullptr);
     if (rewarded) {
         float total = static_cast<float>(platform::AdService::kVideoSeconds);
         float progress = std::clamp(ads.shown_for / total, 0.0f, 1.0f);
@@ -335,16 +350,19 @@ ScreenRect ad_close_button(int screen_w, int screen_h) {
 
 namespace {
 
-// Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
 // Pictures and texts not drawn for this many frames are let go.
 constexpr int kKeepFrames = 120;
 
-void draw_frame(const DrawList& list, Image& out, bool same_frame, const ShownSizes* before) {
-    if (!same_frame) {
-        drop_pictures_unused_for(kKeepFrames);
-        drop_texts_unused_for(kKeepFrames);
-        draw_missing_pictures(list, before);
-    }
+// Before a frame's first pixels: what no frame showed for a while is let go, and the
+// pictures the frame needs are drawn.
+void start_frame(const DrawList& list, const ShownSizes* before) {
+    drop_pictures_unused_for(kKeepFrames);
+    drop_texts_unused_for(kKeepFrames);
+    draw_missing_pictures(list, before);
+}
+
+// Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
+void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
     fill_clear(out, list.clear);
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
@@ -400,10 +418,6 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
     return std::find(it->second.begin(), it->second.end(), pixel_size(std::abs(w), std::abs(h))) == it->second.end();
 }
 
-void set_picture_workers(int helpers) { workers = std::max(helpers, 0); }
-
-int picture_workers() { return workers; }
-
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
     std::vector<std::pair<std::string, std::pair<int, int>>> keep;
@@ -415,14 +429,29 @@ void render(const DrawList& list, Image& out, const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, 0, 0, list.screen_w, list.screen_h);
     if (out.empty()) return;
-    draw_frame(list, out, false, before);
+    start_frame(list, before);
+    draw_frame(list, out, before);
 }
 
 void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame, const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, x, y, w, h);
     if (out.empty()) return;
-    draw_frame(list, out, same_frame, before);
+    if (!same_frame) start_frame(list, before);
+    draw_frame(list, out, before);
+}
+
+void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out, bool same_frame,
+                  const ShownSizes* before) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    if (out.size() < parts.size()) out.resize(parts.size());
+    if (!same_frame) start_frame(list, before);
+    side_by_side(static_cast<int>(parts.size()), [&](int i) {
+        const PixelRect& r = parts[static_cast<size_t>(i)];
+        Image& part = out[static_cast<size_t>(i)];
+        size_image(part, r.x, r.y, r.w, r.h);
+        if (!part.empty()) draw_frame(list, part, before);
+    });
 }
 
 }  // namespace render

@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "render/canvas.h"
 #include "platform/draw_list.h"
+#include "render/canvas.h"
+#include "render/helpers.h"
 
 namespace render {
 
@@ -36,11 +37,19 @@ void render(const platform::DrawList& list, Image& out, const ShownSizes* before
 void render_part(const platform::DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame = false,
                  const ShownSizes* before = nullptr);
 
-// Pictures a frame needs that are not drawn yet are drawn side by side on this many helper
-// threads besides the calling thread (0: on the calling thread alone, for a build without
-// threads). The pixels are the same either way. By default one less than the cores, at most 7.
-void set_picture_workers(int helpers);
-int picture_workers();
+// A rectangle of the frame, in pixels.
+struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+// As render_part for each of `parts` (out[i] gets parts[i]; out grows to as many images),
+// drawn side by side on the helpers; the first is not taken for the same frame unless
+// same_frame says so.
+void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out,
+                  bool same_frame = false, const ShownSizes* before = nullptr);
+
+// Pictures a frame needs that are not drawn yet are drawn side by side on the helper threads
+// (render/helpers.h: set_picture_workers), and so are the rows of their large shapes and the
+// bands of a frame painted whole. The pixels are the same with any number of helpers.
 
 // Lets go of every cached picture that `list` does not show (at the size it shows it): for a
 // new scene, before its first frame, so that what it shares with the scene before is kept.

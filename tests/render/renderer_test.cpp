@@ -365,6 +365,33 @@ TEST_F(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
     }
 }
 
+// Parts drawn side by side on the helpers, from an empty cache (the pictures, the slider's
+// and the banner's among them, drawn first) or not, are the parts drawn one by one.
+TEST_F(Render, PartsDrawnSideBySideAreThePartsDrawnOneByOne) {
+    const DrawList list = busy_screen();
+    const std::vector<PixelRect> parts = {{0, 0, 270, 64},   {0, 64, 270, 64},     {37, 51, 90, 77},
+                                          {0, 400, 270, 80}, {101, 290, 150, 130}, {269, 479, 1, 1}};
+    std::vector<Image> alone(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        render_part(list, parts[i].x, parts[i].y, parts[i].w, parts[i].h, alone[i], i > 0);
+    const int helpers = picture_workers();
+    for (const int workers : {0, 3, 7}) {
+        set_picture_workers(workers);
+        for (const bool fresh : {true, false}) {
+            if (fresh) clear_picture_cache();
+            std::vector<Image> together;
+            render_parts(list, parts, together);
+            ASSERT_EQ(together.size(), parts.size());
+            for (size_t i = 0; i < parts.size(); ++i) {
+                EXPECT_EQ(together[i].origin_x, parts[i].x);
+                EXPECT_EQ(together[i].origin_y, parts[i].y);
+                EXPECT_TRUE(together[i].rgba == alone[i].rgba) << workers << " helpers, part " << i;
+            }
+        }
+    }
+    set_picture_workers(helpers);
+}
+
 TEST_F(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
     DrawList list = small_screen();
     list.clear = {200, 210, 220, 255};

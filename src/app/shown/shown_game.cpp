@@ -50,13 +50,16 @@ void ShownGame::scene_changed(const platform::DrawList& list) {
     render::keep_only_pictures_of(list);
     painter_ = render::FramePainter();
     sounds_.scene_started(drawn_scene_);
-#ifdef __GLIBC__
-    // What the last scene held in small pieces goes back to the system too.
-    malloc_trim(0);
-#endif
+    // What the last scene held in small pieces goes back to the system too, once the new
+    // scene's first frame is shown: meanwhile its pictures are drawn into that memory, and the
+    // trimming adds to the next frame, which costs little.
+    frames_to_trim_ = 2;
 }
 
 void ShownGame::frame_done() {
+#ifdef __GLIBC__
+    if (frames_to_trim_ > 0 && --frames_to_trim_ == 0) malloc_trim(0);
+#endif
     const auto now = std::chrono::steady_clock::now();
     // The drawing is most of a frame.
     if (making_ == Sounds::InSlices) sounds_.make_after_frame(now - drawing_began_, now - last_frame_end_);

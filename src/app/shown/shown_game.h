@@ -47,6 +47,7 @@ private:
     std::string drawn_scene_;
     content::SoundBank sounds_;
     Sounds making_;
+    int frames_to_trim_ = 0;  // frames until the heap is trimmed after a scene change
     std::chrono::steady_clock::time_point sounds_begun_, last_frame_end_, drawing_began_;
     platform::GameHooks hooks_;
 };
