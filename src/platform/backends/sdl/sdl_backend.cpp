@@ -157,6 +157,9 @@ private:
     int first_frame_w_ = 0, first_frame_h_ = 0;
     std::vector<PixelBox> changed_;  // of the frame to present
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
+    // What the presents cost, for the log line at the end.
+    uint64_t presents_ = 0, bytes_uploaded_ = 0, bytes_drawn_ = 0;
+    double present_seconds_ = 0;
     bool screensaver_allowed_ = false;
     std::vector<PlayedSound> music_;
     bool music_waiting_ = false;  // a tune of music_ was not made yet: asked for every frame
@@ -223,6 +226,7 @@ void Window::put_pixels(const PixelBox& b, const uint8_t* rgba) {
     if (!texture_) return;
     const SDL_Rect r{b.x, b.y, b.w, b.h};
     SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+    bytes_uploaded_ += static_cast<uint64_t>(b.w) * b.h * 4;
     changed_.push_back(b);
 }
 
@@ -432,21 +436,26 @@ void Window::show() {
         return;
     }
     if (!changed_.empty()) ++frames_drawn_;
+    const auto started = Clock::now();
     // The software renderer draws straight into the window, which keeps what it showed: only
     // the changed rectangles need copying. Other renderers start each frame afresh.
     if (exposed_ || !software_) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        bytes_drawn_ += static_cast<uint64_t>(texture_w_) * texture_h_ * 4;
     } else {
         for (const PixelBox& b : changed_) {
             const SDL_Rect r{b.x, b.y, b.w, b.h};
             SDL_RenderCopy(renderer_, texture_, &r, &r);
+            bytes_drawn_ += static_cast<uint64_t>(b.w) * b.h * 4;
         }
     }
     exposed_ = false;
     changed_.clear();
     SDL_RenderPresent(renderer_);
+    ++presents_;
+    present_seconds_ += std::chrono::duration<double>(Clock::now() - started).count();
     if (!presented_once_) {
         presented_once_ = true;
         log_since_start("window: first frame presented after");
@@ -463,7 +472,10 @@ void Window::run() {
     if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
         make_texture(first_frame_w_, first_frame_h_, eng.log())) {
         ++frames_run_;
-        if (!first_frame_.empty()) SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+        if (!first_frame_.empty()) {
+            SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+            bytes_uploaded_ += first_frame_.size();
+        }
         changed_ = first_frame_changed_;
         show();
         if (options_.exit_after_first_frame && presented_once_) eng.quit();
@@ -508,6 +520,15 @@ void Window::run() {
         wait_events(deadline);
     }
     eng.log().write("window: " + std::to_string(frames_run_) + " frames, " + std::to_string(frames_drawn_) + " drawn");
+    if (presents_ > 0) {
+        const double n = static_cast<double>(presents_);
+        char line[192];
+        std::snprintf(line, sizeof line,
+                      "window: %llu presents, per present %.1f KiB uploaded, %.1f KiB copied to the window, %.2f ms",
+                      static_cast<unsigned long long>(presents_), static_cast<double>(bytes_uploaded_) / 1024 / n,
+                      static_cast<double>(bytes_drawn_) / 1024 / n, present_seconds_ * 1000 / n);
+        eng.log().write(line);
+    }
 }
 
 }  // namespace
