@@ -158,7 +158,7 @@ one_run() {  # renderer
       p = int(NR * 0.99 + 0.5); if (p < 1) p = 1
       printf "%.1f %.1f %.1f\n", g[int((NR + 1) / 2)], g[p], g[NR]
     }')
-  echo "$presents" | awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s="$(((ms1 - ms0)))" -v gaps="$gaps" '{
+  echo "$presents" | awk -v t0="$t0" -v t1="$t1" -v hz="$hz" -v s="$((ms1 - ms0))" -v gaps="$gaps" '{
     printf "%.2f %s %s %s %s\n", (t1 - t0) * 100 / hz / (s / 1000), $6, $9, $15, gaps }' >>"$work/$1.runs"
   grep -o 'window: [a-z]* renderer.*' "$work/log" | head -n 1 | cut -d' ' -f2- >"$work/$1.name"
 }

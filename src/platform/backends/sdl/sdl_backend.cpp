@@ -80,10 +80,14 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
         return r;
     }
     // Where OpenGL is drawn in software (Mesa's llvmpipe), every draw wakes a rasterising
-    // thread per core; the window's draws are a few copies of small rectangles, cheaper on
-    // this thread alone. Read as the renderer starts, and not handed on to programs the game
-    // opens; unless the player's environment says otherwise. A GPU's driver ignores it.
-    const bool set_threads = std::getenv("LP_NUM_THREADS") == nullptr;
+    // thread per core; when presents copy only what changed (OpenGL through GLX, see
+    // SubBufferPresents) the window's draws are a few small rectangles, cheaper on this thread
+    // alone. Read as the renderer starts, and not handed on to programs the game opens; unless
+    // the player's environment says otherwise. A GPU's driver ignores it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool through_glx = driver && std::strcmp(driver, "x11") == 0 &&
+                             !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    const bool set_threads = through_glx && std::getenv("LP_NUM_THREADS") == nullptr;
     if (set_threads) setenv("LP_NUM_THREADS", "0", 1);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (set_threads) unsetenv("LP_NUM_THREADS");
