@@ -6,6 +6,9 @@
 # window at the size it was left at and play in a wide window; the privacy link opens the
 # shipped policy and "Rate us" the game's web page. Sound goes to SDL's dummy audio device,
 # so that the game makes and mixes its sounds.
+# With --check-window among the play options, the game compares the window's picture with its
+# own frame after every present instead: a few more shots, the window unmapped and mapped
+# again (its picture lost) and resized, and no present may differ.
 #
 #   tests/window_test.sh path/to/toon-merge [play options...]
 #
@@ -130,6 +133,36 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$landed" ] || fail "no toon came to rest on the board after clicks on the middle column"
 
+# Shots into the outer columns (nothing there touches the middle column's toon); the window's
+# picture lost (unmapped and mapped again); the window resized; a shot after.
+checking=""
+[[ " ${play_options[*]} " == *" --check-window "* ]] && checking=yes
+window_listed_at() {  # width height
+  xdotool getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: $1x$2"
+}
+# The game logs each pause and each resume (a hidden window pauses it).
+pause_lines() { grep -Ec '^[0-9-]+ [0-9:.]+ pause application' "$work/data/toon-merge.log"; }
+pauses_logged() { [ "$(pause_lines)" -ge "$1" ]; }
+if [ -n "$checking" ]; then
+  for column in 0 4 0 4; do
+    click collider "GridColumn_c$column"
+    sleep 0.4
+  done
+  pauses=$(pause_lines)
+  xdotool windowunmap --sync "$window" || fail "xdotool could not unmap the window"
+  wait_for 5 pauses_logged $((pauses + 1)) || fail "the game did not pause when its window was unmapped"
+  xdotool windowmap --sync "$window" || fail "xdotool could not map the window"
+  # Without a window manager the focus is not given back by itself.
+  xdotool windowfocus --sync "$window" || fail "xdotool could not focus the window"
+  wait_for 5 pauses_logged $((pauses + 2)) || fail "the game did not go on when its window was mapped again"
+  sleep 0.3
+  xdotool windowsize --sync "$window" 480 900 || fail "xdotool could not resize the window"
+  wait_for 5 window_listed_at 480 900 || fail "the window did not take its new size"
+  sleep 0.5
+  click collider GridColumn_c4
+  sleep 0.5
+fi
+
 # Home saves the board; Escape on the main menu quits the game.
 click button HomeButton
 wait_for 10 listed_scene MainMenu || fail "the home button did not lead to the main menu"
@@ -164,6 +197,17 @@ how="on a worker"
 [[ " ${play_options[*]} " == *" --sound-in-slices "* ]] && how="in slices after each frame"
 grep -Eq "${stamp}audio: sounds made $how" "$logfile" || fail "the sounds were not made $how"
 board=$(grep -E '^t	GridTile[0-9]+	' "$prefs" | cut -f3 | tr '\n' ' ')
+if [ -n "$checking" ]; then
+  checked=$(grep -o 'window: [0-9]* presents checked against the game.s frame, [0-9]* differed' "$logfile")
+  [ -n "$checked" ] || fail "the window's picture was not checked"
+  read -r presents differed < <(echo "$checked" | awk '{ print $2, $9 }')
+  [ "$presents" -ge 20 ] || fail "only $presents presents were checked"
+  [ "$differed" -eq 0 ] || fail "the window's picture differed from the game's frame: $(grep 'presents checked' "$logfile")"
+  how_presented=$(grep -Eo "${stamp}window: [a-z]* renderer" "$logfile" | head -n 1 | sed -E "s/${stamp}window: //")
+  grep -q 'presents copy only what changed' "$logfile" && how_presented="$how_presented, presents copying what changed"
+  echo "window test passed: $board; $how_presented: $presents presents checked"
+  exit 0
+fi
 grep -Eq '^toon-merge window -?[0-9]+ -?[0-9]+ 540 960$' "$work/data/window" ||
   fail "the window's size was not remembered: $(cat "$work/data/window" 2>/dev/null)"
 

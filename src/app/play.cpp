@@ -54,7 +54,9 @@ void usage(std::FILE* to) {
                  "  --frame-times FILE          at the end, write FILE listing when each frame ended\n"
                  "                              (an existing FILE must be such a listing)\n"
                  "  --sound-in-slices           make the sounds a slice after each frame on the main\n"
-                 "                              thread, as where there are no threads, not on a worker\n");
+                 "                              thread, as where there are no threads, not on a worker\n"
+                 "  --check-window              after every present, compare the window's picture with\n"
+                 "                              the game's frame (X11; slow): the log says how many differed\n");
 }
 
 // --dump-ui replaces only a file it could have written: one that starts with its first line.
@@ -70,6 +72,7 @@ struct PlayOptions {
     std::string dump_ui;
     std::string frame_times;
     bool sound_in_slices = false;
+    bool check_window = false;
 };
 
 bool parse_size(const std::string& text, int& w, int& h) {
@@ -140,6 +143,8 @@ int parse(const Args& args, PlayOptions& o) {
             }
         } else if (a == "--sound-in-slices") {
             o.sound_in_slices = true;
+        } else if (a == "--check-window") {
+            o.check_window = true;
         } else if (a == "--frame-times") {
             if (!value(o.frame_times)) return 2;
             if (std::string problem = FrameTimes::check_path(o.frame_times); !problem.empty()) {
@@ -271,6 +276,7 @@ int run_play(const Args& args) {
     window.fullscreen = o.fullscreen;
     window.renderer = renderer_choice(o.renderer);
     window.exit_after_first_frame = o.exit_after_first_frame;
+    window.check_window = o.check_window;
     window.prefs_file = o.data_dir + "/prefs";
     window.addresses = {content::kGameSite, content::kGameSite, shipped_pages_folder()};
     window.window_file = o.data_dir + "/window";

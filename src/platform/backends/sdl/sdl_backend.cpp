@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -16,6 +17,8 @@
 #include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/posix/window_place.h"
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sub_buffer_presents.h"
+#include "platform/backends/sdl/window_check.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/input_events.h"
@@ -79,7 +82,18 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
         if (r) log.write("window: software renderer (no GPU device)");
         return r;
     }
+    // Where OpenGL is drawn in software (Mesa's llvmpipe), every draw wakes a rasterising
+    // thread per core; when presents copy only what changed (OpenGL through GLX, see
+    // SubBufferPresents) the window's draws are a few small rectangles, cheaper on this thread
+    // alone. Read as the renderer starts, and not handed on to programs the game opens; unless
+    // the player's environment says otherwise. A GPU's driver ignores it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool through_glx = driver && std::strcmp(driver, "x11") == 0 &&
+                             !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    const bool set_threads = through_glx && std::getenv("LP_NUM_THREADS") == nullptr;
+    if (set_threads) setenv("LP_NUM_THREADS", "0", 1);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (set_threads) unsetenv("LP_NUM_THREADS");
     if (!r) {
         if (choice == RendererChoice::Accelerated) return nullptr;
         log.warn(sdl_error("window: no accelerated renderer, using the software one"));
@@ -95,6 +109,36 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     }
     log.write(std::string("window: accelerated renderer ") + info.name + (gl.empty() ? "" : " (" + gl + ")"));
     return r;
+}
+
+// ---------------------------------------------------------------- changed rectangles
+
+bool touch(const PixelBox& a, const PixelBox& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+
+PixelBox join(const PixelBox& a, const PixelBox& b) {
+    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+long area(const PixelBox& b) { return static_cast<long>(b.w) * b.h; }
+
+// Joins rectangles that overlap or touch wherever the join covers no more pixels than the
+// two did (a rectangle's bands, repaints of the same place), so that few copies are made.
+void join_touching(std::vector<PixelBox>& boxes) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const PixelBox both = join(boxes[i], boxes[j]);
+                if (!touch(boxes[i], boxes[j]) || area(both) > area(boxes[i]) + area(boxes[j])) continue;
+                boxes[i] = both;
+                boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                --j;
+            }
+    }
 }
 
 // ---------------------------------------------------------------- the window
@@ -140,6 +184,8 @@ private:
     // The music as last handed over, to the mixer once it is open.
     void hand_music_to_mixer();
     bool make_texture(int w, int h, Log& log);
+    // Presents by copying parts of the back buffer where OpenGL is drawn in software.
+    void start_sub_buffer_presents(Log& log);
     // Shows what changed_ names (or all of the texture, when the window needs it).
     void show();
     void log_since_start(const char* what);
@@ -152,6 +198,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    SubBufferPresents sub_buffer_;
+    std::unique_ptr<WindowCheck> check_;  // with options_.check_window
     int texture_w_ = 0, texture_h_ = 0;
     int pixel_w_ = 0, pixel_h_ = 0;  // drawable size: the texture's, the game's box and the bars
     Mixer mixer_;
@@ -168,6 +216,9 @@ private:
     int first_frame_w_ = 0, first_frame_h_ = 0;
     std::vector<PixelBox> changed_;  // of the frame to present
     uint64_t frames_run_ = 0, frames_drawn_ = 0;
+    // What the presents cost, for the log line at the end.
+    uint64_t presents_ = 0, bytes_uploaded_ = 0, bytes_drawn_ = 0;
+    double present_seconds_ = 0;
     bool screensaver_allowed_ = false;
     std::optional<RememberedWindow> remembered_;  // as read at start
     WindowRect normal_{};                         // as the window is to be remembered
@@ -235,6 +286,8 @@ void Window::put_pixels(const PixelBox& b, const uint8_t* rgba) {
     if (!texture_) return;
     const SDL_Rect r{b.x, b.y, b.w, b.h};
     SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+    bytes_uploaded_ += static_cast<uint64_t>(b.w) * b.h * 4;
+    if (check_) check_->put(b, rgba, b.w);
     changed_.push_back(b);
 }
 
@@ -328,6 +381,8 @@ bool Window::open() {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     held.write("window: video driver " + driver);
+    start_sub_buffer_presents(held);
+    if (options_.check_window) check_ = std::make_unique<WindowCheck>();
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
@@ -490,8 +545,17 @@ bool Window::make_texture(int w, int h, Log& log) {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     texture_w_ = w;
     texture_h_ = h;
+    if (check_) check_->start_frame(w, h);
     exposed_ = true;  // all of it goes to the window
     return true;
+}
+
+void Window::start_sub_buffer_presents(Log& log) {
+    // With a GPU a whole-window copy costs next to nothing, and a swap keeps to the display's
+    // refresh; drawn in software, a swap costs the whole window and there is no refresh to
+    // keep to (the loop keeps to the rate itself).
+    if (!is_software_rasteriser(gl_renderer_of(renderer_)) || !sub_buffer_.start()) return;
+    log.write("window: presents copy only what changed to the window (GLX_MESA_copy_sub_buffer)");
 }
 
 void Window::show() {
@@ -500,21 +564,39 @@ void Window::show() {
         return;
     }
     if (!changed_.empty()) ++frames_drawn_;
-    // The software renderer draws straight into the window, which keeps what it showed: only
-    // the changed rectangles need copying. Other renderers start each frame afresh.
-    if (exposed_ || !software_) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    const auto started = Clock::now();
+    // The software renderer draws straight into the window, which keeps what it showed, and
+    // presents by copying parts keep the back buffer: only the changed rectangles need
+    // drawing. A swap leaves the back buffer undefined: all of the texture is drawn again.
+    const bool partial = software_ || sub_buffer_.started();
+    const PixelBox whole{0, 0, pixel_w_, pixel_h_};
+    if (exposed_ || !partial || texture_w_ != pixel_w_ || texture_h_ != pixel_h_) {
+        // OpenGL's buffers follow a resized window only at a swap: swap first (showing the
+        // frame before, which the back buffer holds), then draw all of the frame anew.
+        if (sub_buffer_.started()) SDL_RenderPresent(renderer_);
+        // The texture stretched over all of the window: no clearing first.
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        bytes_drawn_ += static_cast<uint64_t>(area(whole)) * 4;
+        changed_.assign(1, whole);
     } else {
+        join_touching(changed_);
         for (const PixelBox& b : changed_) {
             const SDL_Rect r{b.x, b.y, b.w, b.h};
             SDL_RenderCopy(renderer_, texture_, &r, &r);
+            bytes_drawn_ += static_cast<uint64_t>(area(b)) * 4;
         }
     }
     exposed_ = false;
+    if (sub_buffer_.started()) {
+        SDL_RenderFlush(renderer_);
+        if (!sub_buffer_.copy(changed_, pixel_h_)) SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderPresent(renderer_);
+    }
     changed_.clear();
-    SDL_RenderPresent(renderer_);
+    ++presents_;
+    present_seconds_ += std::chrono::duration<double>(Clock::now() - started).count();
+    if (check_) check_->after_present(window_);
     if (!presented_once_) {
         presented_once_ = true;
         log_since_start("window: first frame presented after");
@@ -531,7 +613,11 @@ void Window::run() {
     if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
         make_texture(first_frame_w_, first_frame_h_, eng.log())) {
         ++frames_run_;
-        if (!first_frame_.empty()) SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+        if (!first_frame_.empty()) {
+            SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
+            bytes_uploaded_ += first_frame_.size();
+            if (check_) check_->put({0, 0, first_frame_w_, first_frame_h_}, first_frame_.data(), first_frame_w_);
+        }
         changed_ = first_frame_changed_;
         show();
         if (options_.exit_after_first_frame && presented_once_) eng.quit();
@@ -576,6 +662,16 @@ void Window::run() {
     }
     remember_window();
     eng.log().write("window: " + std::to_string(frames_run_) + " frames, " + std::to_string(frames_drawn_) + " drawn");
+    if (presents_ > 0) {
+        const double n = static_cast<double>(presents_);
+        char line[192];
+        std::snprintf(line, sizeof line,
+                      "window: %llu presents, per present %.1f KiB uploaded, %.1f KiB copied to the window, %.2f ms",
+                      static_cast<unsigned long long>(presents_), static_cast<double>(bytes_uploaded_) / 1024 / n,
+                      static_cast<double>(bytes_drawn_) / 1024 / n, present_seconds_ * 1000 / n);
+        eng.log().write(line);
+    }
+    if (check_) eng.log().write(check_->summary());
 }
 
 }  // namespace

@@ -56,6 +56,9 @@ struct WindowOptions {
     std::string title = "Toon Merge";
     // Quit once the game's first picture is presented (start-up benchmark).
     bool exit_after_first_frame = false;
+    // After every present, compare the window's picture with the game's frame; the log's
+    // last lines say how many differed (tests; slow).
+    bool check_window = false;
     // The store's file; none: the store is kept nowhere.
     std::string prefs_file;
     // How addresses the game opens reach the desktop (a store address, the shipped pages).
