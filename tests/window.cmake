@@ -33,3 +33,13 @@ add_test(NAME play_window_too_small
   COMMAND sh -c "\"$1\" play --window 320x480 --exit-after-first-frame; echo \"exit $?\"" sh $<TARGET_FILE:toon-merge>)
 set_tests_properties(play_window_too_small PROPERTIES LABELS window
   PASS_REGULAR_EXPRESSION "--window wants WIDTHxHEIGHT, at least 360x640 \\(smaller, the numbers on the toons cannot be read\\)[^\n]*'320x480'\nexit 2")
+
+# The SDL backend's own pieces that need no display: the frame put into a window's surface.
+if(SDL2_FOUND)
+  add_executable(tests_sdl ${CMAKE_SOURCE_DIR}/tests/sdl/window_surface_test.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/backends/sdl/window_surface.cpp)
+  target_include_directories(tests_sdl PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(tests_sdl PRIVATE PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
+  target_compile_options(tests_sdl PRIVATE ${TOON_WARNINGS})
+  gtest_discover_tests(tests_sdl NO_PRETTY_VALUES PROPERTIES LABELS sdl DISCOVERY_TIMEOUT 60)
+endif()

@@ -19,6 +19,7 @@
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sub_buffer_presents.h"
 #include "platform/backends/sdl/window_check.h"
+#include "platform/backends/sdl/window_surface.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/input_events.h"
@@ -66,21 +67,20 @@ std::string gl_renderer_of(SDL_Renderer* renderer) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-SDL_Renderer* create_software_renderer(SDL_Window* window) {
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-}
-
 // Creates the renderer the options ask for and says in the log which one it is and why.
-SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& log) {
+// Null with `software` set: drawn in software, the frame goes straight into the window's
+// surface (window_surface.h) without any SDL renderer.
+SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& log, bool& software) {
+    software = false;
     if (choice == RendererChoice::Software) {
-        SDL_Renderer* r = create_software_renderer(window);
-        if (r) log.write("window: software renderer (asked for)");
-        return r;
+        log.write("window: software renderer (asked for)");
+        software = true;
+        return nullptr;
     }
     if (choice == RendererChoice::Auto && !has_gpu_device()) {
-        SDL_Renderer* r = create_software_renderer(window);
-        if (r) log.write("window: software renderer (no GPU device)");
-        return r;
+        log.write("window: software renderer (no GPU device)");
+        software = true;
+        return nullptr;
     }
     // Where OpenGL is drawn in software (Mesa's llvmpipe), every draw wakes a rasterising
     // thread per core; when presents copy only what changed (OpenGL through GLX, see
@@ -97,7 +97,8 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     if (!r) {
         if (choice == RendererChoice::Accelerated) return nullptr;
         log.warn(sdl_error("window: no accelerated renderer, using the software one"));
-        return create_software_renderer(window);
+        software = true;
+        return nullptr;
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(r, &info);
@@ -105,7 +106,8 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     if (choice == RendererChoice::Auto && is_software_rasteriser(gl)) {
         SDL_DestroyRenderer(r);
         log.write("window: software renderer (OpenGL is drawn in software here: " + gl + ")");
-        return create_software_renderer(window);
+        software = true;
+        return nullptr;
     }
     log.write(std::string("window: accelerated renderer ") + info.name + (gl.empty() ? "" : " (" + gl + ")"));
     return r;
@@ -186,7 +188,11 @@ private:
     bool make_texture(int w, int h, Log& log);
     // Presents by copying parts of the back buffer where OpenGL is drawn in software.
     void start_sub_buffer_presents(Log& log);
-    // Shows what changed_ names (or all of the texture, when the window needs it).
+    // Where the frame goes, for a picture of w x h: the renderer's texture, or the window's
+    // surface. False when there is none of that size.
+    bool make_target(int w, int h, Log& log);
+    bool has_target() const { return renderer_ ? texture_ != nullptr : surface_.w() > 0; }
+    // Shows what changed_ names (or all of the picture, when the window needs it).
     void show();
     void log_since_start(const char* what);
     // Handles events as they arrive until `deadline`.
@@ -196,7 +202,8 @@ private:
     GameHooks hooks_;
     FrameRunner runner_{*this, hooks_};
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;  // none when drawn in software: the frame goes into surface_
+    WindowSurface surface_;
     SDL_Texture* texture_ = nullptr;
     SubBufferPresents sub_buffer_;
     std::unique_ptr<WindowCheck> check_;  // with options_.check_window
@@ -204,7 +211,7 @@ private:
     int pixel_w_ = 0, pixel_h_ = 0;  // drawable size: the texture's, the game's box and the bars
     Mixer mixer_;
     InputEvents input_;
-    bool software_ = false, exposed_ = false;
+    bool exposed_ = false;
     bool minimised_ = false, hidden_ = false, focused_ = true, paused_ = false;
     bool presented_once_ = false;
     // The game's first frame, drawn on another thread while SDL opens the window (each
@@ -283,9 +290,13 @@ void Window::put_pixels(const PixelBox& b, const uint8_t* rgba) {
         first_frame_changed_.push_back(b);
         return;
     }
-    if (!texture_) return;
-    const SDL_Rect r{b.x, b.y, b.w, b.h};
-    SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+    if (!has_target()) return;
+    if (renderer_) {
+        const SDL_Rect r{b.x, b.y, b.w, b.h};
+        SDL_UpdateTexture(texture_, &r, rgba, b.w * 4);
+    } else {
+        surface_.put(b, rgba);
+    }
     bytes_uploaded_ += static_cast<uint64_t>(b.w) * b.h * 4;
     if (check_) check_->put(b, rgba, b.w);
     changed_.push_back(b);
@@ -372,14 +383,15 @@ bool Window::open() {
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     set_icon();
     note_normal_rect();
-    renderer_ = create_renderer(window_, options_.renderer, held);
-    if (!renderer_) {
-        held.warn(sdl_error("window: cannot create a renderer"));
+    bool surface_only = false;
+    renderer_ = create_renderer(window_, options_.renderer, held, surface_only);
+    bool renewed = false;
+    if (!renderer_ && !(surface_only && surface_.attach(window_, renewed))) {
+        held.warn(sdl_error(surface_only ? "window: no surface to draw into" : "window: cannot create a renderer"));
         pass_on();
         return false;
     }
-    SDL_RendererInfo info{};
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!renderer_) held.write("window: the frame goes straight into the window's surface");
     held.write("window: video driver " + driver);
     start_sub_buffer_presents(held);
     if (options_.check_window) check_ = std::make_unique<WindowCheck>();
@@ -389,11 +401,13 @@ bool Window::open() {
         frame_seconds_ = 1.0 / mode.refresh_rate;
     // While the first frame is still being drawn: its texture, and the window's memory
     // touched once.
-    int w = 0, h = 0;
-    if (first_frame_w_ > 0 && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == first_frame_w_ &&
-        h == first_frame_h_ && make_texture(w, h, held)) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (first_frame_w_ > 0 && make_target(first_frame_w_, first_frame_h_, held)) {
+        if (renderer_) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        } else {
+            surface_.fill_black();
+        }
     }
     pass_on();
     update_screen_size();
@@ -443,7 +457,14 @@ void Window::remember_window() {
 
 void Window::update_screen_size() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    bool renewed = false;
+    if (!renderer_ && surface_.attach(window_, renewed)) {
+        w = surface_.w();
+        h = surface_.h();
+        if (renewed) exposed_ = true;
+    }
+    if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
+    if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
     pixel_w_ = std::max(1, w);
     pixel_h_ = std::max(1, h);
     runner_.place(place_game(pixel_w_, pixel_h_));
@@ -554,45 +575,62 @@ void Window::start_sub_buffer_presents(Log& log) {
     // With a GPU a whole-window copy costs next to nothing, and a swap keeps to the display's
     // refresh; drawn in software, a swap costs the whole window and there is no refresh to
     // keep to (the loop keeps to the rate itself).
-    if (!is_software_rasteriser(gl_renderer_of(renderer_)) || !sub_buffer_.start()) return;
+    if (!renderer_ || !is_software_rasteriser(gl_renderer_of(renderer_)) || !sub_buffer_.start()) return;
     log.write("window: presents copy only what changed to the window (GLX_MESA_copy_sub_buffer)");
 }
 
+bool Window::make_target(int w, int h, Log& log) {
+    if (renderer_) return make_texture(w, h, log);
+    bool renewed = false;
+    if (!surface_.attach(window_, renewed)) {
+        if (renewed) log.warn(sdl_error("window: no surface to draw into"));
+        return false;
+    }
+    if (renewed) exposed_ = true;
+    if (check_ && !check_->sized(surface_.w(), surface_.h())) check_->start_frame(surface_.w(), surface_.h());
+    return surface_.w() == w && surface_.h() == h;
+}
+
 void Window::show() {
-    if (!texture_ || (changed_.empty() && !exposed_)) {
+    if (!has_target() || (changed_.empty() && !exposed_)) {
         changed_.clear();
         return;
     }
     if (!changed_.empty()) ++frames_drawn_;
     const auto started = Clock::now();
-    // The software renderer draws straight into the window, which keeps what it showed, and
-    // presents by copying parts keep the back buffer: only the changed rectangles need
-    // drawing. A swap leaves the back buffer undefined: all of the texture is drawn again.
-    const bool partial = software_ || sub_buffer_.started();
     const PixelBox whole{0, 0, pixel_w_, pixel_h_};
-    if (exposed_ || !partial || texture_w_ != pixel_w_ || texture_h_ != pixel_h_) {
-        // OpenGL's buffers follow a resized window only at a swap: swap first (showing the
-        // frame before, which the back buffer holds), then draw all of the frame anew.
-        if (sub_buffer_.started()) SDL_RenderPresent(renderer_);
-        // The texture stretched over all of the window: no clearing first.
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        bytes_drawn_ += static_cast<uint64_t>(area(whole)) * 4;
-        changed_.assign(1, whole);
+    if (!renderer_) {
+        // The window's surface keeps what it showed: only the changed rectangles go out.
+        if (exposed_) changed_.assign(1, whole);
+        for (const PixelBox& b : changed_) bytes_drawn_ += static_cast<uint64_t>(area(b)) * 4;
+        surface_.present(window_, changed_, exposed_);
     } else {
-        join_touching(changed_);
-        for (const PixelBox& b : changed_) {
-            const SDL_Rect r{b.x, b.y, b.w, b.h};
-            SDL_RenderCopy(renderer_, texture_, &r, &r);
-            bytes_drawn_ += static_cast<uint64_t>(area(b)) * 4;
+        // Presents by copying parts keep the back buffer: only the changed rectangles need
+        // drawing. A swap leaves the back buffer undefined: all of the texture is drawn again.
+        if (exposed_ || !sub_buffer_.started() || texture_w_ != pixel_w_ || texture_h_ != pixel_h_) {
+            // OpenGL's buffers follow a resized window only at a swap: swap first (showing the
+            // frame before, which the back buffer holds), then draw all of the frame anew.
+            if (sub_buffer_.started()) SDL_RenderPresent(renderer_);
+            // The texture stretched over all of the window: no clearing first.
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            bytes_drawn_ += static_cast<uint64_t>(area(whole)) * 4;
+            changed_.assign(1, whole);
+        } else {
+            join_touching(changed_);
+            for (const PixelBox& b : changed_) {
+                const SDL_Rect r{b.x, b.y, b.w, b.h};
+                SDL_RenderCopy(renderer_, texture_, &r, &r);
+                bytes_drawn_ += static_cast<uint64_t>(area(b)) * 4;
+            }
+        }
+        if (sub_buffer_.started()) {
+            SDL_RenderFlush(renderer_);
+            if (!sub_buffer_.copy(changed_, pixel_h_)) SDL_RenderPresent(renderer_);
+        } else {
+            SDL_RenderPresent(renderer_);
         }
     }
     exposed_ = false;
-    if (sub_buffer_.started()) {
-        SDL_RenderFlush(renderer_);
-        if (!sub_buffer_.copy(changed_, pixel_h_)) SDL_RenderPresent(renderer_);
-    } else {
-        SDL_RenderPresent(renderer_);
-    }
     changed_.clear();
     ++presents_;
     present_seconds_ += std::chrono::duration<double>(Clock::now() - started).count();
@@ -611,13 +649,9 @@ void Window::run() {
     auto last = Clock::now();
     // The first frame drawn while the window opened, unless the window came out another size.
     if (first_frame_w_ > 0 && pixel_w_ == first_frame_w_ && pixel_h_ == first_frame_h_ && !eng.quit_requested() &&
-        make_texture(first_frame_w_, first_frame_h_, eng.log())) {
+        make_target(first_frame_w_, first_frame_h_, eng.log())) {
         ++frames_run_;
-        if (!first_frame_.empty()) {
-            SDL_UpdateTexture(texture_, nullptr, first_frame_.data(), first_frame_w_ * 4);
-            bytes_uploaded_ += first_frame_.size();
-            if (check_) check_->put({0, 0, first_frame_w_, first_frame_h_}, first_frame_.data(), first_frame_w_);
-        }
+        if (!first_frame_.empty()) put_pixels({0, 0, first_frame_w_, first_frame_h_}, first_frame_.data());
         changed_ = first_frame_changed_;
         show();
         if (options_.exit_after_first_frame && presented_once_) eng.quit();
@@ -639,7 +673,7 @@ void Window::run() {
         const double dt = std::clamp(std::chrono::duration<double>(start - last).count(), 0.0, kLongestFrame);
         last = start;
 
-        make_texture(pixel_w_, pixel_h_, eng.log());
+        if (!make_target(pixel_w_, pixel_h_, eng.log())) update_screen_size();
         runner_.run(dt);
         ++frames_run_;
         if (eng.quit_requested()) break;

@@ -38,7 +38,7 @@ namespace platform::sdl {
 
 enum class RendererChoice {
     Auto,         // accelerated, unless it is OpenGL drawn in software (or there is no GPU)
-    Software,     // SDL's own software renderer
+    Software,     // no SDL renderer: the frame goes straight into the window's surface
     Accelerated,  // whatever accelerated renderer SDL offers, even a software rasteriser
 };
 

@@ -21,6 +21,8 @@ public:
     WindowCheck& operator=(const WindowCheck&) = delete;
     ~WindowCheck();
 
+    // Whether the frame is w x h pixels.
+    bool sized(int w, int h) const { return w_ == w && h_ == h; }
     // A new frame of w x h pixels (black until put).
     void start_frame(int w, int h);
     void put(const PixelBox& box, const uint8_t* rgba, int stride_pixels);
