@@ -8,10 +8,25 @@
 
 namespace content {
 
-SoundBank::SoundBank() = default;
+namespace {
+
+// The scenes that play a tune, in the order the game first shows them.
+const std::vector<std::pair<std::string, std::string>>& scene_tunes() {
+    static const std::vector<std::pair<std::string, std::string>> tunes = {
+        {kSplashScene, "music/splash"}, {kMainMenuScene, "music/menu"}, {kPlayScene, "music/play"}};
+    return tunes;
+}
+
+}  // namespace
+
+SoundBank::SoundBank() : to_make_(order_of_need().begin(), order_of_need().end()) {}
 
 SoundBank::~SoundBank() {
-    stop_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     if (worker_.joinable()) worker_.join();
 }
 
@@ -23,39 +38,77 @@ const std::vector<std::string>& SoundBank::order_of_need() {
     return order;
 }
 
+std::string SoundBank::tune_of(const std::string& scene) {
+    for (const auto& [name, tune] : scene_tunes())
+        if (name == scene) return tune;
+    return "";
+}
+
+bool SoundBank::anything_to_make() {
+    while (!to_make_.empty() && let_go_.count(to_make_.front())) to_make_.pop_front();
+    return !to_make_.empty();
+}
+
 bool SoundBank::make_block() {
-    const std::vector<std::string>& order = order_of_need();
-    if (all_made_) return false;
     if (!making_) {
-        making_name_ = order[next_++];
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!anything_to_make()) {
+                all_made_ = true;
+                made_all_.notify_all();
+                return false;
+            }
+            making_name_ = in_making_ = to_make_.front();
+            to_make_.pop_front();
+        }
         making_.emplace(making_name_);
     }
     ++blocks_made_;
     if (making_->step()) {
         auto pcm = std::make_shared<const Pcm>(making_->take());
         making_.reset();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (!let_go_.count(making_name_)) made_[making_name_] = std::move(pcm);
-            while (next_ < order.size() && let_go_.count(order[next_])) ++next_;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!let_go_.count(making_name_)) made_[making_name_] = std::move(pcm);
+        in_making_.clear();
+        if (!anything_to_make()) {
+            all_made_ = true;
+            made_all_.notify_all();
         }
-        if (next_ >= order.size()) all_made_ = true;
     }
     return true;
 }
 
 void SoundBank::scene_started(const std::string& scene) {
     if (scene == kSplashScene) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    let_go_.insert("music/splash");
-    made_.erase("music/splash");
+    const auto& tunes = scene_tunes();
+    const auto at = std::find_if(tunes.begin(), tunes.end(), [&](const auto& t) { return t.first == scene; });
+    // The tunes of the scenes before this one go; a scene without a tune comes after the splash.
+    const size_t own_at = at == tunes.end() ? 1 : static_cast<size_t>(at - tunes.begin());
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (size_t i = 0; i < own_at; ++i) {
+            let_go_.insert(tunes[i].second);
+            made_.erase(tunes[i].second);
+        }
+        if (at == tunes.end()) return;
+        const std::string& own = at->second;
+        let_go_.erase(own);
+        if (made_.count(own) || in_making_ == own) return;
+        std::erase(to_make_, own);
+        to_make_.push_front(own);
+        all_made_ = false;
+    }
+    wake_.notify_one();
 }
 
 bool SoundBank::start_worker() {
     if (worker_.joinable()) return true;
     try {
         worker_ = std::thread([this] {
-            while (!stop_ && make_block()) {
+            while (!stop_) {
+                if (make_block()) continue;
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [this] { return stop_ || anything_to_make(); });
             }
         });
     } catch (const std::system_error&) {
@@ -89,7 +142,11 @@ bool SoundBank::make_after_frame(std::chrono::steady_clock::duration frame_work,
 }
 
 void SoundBank::finish() {
-    if (worker_.joinable()) worker_.join();
+    if (worker_.joinable()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        made_all_.wait(lock, [this] { return !anything_to_make() && in_making_.empty(); });
+        return;
+    }
     while (make_block()) {
     }
 }

@@ -1,12 +1,17 @@
-// Every clip of the game, made ahead of need and kept for the whole process: on a worker
-// thread started at launch, or, where there are no threads (the web), in slices of a few
-// milliseconds that the frame loop hands out. Clips are made in the order the game first
-// needs them: the button click and the splash's tune first, the play scene's last.
+// Every clip of the game, made ahead of need: on a worker thread started at launch, or,
+// where there are no threads (the web), in slices of a few milliseconds that the frame loop
+// hands out. Clips are made in the order the game first needs them: the button click and the
+// splash's tune first, the play scene's last. The effects are kept for the whole process; a
+// scene's tune only while its scene or one after it in that order shows: the splash's goes
+// for good with the splash, the main menu's while the game is played, and it is made again,
+// first of all, when the main menu comes back.
 #pragma once
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,7 +36,8 @@ public:
     // Every clip name, in the order the bank makes them.
     static const std::vector<std::string>& order_of_need();
 
-    // Starts making every clip on a thread of its own; false when no thread can be started.
+    // Starts making every clip on a thread of its own, which then waits for a tune to make
+    // again; false when no thread can be started.
     bool start_worker();
     // Without a worker, on the calling thread: makes up to `blocks` blocks of samples, or for
     // about `budget` (one block at least). True once every clip is made. With a worker
@@ -52,12 +58,16 @@ public:
     // Every clip made when it returns: waits for the worker, or makes the rest.
     void finish();
 
-    // A scene starts: clips that no scene from here on plays are let go and not made again.
-    // The splash shows once per process: any other scene takes its tune away.
+    // A scene starts: the tunes of the scenes before it in the order of need are let go (what
+    // still plays one keeps it until it stops), and its own, if it was let go, is made again
+    // before anything else. The splash shows once per process: its tune is never made again.
     void scene_started(const std::string& scene);
+    // The tune a scene plays ("" for none).
+    static std::string tune_of(const std::string& scene);
 
     // The clip once made, else null (not yet, no such clip, or let go). Any thread.
     std::shared_ptr<const Pcm> ready(const std::string& name) const;
+    // Nothing left to make, for now: a scene that comes back may ask for its tune again.
     bool all_made() const { return all_made_; }
     // Bytes of samples held by the clips made so far, and blocks made.
     size_t bytes() const;
@@ -66,13 +76,19 @@ public:
 private:
     // One block of the clip being made, published once it is whole; false when all are made.
     bool make_block();
+    // Under mutex_: drops the clips let go from the front of to_make_; whether any is left.
+    bool anything_to_make();
 
-    size_t next_ = 0;  // in order_of_need(): the clip after the one being made
+    // Only the thread that makes the clips touches these two.
     std::optional<ClipMaker> making_;
     std::string making_name_;
     mutable std::mutex mutex_;
+    std::condition_variable wake_;  // the worker: a tune to make again, or stop
+    std::condition_variable made_all_;  // finish(): nothing left to make
+    std::deque<std::string> to_make_;  // the next first
+    std::string in_making_;            // making_name_ for the other threads
     std::map<std::string, std::shared_ptr<const Pcm>> made_;
-    std::set<std::string> let_go_;
+    std::set<std::string> let_go_;  // not to keep once made, nor to make
     std::atomic<bool> all_made_{false}, stop_{false};
     std::atomic<size_t> blocks_made_{0};
     std::thread worker_;

@@ -181,6 +181,49 @@ TEST(SoundBank, TheSplashTuneGoesWithTheSplash) {
     EXPECT_NE(early.ready("music/menu"), nullptr);
 }
 
+// The main menu's tune goes while the game is played and is made again, first of all, when
+// the main menu comes back; the play scene's stays meanwhile. The same in slices and on a
+// worker that waited with nothing to make.
+TEST(SoundBank, TheMenuTuneGoesWhilePlayingAndComesBackWithTheMenu) {
+    for (const bool on_a_worker : {false, true}) {
+        SCOPED_TRACE(on_a_worker ? "on a worker" : "in slices");
+        SoundBank bank;
+        if (on_a_worker) {
+            ASSERT_TRUE(bank.start_worker());
+        }
+        bank.finish();
+        bank.scene_started("MainMenu");
+        std::shared_ptr<const Pcm> menu = bank.ready("music/menu"), play = bank.ready("music/play");
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(play, nullptr);
+        const size_t all = bank.bytes();
+
+        bank.scene_started("GAMEPLAY");
+        EXPECT_EQ(bank.ready("music/menu"), nullptr);
+        EXPECT_EQ(bank.ready("music/play"), play);
+        EXPECT_EQ(bank.bytes(), all - menu->samples.size() * sizeof(int16_t));
+        EXPECT_EQ(checksum(menu->samples), kChecksums.at("music/menu")) << "what still plays it keeps it";
+        bank.finish();
+        EXPECT_EQ(bank.ready("music/menu"), nullptr) << "not made while the game is played";
+
+        bank.scene_started("MainMenu");
+        if (!on_a_worker) {
+            EXPECT_FALSE(bank.all_made());
+            EXPECT_EQ(bank.ready("music/menu"), nullptr) << "made in the slices to come";
+            const size_t before = bank.blocks_made();
+            for (size_t i = 0; i < 100000 && !bank.ready("music/menu"); ++i) bank.make_blocks(1);
+            EXPECT_EQ(bank.blocks_made() - before, ClipMaker("music/menu").blocks_left()) << "only the menu's tune";
+        }
+        bank.finish();
+        EXPECT_TRUE(bank.all_made());
+        ASSERT_NE(bank.ready("music/menu"), nullptr);
+        EXPECT_EQ(checksum(bank.ready("music/menu")->samples), kChecksums.at("music/menu"));
+        EXPECT_EQ(bank.ready("music/play"), play) << "kept, not made again";
+        EXPECT_EQ(bank.bytes(), all);
+        EXPECT_EQ(bank.ready("music/splash"), nullptr) << "the splash never comes back";
+    }
+}
+
 TEST(SoundBank, AWorkerMakesTheSameClips) {
     SoundBank bank;
     ASSERT_TRUE(bank.start_worker());

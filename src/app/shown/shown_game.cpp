@@ -63,8 +63,8 @@ void ShownGame::frame_done() {
     const auto now = std::chrono::steady_clock::now();
     // The drawing is most of a frame.
     if (making_ == Sounds::InSlices) sounds_.make_after_frame(now - drawing_began_, now - last_frame_end_);
-    if (making_ != Sounds::None && sounds_.all_made()) {
-        making_ = Sounds::None;
+    if (making_ != Sounds::None && !all_made_told_ && sounds_.all_made()) {
+        all_made_told_ = true;
         const double ms = std::chrono::duration<double, std::milli>(now - sounds_begun_).count();
         char line[160];
         std::snprintf(line, sizeof line,
