@@ -1,8 +1,9 @@
 // The smallest SDL2 program that does what the game's window does at start: opens a
-// 540x960 window, creates a renderer and one streaming texture of the window's size, fills
-// it, and presents. The window benchmark compares the game against it.
+// 540x960 window (or --size W x H), creates a renderer and one streaming texture of the
+// window's size, fills it, and presents. The window and session benchmarks compare the game
+// against it.
 //
-//   minimal_sdl [--renderer software|accelerated] [--exit-after-first-frame] [--seconds S]
+//   minimal_sdl [--renderer software|accelerated] [--size WxH] [--exit-after-first-frame] [--seconds S]
 //
 // Without --exit-after-first-frame it keeps redrawing every frame (60 a second) for S
 // seconds (default 10): the cost of a loop that never skips a frame.
@@ -18,12 +19,18 @@ int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
     bool software = true, exit_after_first = false;
     double seconds = 10;
+    int width = 540, height = 960;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--renderer" && i + 1 < argc) {
             software = std::strcmp(argv[++i], "software") == 0;
         } else if (arg == "--exit-after-first-frame") {
             exit_after_first = true;
+        } else if (arg == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) {
+                std::fprintf(stderr, "minimal_sdl: --size wants WIDTHxHEIGHT, not '%s'\n", argv[i]);
+                return 2;
+            }
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::stod(argv[++i]);
         } else {
@@ -38,7 +45,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "minimal_sdl: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+    SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     Uint32 flags = SDL_RENDERER_PRESENTVSYNC | (software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, flags) : nullptr;

@@ -5,8 +5,12 @@
 # (claim, play again, closing advertisements). Reports its peak memory (maximum resident set
 # size) against the smallest SDL2 program with the same window (bench/minimal_sdl.cpp), and
 # the resident memory at the end of the splash, on the menu and after each minute of play.
+# Both windows are 540x960 (the minimal program's size), or --window WxH; `--window default`
+# lets the game size its first window from the display as a new player's game does (9:16 at
+# 85 % of the usable height: 612x1088 on the bench's 720x1280 screen), the minimal program's
+# then made that size too.
 #
-#   bench/session_bench.sh [--renderer software|accelerated] [--minutes M] [--binary PATH]
+#   bench/session_bench.sh [--renderer software|accelerated] [--minutes M] [--window WxH|default] [--binary PATH]
 #
 # Builds what it needs into build/ first (toon-merge unless --binary is given). Goal: the
 # session's peak within 10 MiB of the minimal program's.
@@ -15,16 +19,20 @@ cd "$(dirname "$0")/.."
 
 renderer=software
 minutes=10
+window_size=540x960
 binary=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --renderer) renderer="$2"; shift 2 ;;
     --minutes) minutes="$2"; shift 2 ;;
+    --window) window_size="$2"; shift 2 ;;
     --binary) binary="$2"; shift 2 ;;
     *) echo "session_bench: unknown option $1" >&2; exit 2 ;;
   esac
 done
 case "$renderer" in software|accelerated) ;; *) echo "session_bench: renderer is software or accelerated" >&2; exit 2 ;; esac
+[[ "$window_size" =~ ^([0-9]+x[0-9]+|default)$ ]] ||
+  { echo "session_bench: --window wants WIDTHxHEIGHT or default, not '$window_size'" >&2; exit 2; }
 
 for tool in xvfb-run xdotool /usr/bin/time pkg-config g++; do
   command -v "$tool" >/dev/null || { echo "session_bench: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -40,7 +48,7 @@ if [ -z "${SESSION_BENCH_INNER:-}" ]; then
   # shellcheck disable=SC2046
   g++ -O2 -std=c++20 -Wall -Wextra -Werror bench/minimal_sdl.cpp -o build/bench/minimal_sdl $(pkg-config --cflags --libs sdl2)
   SESSION_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" --renderer "$renderer" --minutes "$minutes" \
-    --binary "$binary"
+    --window "$window_size" --binary "$binary"
 fi
 
 # The listing of the screen is rewritten (and synced) at every change: on a memory file
@@ -80,14 +88,12 @@ click_at() {
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || echo 0; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-# The floor: the minimal program redrawing its window for a few seconds.
-/usr/bin/time -f "%M" -o "$work/minimal.rss" build/bench/minimal_sdl --renderer "$renderer" --seconds 5 >/dev/null 2>&1 ||
-  fail "the minimal program failed"
-
 data="$work/data"
 mkdir -p "$data"
 printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
-SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" \
+size_option=()
+[ "$window_size" != default ] && size_option=(--window "$window_size")
+SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" "${size_option[@]}" \
   --data-dir "$data" --dump-ui "$work/ui" --verbose >"$work/log" 2>&1 &
 timer=$!
 pid=""
@@ -99,6 +105,7 @@ done
 [ -n "$pid" ] || fail "the game did not start"
 window=""
 wait_for 10 find_window || fail "no window appeared"
+game_size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
 wait_for 10 listed_button PlayButton || fail "the main menu did not show"
 splash_rss=$(rss_kib)
 sleep 2
@@ -155,9 +162,13 @@ wait "$timer" || fail "the game exited with an error"
 timer=""
 grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
 
+# The floor: the minimal program redrawing a window of the game's size for a few seconds.
+/usr/bin/time -f "%M" -o "$work/minimal.rss" build/bench/minimal_sdl --renderer "$renderer" --size "$game_size" \
+  --seconds 5 >/dev/null 2>&1 || fail "the minimal program failed"
+
 min_rss=$(cat "$work/minimal.rss")
 game_rss=$(cat "$work/game.rss")
-echo "renderer: $renderer, $(grep -E '^audio: [a-z]+, [0-9]+ Hz' "$work/log" | head -n 1), $minutes minutes of play:" \
+echo "renderer: $renderer, window $game_size, $(grep -E '^audio: [a-z]+, [0-9]+ Hz' "$work/log" | head -n 1), $minutes minutes of play:" \
   "$shots clicks on columns, $games games, $claims claims, $ads advertisements closed"
 printf '%-44s %8s MiB\n' "minimal SDL2 window, peak" "$(mib "$min_rss")"
 printf '%-44s %8s MiB\n' "game, resident on the menu after the splash" "$(mib "$splash_rss")"
