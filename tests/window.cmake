@@ -27,3 +27,9 @@ foreach(entry ${TOON_WINDOW_TESTS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS window SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
+if(TOON_SANITIZE AND SDL2_FOUND)
+  # Mesa's software OpenGL driver is unloaded at exit and leaves memory only it pointed at,
+  # in frames of no module a suppression could name: the OpenGL runs look for no leaks.
+  set_property(TEST window_play_accelerated window_play_accelerated_swap APPEND PROPERTY ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=0)
+endif()
