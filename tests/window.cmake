@@ -43,3 +43,10 @@ if(SDL2_FOUND)
   target_compile_options(tests_sdl PRIVATE ${TOON_WARNINGS})
   gtest_discover_tests(tests_sdl NO_PRETTY_VALUES PROPERTIES LABELS sdl DISCOVERY_TIMEOUT 60)
 endif()
+
+if(TOON_SANITIZE AND SDL2_FOUND)
+  # Mesa's software OpenGL driver is unloaded at exit and leaves memory only it pointed at,
+  # in frames of no module a suppression could name: the OpenGL runs look for no leaks.
+  set_property(TEST window_play_accelerated window_play_accelerated_swap APPEND PROPERTY ENVIRONMENT
+    ASAN_OPTIONS=detect_leaks=0)
+endif()
