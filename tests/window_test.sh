@@ -12,14 +12,14 @@
 #
 #   tests/window_test.sh path/to/toon-merge [play options...]
 #
-# Exit 77 (skipped) when xvfb-run or xdotool is missing. Where to click comes from the game
+# Exit 77 (skipped) when Xvfb or xdotool is missing. Where to click comes from the game
 # itself: `play --dump-ui FILE` keeps FILE listing the buttons and hit areas on screen.
 set -uo pipefail
 
 binary="${1:?usage: window_test.sh path/to/toon-merge [play options...]}"
 shift
 play_options=("$@")
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "window test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -28,7 +28,7 @@ done
 
 # Everything below runs inside its own X server.
 if [ -z "${WINDOW_TEST_INNER:-}" ]; then
-  WINDOW_TEST_INNER=1 exec timeout -k 5 85 xvfb-run -a -s "-screen 0 720x1280x24" bash "$0" "$binary" "$@"
+  WINDOW_TEST_INNER=1 exec timeout -k 5 85 bash "$(dirname "$0")/with_xvfb.sh" 720x1280x24 bash "$0" "$binary" "$@"
 fi
 
 work=$(mktemp -d)
