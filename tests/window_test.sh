@@ -213,6 +213,8 @@ grep -Eq '^toon-merge window -?[0-9]+ -?[0-9]+ 540 960$' "$work/data/window" ||
 
 # Second run: the window opens at the size it was left at, and the previous run's log is kept.
 mv "$work/log" "$work/log.first"
+# A run lists its own buttons: none of the run before may be taken for them.
+rm -f "$work/ui"
 "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" >"$work/log" 2>&1 &
 game_pid=$!
 wait_for 10 find_window || fail "no window appeared on the second run"
@@ -224,6 +226,7 @@ kill "$game_pid"; wait "$game_pid"; game_pid=""
 
 # Third run, a landscape window: the game in the middle, and the pointer mapped into it (the
 # listing is in window pixels; the game's own left edge is far from the window's).
+rm -f "$work/ui"
 PATH="$work/bin:$PATH" "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 1000x700 >"$work/log" 2>&1 &
 game_pid=$!
 wait_for 10 find_window || fail "no window appeared on the third run"
