@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ struct Entry {
     std::list<std::string>::iterator lru;
     uint64_t used = 0;  // the frame it was last asked for in
     std::string key;
+    bool whole = true;  // not a part: among the sizes of key
 };
 
 using Size = std::pair<int, int>;
@@ -39,9 +41,11 @@ struct Cache {
 
     void drop(std::unordered_map<std::string, Entry>::iterator it) {
         bytes -= entry_bytes(it->first, *it->second.image);
-        auto& drawn = sizes[it->second.key];
-        std::erase(drawn, Size{it->second.image->w, it->second.image->h});
-        if (drawn.empty()) sizes.erase(it->second.key);
+        if (it->second.whole) {
+            auto& drawn = sizes[it->second.key];
+            std::erase(drawn, Size{it->second.image->w, it->second.image->h});
+            if (drawn.empty()) sizes.erase(it->second.key);
+        }
         order.erase(it->second.lru);
         entries.erase(it);
     }
@@ -55,17 +59,60 @@ Cache& cache() {
     return c;
 }
 
-std::string cache_key(const std::string& key, int w, int h) {
-    return key + '@' + std::to_string(w) + 'x' + std::to_string(h);
+// The picture as it is kept: its size within the limits, and a part only when it lies
+// inside the picture and is not all of it.
+PictureAt kept_as(const PictureAt& at) {
+    PictureAt k{at.key, std::clamp(at.w, 1, kMaxSide), std::clamp(at.h, 1, kMaxSide), {}};
+    const int x0 = std::clamp(at.part.x, 0, k.w), y0 = std::clamp(at.part.y, 0, k.h);
+    const int x1 = std::clamp(at.part.x + at.part.w, x0, k.w), y1 = std::clamp(at.part.y + at.part.h, y0, k.h);
+    if (x1 > x0 && y1 > y0 && (x1 - x0 < k.w || y1 - y0 < k.h)) k.part = {x0, y0, x1 - x0, y1 - y0};
+    return k;
+}
+
+bool is_part(const PictureAt& k) { return k.part.w > 0; }
+
+std::string cache_key(const PictureAt& k) {
+    std::string ck = k.key + '@' + std::to_string(k.w) + 'x' + std::to_string(k.h);
+    if (is_part(k))
+        ck += '+' + std::to_string(k.part.x) + '+' + std::to_string(k.part.y) + ':' + std::to_string(k.part.w) + 'x' +
+              std::to_string(k.part.h);
+    return ck;
+}
+
+// Draws the picture (or part) k as the source makes it.
+Image draw(const PictureAt& k) {
+    if (!is_part(k)) {
+        Image img = make_image(k.w, k.h);
+        if (g_source.draw) g_source.draw(img, k.key);
+        return img;
+    }
+    Image img = make_image(k.part.w, k.part.h);
+    if (picture_parts(k.key) && g_source.draw_part) {
+        img.origin_x = k.part.x;
+        img.origin_y = k.part.y;
+        g_source.draw_part(img, k.key, k.w, k.h);
+        img.origin_x = img.origin_y = 0;
+        return img;
+    }
+    if (!g_source.draw) return img;
+    // A source that draws this picture whole only: the part is cut from the whole.
+    Image whole = make_image(k.w, k.h);
+    g_source.draw(whole, k.key);
+    for (int y = 0; y < k.part.h; ++y)
+        std::memcpy(img.row(y), whole.row(k.part.y + y) + static_cast<size_t>(k.part.x) * 4,
+                    static_cast<size_t>(k.part.w) * 4);
+    return img;
 }
 
 }  // namespace
 
 void set_picture_source(const PictureSource& source) { g_source = source; }
 
-const Image& picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
-    std::string ck = cache_key(key, w, h);
+const Image& picture(const std::string& key, int w_px, int h_px) { return picture(PictureAt{key, w_px, h_px, {}}); }
+
+const Image& picture(const PictureAt& at) {
+    const PictureAt k = kept_as(at);
+    const std::string ck = cache_key(k);
     Cache& c = cache();
     {
         std::lock_guard<std::mutex> lock(c.mutex);
@@ -80,8 +127,7 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     {
         // The picture's memory and its large shapes are shared out to idle helpers.
         const SharingRows sharing;
-        img = std::make_shared<Image>(make_image(w, h));
-        if (g_source.draw) g_source.draw(*img, key);
+        img = std::make_shared<Image>(draw(k));
     }
 
     std::lock_guard<std::mutex> lock(c.mutex);
@@ -91,20 +137,24 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
     c.order.push_front(ck);
     c.bytes += size;
-    c.sizes[key].emplace_back(w, h);
+    if (!is_part(k)) c.sizes[k.key].emplace_back(k.w, k.h);
     Entry& e = c.entries[ck];
     e.image = std::move(img);
     e.lru = c.order.begin();
     e.used = c.frame;
-    e.key = key;
+    e.key = k.key;
+    e.whole = !is_part(k);
     return *e.image;
 }
 
 const Image* cached_picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
+    return cached_picture(PictureAt{key, w_px, h_px, {}});
+}
+
+const Image* cached_picture(const PictureAt& at) {
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
-    auto it = c.entries.find(cache_key(key, w, h));
+    auto it = c.entries.find(cache_key(kept_as(at)));
     if (it == c.entries.end()) return nullptr;
     c.order.splice(c.order.begin(), c.order, it->second.lru);
     it->second.used = c.frame;
@@ -130,10 +180,9 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
     return it == c.sizes.end() ? std::vector<Size>{} : it->second;
 }
 
-void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, int>>>& keep) {
+void keep_only_pictures(const std::vector<PictureAt>& keep) {
     std::unordered_set<std::string> kept;
-    for (const auto& [key, size] : keep)
-        kept.insert(cache_key(key, std::clamp(size.first, 1, kMaxSide), std::clamp(size.second, 1, kMaxSide)));
+    for (const PictureAt& at : keep) kept.insert(cache_key(kept_as(at)));
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
     for (auto it = c.entries.begin(); it != c.entries.end();) {
@@ -144,6 +193,8 @@ void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, 
 }
 
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }
+
+bool picture_parts(const std::string& key) { return g_source.draws_parts && g_source.draws_parts(key); }
 
 std::size_t picture_cache_bytes() {
     std::lock_guard<std::mutex> lock(cache().mutex);
