@@ -59,60 +59,57 @@ Cache& cache() {
     return c;
 }
 
-// The picture as it is kept: its size within the limits, and a part only when it lies
-// inside the picture and is not all of it.
-PictureAt kept_as(const PictureAt& at) {
-    PictureAt k{at.key, std::clamp(at.w, 1, kMaxSide), std::clamp(at.h, 1, kMaxSide), {}};
-    const int x0 = std::clamp(at.part.x, 0, k.w), y0 = std::clamp(at.part.y, 0, k.h);
-    const int x1 = std::clamp(at.part.x + at.part.w, x0, k.w), y1 = std::clamp(at.part.y + at.part.h, y0, k.h);
+// How a picture is kept: its size within the limits, and a part only when it lies inside the
+// picture and is not all of it.
+struct Kept {
+    int w = 1, h = 1;
+    PicturePart part;
+    bool is_part() const { return part.w > 0; }
+};
+
+Kept kept_as(int w_px, int h_px, const PicturePart& part) {
+    Kept k{std::clamp(w_px, 1, kMaxSide), std::clamp(h_px, 1, kMaxSide), {}};
+    const int x0 = std::clamp(part.x, 0, k.w), y0 = std::clamp(part.y, 0, k.h);
+    const int x1 = std::clamp(part.x + part.w, x0, k.w), y1 = std::clamp(part.y + part.h, y0, k.h);
     if (x1 > x0 && y1 > y0 && (x1 - x0 < k.w || y1 - y0 < k.h)) k.part = {x0, y0, x1 - x0, y1 - y0};
     return k;
 }
 
-bool is_part(const PictureAt& k) { return k.part.w > 0; }
-
-std::string cache_key(const PictureAt& k) {
-    std::string ck = k.key + '@' + std::to_string(k.w) + 'x' + std::to_string(k.h);
-    if (is_part(k))
+std::string cache_key(const std::string& key, const Kept& k) {
+    std::string ck = key + '@' + std::to_string(k.w) + 'x' + std::to_string(k.h);
+    if (k.is_part())
         ck += '+' + std::to_string(k.part.x) + '+' + std::to_string(k.part.y) + ':' + std::to_string(k.part.w) + 'x' +
               std::to_string(k.part.h);
     return ck;
 }
 
-// Draws the picture (or part) k as the source makes it.
-Image draw(const PictureAt& k) {
-    if (!is_part(k)) {
+// Draws the picture (or part) as the source makes it.
+Image draw(const std::string& key, const Kept& k) {
+    if (!k.is_part()) {
         Image img = make_image(k.w, k.h);
-        if (g_source.draw) g_source.draw(img, k.key);
+        if (g_source.draw) g_source.draw(img, key);
         return img;
     }
     Image img = make_image(k.part.w, k.part.h);
-    if (picture_parts(k.key) && g_source.draw_part) {
+    if (picture_parts(key) && g_source.draw_part) {
         img.origin_x = k.part.x;
         img.origin_y = k.part.y;
-        g_source.draw_part(img, k.key, k.w, k.h);
+        g_source.draw_part(img, key, k.w, k.h);
         img.origin_x = img.origin_y = 0;
         return img;
     }
     if (!g_source.draw) return img;
     // A source that draws this picture whole only: the part is cut from the whole.
     Image whole = make_image(k.w, k.h);
-    g_source.draw(whole, k.key);
+    g_source.draw(whole, key);
     for (int y = 0; y < k.part.h; ++y)
         std::memcpy(img.row(y), whole.row(k.part.y + y) + static_cast<size_t>(k.part.x) * 4,
                     static_cast<size_t>(k.part.w) * 4);
     return img;
 }
 
-}  // namespace
-
-void set_picture_source(const PictureSource& source) { g_source = source; }
-
-const Image& picture(const std::string& key, int w_px, int h_px) { return picture(PictureAt{key, w_px, h_px, {}}); }
-
-const Image& picture(const PictureAt& at) {
-    const PictureAt k = kept_as(at);
-    const std::string ck = cache_key(k);
+const Image& find_or_draw(const std::string& key, const Kept& k) {
+    const std::string ck = cache_key(key, k);
     Cache& c = cache();
     {
         std::lock_guard<std::mutex> lock(c.mutex);
@@ -127,7 +124,7 @@ const Image& picture(const PictureAt& at) {
     {
         // The picture's memory and its large shapes are shared out to idle helpers.
         const SharingRows sharing;
-        img = std::make_shared<Image>(draw(k));
+        img = std::make_shared<Image>(draw(key, k));
     }
 
     std::lock_guard<std::mutex> lock(c.mutex);
@@ -137,29 +134,37 @@ const Image& picture(const PictureAt& at) {
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
     c.order.push_front(ck);
     c.bytes += size;
-    if (!is_part(k)) c.sizes[k.key].emplace_back(k.w, k.h);
+    if (!k.is_part()) c.sizes[key].emplace_back(k.w, k.h);
     Entry& e = c.entries[ck];
     e.image = std::move(img);
     e.lru = c.order.begin();
     e.used = c.frame;
-    e.key = k.key;
-    e.whole = !is_part(k);
+    e.key = key;
+    e.whole = !k.is_part();
     return *e.image;
 }
 
-const Image* cached_picture(const std::string& key, int w_px, int h_px) {
-    return cached_picture(PictureAt{key, w_px, h_px, {}});
-}
-
-const Image* cached_picture(const PictureAt& at) {
+const Image* find(const std::string& key, const Kept& k) {
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
-    auto it = c.entries.find(cache_key(kept_as(at)));
+    auto it = c.entries.find(cache_key(key, k));
     if (it == c.entries.end()) return nullptr;
     c.order.splice(c.order.begin(), c.order, it->second.lru);
     it->second.used = c.frame;
     return it->second.image.get();
 }
+
+}  // namespace
+
+void set_picture_source(const PictureSource& source) { g_source = source; }
+
+const Image& picture(const std::string& key, int w_px, int h_px) { return find_or_draw(key, kept_as(w_px, h_px, {})); }
+
+const Image& picture(const PictureAt& at) { return find_or_draw(at.key, kept_as(at.w, at.h, at.part)); }
+
+const Image* cached_picture(const std::string& key, int w_px, int h_px) { return find(key, kept_as(w_px, h_px, {})); }
+
+const Image* cached_picture(const PictureAt& at) { return find(at.key, kept_as(at.w, at.h, at.part)); }
 
 void drop_pictures_unused_for(int frames) {
     Cache& c = cache();
@@ -182,7 +187,7 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
 
 void keep_only_pictures(const std::vector<PictureAt>& keep) {
     std::unordered_set<std::string> kept;
-    for (const PictureAt& at : keep) kept.insert(cache_key(kept_as(at)));
+    for (const PictureAt& at : keep) kept.insert(cache_key(at.key, kept_as(at.w, at.h, at.part)));
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
     for (auto it = c.entries.begin(); it != c.entries.end();) {
