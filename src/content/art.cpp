@@ -12,15 +12,15 @@ using namespace render;
 
 namespace {
 
-const std::unordered_map<std::string, art::Recipe>& recipes() {
-    static const std::unordered_map<std::string, art::Recipe> table = [] {
+const std::unordered_map<std::string, art::NamedRecipe>& recipes() {
+    static const std::unordered_map<std::string, art::NamedRecipe> table = [] {
         std::vector<art::NamedRecipe> all;
         art::add_toon_recipes(all);
         art::add_board_recipes(all);
         art::add_ui_recipes(all);
         art::add_scene_recipes(all);
-        std::unordered_map<std::string, art::Recipe> map;
-        for (auto& r : all) map.emplace(r.key, std::move(r.draw));
+        std::unordered_map<std::string, art::NamedRecipe> map;
+        for (auto& r : all) map.emplace(r.key, std::move(r));
         return map;
     }();
     return table;
@@ -54,8 +54,20 @@ void draw_picture(Image& img, const std::string& key) {
     std::string base = key.substr(0, hash);
     std::string clip = hash == std::string::npos ? std::string() : key.substr(hash + 1);
     auto recipe = recipes().find(base);
-    if (recipe != recipes().end()) recipe->second(img, clip);
+    if (recipe != recipes().end()) recipe->second.draw(img, clip);
     else draw_placeholder(img);
+}
+
+// The pictures drawn a part at a time have no clips.
+bool draws_parts(const std::string& key) {
+    auto recipe = recipes().find(key);
+    return recipe != recipes().end() && recipe->second.part;
+}
+
+void draw_part(Image& img, const std::string& key, int whole_w, int whole_h) {
+    auto recipe = recipes().find(key);
+    if (recipe != recipes().end() && recipe->second.part)
+        recipe->second.part(img, static_cast<float>(whole_w), static_cast<float>(whole_h));
 }
 
 int shrink_of(const std::string& key) {
@@ -66,7 +78,7 @@ int shrink_of(const std::string& key) {
 
 }  // namespace
 
-void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of}); }
+void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of, draws_parts, draw_part}); }
 
 bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
 

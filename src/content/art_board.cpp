@@ -5,8 +5,9 @@ namespace content::art {
 
 namespace {
 
-void board_background(Image& img, const std::string&) {
-    float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
+// Larger than the screen, to fill wider windows: drawn a part at a time.
+void board_background_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     Paint sky = Paint::vertical(0, rgb(0x2a1b66), h, rgb(0x1d5c9e));
     sky.stop(0.55f, rgb(0x4a2f9e));
     fill_sdf(img, {0, 0, w, h}, [](float, float) { return -1e6f; }, sky);
@@ -28,6 +29,10 @@ void board_background(Image& img, const std::string&) {
         float x = dice.range(0, w), y = dice.range(0, h), alpha = dice.range(0.3f, 0.7f);
         twinkle(img, x, y, dice.range(0.008f, 0.022f) * s, white(alpha));
     }
+}
+
+void board_background(Image& img, const std::string&) {
+    board_background_part(img, static_cast<float>(img.w), static_cast<float>(img.h));
 }
 
 void board_column(Image& img, const std::string&) {
@@ -240,7 +245,7 @@ void magic_stick(Image& img, const std::string&) {
 }  // namespace
 
 void add_board_recipes(std::vector<NamedRecipe>& out) {
-    out.push_back({"board/background", board_background});
+    out.push_back({"board/background", board_background, board_background_part});
     out.push_back({"board/column", board_column});
     out.push_back({"board/tile", board_tile});
     out.push_back({"board/guide_line", guide_line});

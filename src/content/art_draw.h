@@ -15,10 +15,15 @@ using namespace render;
 // Draws one picture onto a transparent image of the requested size; clip is the
 // animation clip after '#' (empty for the base picture).
 using Recipe = std::function<void(Image& img, const std::string& clip)>;
+// Draws the picture at w x h onto img, a part of it (placed by img.origin_x and origin_y):
+// exactly the pixels the whole picture has there. For the pictures that can be larger than
+// the screen, of which only the part on screen is drawn.
+using PartRecipe = std::function<void(Image& img, float w, float h)>;
 
 struct NamedRecipe {
     std::string key;
     Recipe draw;
+    PartRecipe part;  // null for a picture drawn whole only
 };
 
 void add_toon_recipes(std::vector<NamedRecipe>& out);   // toons, menu characters

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -25,6 +26,7 @@ struct Entry {
     std::list<std::string>::iterator lru;
     uint64_t used = 0;  // the frame it was last asked for in
     std::string key;
+    bool whole = true;  // not a part: among the sizes of key
 };
 
 using Size = std::pair<int, int>;
@@ -39,9 +41,11 @@ struct Cache {
 
     void drop(std::unordered_map<std::string, Entry>::iterator it) {
         bytes -= entry_bytes(it->first, *it->second.image);
-        auto& drawn = sizes[it->second.key];
-        std::erase(drawn, Size{it->second.image->w, it->second.image->h});
-        if (drawn.empty()) sizes.erase(it->second.key);
+        if (it->second.whole) {
+            auto& drawn = sizes[it->second.key];
+            std::erase(drawn, Size{it->second.image->w, it->second.image->h});
+            if (drawn.empty()) sizes.erase(it->second.key);
+        }
         order.erase(it->second.lru);
         entries.erase(it);
     }
@@ -55,17 +59,57 @@ Cache& cache() {
     return c;
 }
 
-std::string cache_key(const std::string& key, int w, int h) {
-    return key + '@' + std::to_string(w) + 'x' + std::to_string(h);
+// How a picture is kept: its size within the limits, and a part only when it lies inside the
+// picture and is not all of it.
+struct Kept {
+    int w = 1, h = 1;
+    PicturePart part;
+    bool is_part() const { return part.w > 0; }
+};
+
+Kept kept_as(int w_px, int h_px, const PicturePart& part) {
+    Kept k{std::clamp(w_px, 1, kMaxSide), std::clamp(h_px, 1, kMaxSide), {}};
+    const int x0 = std::clamp(part.x, 0, k.w), y0 = std::clamp(part.y, 0, k.h);
+    const int x1 = std::clamp(part.x + part.w, x0, k.w), y1 = std::clamp(part.y + part.h, y0, k.h);
+    if (x1 > x0 && y1 > y0 && (x1 - x0 < k.w || y1 - y0 < k.h)) k.part = {x0, y0, x1 - x0, y1 - y0};
+    return k;
 }
 
-}  // namespace
+std::string cache_key(const std::string& key, const Kept& k) {
+    std::string ck = key + '@' + std::to_string(k.w) + 'x' + std::to_string(k.h);
+    if (k.is_part())
+        ck += '+' + std::to_string(k.part.x) + '+' + std::to_string(k.part.y) + ':' + std::to_string(k.part.w) + 'x' +
+              std::to_string(k.part.h);
+    return ck;
+}
 
-void set_picture_source(const PictureSource& source) { g_source = source; }
+// Draws the picture (or part) as the source makes it.
+Image draw(const std::string& key, const Kept& k) {
+    if (!k.is_part()) {
+        Image img = make_image(k.w, k.h);
+        if (g_source.draw) g_source.draw(img, key);
+        return img;
+    }
+    Image img = make_image(k.part.w, k.part.h);
+    if (picture_parts(key) && g_source.draw_part) {
+        img.origin_x = k.part.x;
+        img.origin_y = k.part.y;
+        g_source.draw_part(img, key, k.w, k.h);
+        img.origin_x = img.origin_y = 0;
+        return img;
+    }
+    if (!g_source.draw) return img;
+    // A source that draws this picture whole only: the part is cut from the whole.
+    Image whole = make_image(k.w, k.h);
+    g_source.draw(whole, key);
+    for (int y = 0; y < k.part.h; ++y)
+        std::memcpy(img.row(y), whole.row(k.part.y + y) + static_cast<size_t>(k.part.x) * 4,
+                    static_cast<size_t>(k.part.w) * 4);
+    return img;
+}
 
-const Image& picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
-    std::string ck = cache_key(key, w, h);
+const Image& find_or_draw(const std::string& key, const Kept& k) {
+    const std::string ck = cache_key(key, k);
     Cache& c = cache();
     {
         std::lock_guard<std::mutex> lock(c.mutex);
@@ -80,8 +124,7 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     {
         // The picture's memory and its large shapes are shared out to idle helpers.
         const SharingRows sharing;
-        img = std::make_shared<Image>(make_image(w, h));
-        if (g_source.draw) g_source.draw(*img, key);
+        img = std::make_shared<Image>(draw(key, k));
     }
 
     std::lock_guard<std::mutex> lock(c.mutex);
@@ -91,25 +134,37 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
     c.order.push_front(ck);
     c.bytes += size;
-    c.sizes[key].emplace_back(w, h);
+    if (!k.is_part()) c.sizes[key].emplace_back(k.w, k.h);
     Entry& e = c.entries[ck];
     e.image = std::move(img);
     e.lru = c.order.begin();
     e.used = c.frame;
     e.key = key;
+    e.whole = !k.is_part();
     return *e.image;
 }
 
-const Image* cached_picture(const std::string& key, int w_px, int h_px) {
-    int w = std::clamp(w_px, 1, kMaxSide), h = std::clamp(h_px, 1, kMaxSide);
+const Image* find(const std::string& key, const Kept& k) {
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
-    auto it = c.entries.find(cache_key(key, w, h));
+    auto it = c.entries.find(cache_key(key, k));
     if (it == c.entries.end()) return nullptr;
     c.order.splice(c.order.begin(), c.order, it->second.lru);
     it->second.used = c.frame;
     return it->second.image.get();
 }
+
+}  // namespace
+
+void set_picture_source(const PictureSource& source) { g_source = source; }
+
+const Image& picture(const std::string& key, int w_px, int h_px) { return find_or_draw(key, kept_as(w_px, h_px, {})); }
+
+const Image& picture(const PictureAt& at) { return find_or_draw(at.key, kept_as(at.w, at.h, at.part)); }
+
+const Image* cached_picture(const std::string& key, int w_px, int h_px) { return find(key, kept_as(w_px, h_px, {})); }
+
+const Image* cached_picture(const PictureAt& at) { return find(at.key, kept_as(at.w, at.h, at.part)); }
 
 void drop_pictures_unused_for(int frames) {
     Cache& c = cache();
@@ -130,10 +185,9 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
     return it == c.sizes.end() ? std::vector<Size>{} : it->second;
 }
 
-void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, int>>>& keep) {
+void keep_only_pictures(const std::vector<PictureAt>& keep) {
     std::unordered_set<std::string> kept;
-    for (const auto& [key, size] : keep)
-        kept.insert(cache_key(key, std::clamp(size.first, 1, kMaxSide), std::clamp(size.second, 1, kMaxSide)));
+    for (const PictureAt& at : keep) kept.insert(cache_key(at.key, kept_as(at.w, at.h, at.part)));
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
     for (auto it = c.entries.begin(); it != c.entries.end();) {
@@ -144,6 +198,8 @@ void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, 
 }
 
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }
+
+bool picture_parts(const std::string& key) { return g_source.draws_parts && g_source.draws_parts(key); }
 
 std::size_t picture_cache_bytes() {
     std::lock_guard<std::mutex> lock(cache().mutex);

@@ -1,6 +1,7 @@
 // Pictures by key and size, as the renderer draws them: each is drawn once by the picture
 // source at the size it is shown at, and kept in a bounded cache. Keys mean nothing here;
 // the source, set once at start-up by whoever knows the pictures, turns them into pixels.
+// Of a picture larger than the screen, the part on screen can be drawn and kept alone.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,24 @@ struct PictureSource {
     // without detail, such as a soft shade over the screen, is drawn small and stretched when
     // shown, for a fraction of the memory and time. Null: 1 for every key.
     int (*shrink)(const std::string& key) = nullptr;
+    // Whether the picture for key can be drawn a part at a time (null: none can), and draws
+    // such a part of the picture at whole_w x whole_h: img is the part, placed by
+    // img.origin_x and img.origin_y in the whole picture, and gets exactly the pixels the
+    // whole picture has there.
+    bool (*draws_parts)(const std::string& key) = nullptr;
+    void (*draw_part)(Image& img, const std::string& key, int whole_w, int whole_h) = nullptr;
+};
+
+// A rectangle of a picture, in its pixels.
+struct PicturePart {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A picture as it is drawn and kept: key at w x h pixels, all of it or only `part`.
+struct PictureAt {
+    std::string key;
+    int w = 0, h = 0;
+    PicturePart part;  // no pixels (w or h 0): all of it
 };
 
 // Sets where pictures come from; before any picture is asked for. Without a source,
@@ -30,14 +49,19 @@ void set_picture_source(const PictureSource& source);
 // picture: once about 64 MB of other pictures were used after it, or when it was not used
 // for a while (see drop_pictures_unused_for).
 const Image& picture(const std::string& key, int w_px, int h_px);
+// The picture, or only its part (that part's pixels, at the part's size); a part of a key
+// the source draws whole only is cut from the whole picture.
+const Image& picture(const PictureAt& at);
 // A picture already drawn at exactly this size, or nullptr (never draws).
 const Image* cached_picture(const std::string& key, int w_px, int h_px);
-// The sizes key is drawn at in the cache (never draws).
+const Image* cached_picture(const PictureAt& at);
+// The sizes key is drawn whole at in the cache (never draws).
 std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
-// Lets go of every picture but those of `keep`: keys with the size they are drawn at.
-void keep_only_pictures(const std::vector<std::pair<std::string, std::pair<int, int>>>& keep);
-// The source's shrink factor for key.
+// Lets go of every picture but those of `keep`.
+void keep_only_pictures(const std::vector<PictureAt>& keep);
+// The source's shrink factor for key, and whether it draws parts of key.
 int picture_shrink(const std::string& key);
+bool picture_parts(const std::string& key);
 // Bytes held by the picture cache, and emptying it.
 std::size_t picture_cache_bytes();
 void clear_picture_cache();

@@ -64,10 +64,13 @@ bool changing(const ShownSizes* before, const std::string& key, float w, float h
     return before && changing_size(*before, key, w, h);
 }
 
-// A picture a frame shows, at the size it is drawn at.
-struct Wanted {
-    std::string key;
-    int w, h;
+// A picture a frame shows, at the size it is drawn at (or the part of it on screen).
+using Wanted = PictureAt;
+
+// Where a picture's item lies on the screen: its centre and turn, and whether it shines.
+struct OnScreen {
+    float cx = 0, cy = 0, rotation_deg = 0;
+    bool shine = false;
 };
 
 // A picture an item shows at its own size: centre and size on screen.
@@ -106,23 +109,61 @@ std::optional<Shown> ad_picture(const DrawList& list) {
     return Shown{ads.showing == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h};
 }
 
+// A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
+// shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
+// such a picture larger than the screen, where its source draws parts, only the part on
+// screen is drawn and kept (none when no pixel of it shows); otherwise all of it.
+std::optional<PicturePart> part_on_screen(const std::string& key, int dw, int dh, float w, float h, const OnScreen& at,
+                                          const DrawList& screen) {
+    if (at.rotation_deg != 0 || at.shine || w <= 0 || h <= 0 || dw != static_cast<int>(std::lround(w)) ||
+        dh != static_cast<int>(std::lround(h)))
+        return std::nullopt;
+    const int x = static_cast<int>(std::lround(at.cx - dw / 2.0f)), y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
+    const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
+    const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
+    if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
+    return PicturePart{x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where the bright band of a shining sprite lies across it (see Placement::shine; < 0 none).
+float shine_of(const DrawList& list, const DrawWorldItem& item) {
+    if (!item.shine) return -1;
+    // A bright band sweeps across every 1.5 s (90 frames), resting off the picture between sweeps.
+    const float t = static_cast<float>(list.frame % 90) / 90.0f;
+    return std::min(-0.2f + t * 1.8f, 1.3f);
+}
+
 // Every picture the sprites and interface images of the frame show.
 std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted;
-    auto want = [&](const std::string& key, float w, float h) {
+    auto want = [&](const std::string& key, float w, float h, const OnScreen* at = nullptr) {
         if (key.empty() || std::abs(w) < 0.5f || std::abs(h) < 0.5f) return;
         const int shrink = picture_shrink(key);
         const auto [iw, ih] = pixel_size(std::abs(w) / shrink, std::abs(h) / shrink);
         const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, std::abs(w), std::abs(h)));
-        for (const Wanted& x : wanted)
-            if (x.key == key && x.w == dw && x.h == dh) return;
-        wanted.push_back({key, dw, dh});
+        Wanted x{key, dw, dh, {}};
+        if (const auto part = at ? part_on_screen(key, dw, dh, w, h, *at, list) : std::nullopt) {
+            if (part->w <= 0 || part->h <= 0) return;
+            x.part = *part;
+        }
+        for (const Wanted& y : wanted)
+            if (y.key == x.key && y.w == x.w && y.h == x.h && y.part.x == x.part.x && y.part.y == x.part.y &&
+                y.part.w == x.part.w && y.part.h == x.part.h)
+                return;
+        wanted.push_back(x);
     };
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
-        if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) want(item.picture, item.size.x * ppu, item.size.y * ppu);
+        if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) {
+            const platform::Vec2 c = list.world_to_screen(item.position);
+            const OnScreen at{c.x, c.y, item.rotation_deg, shine_of(list, item) >= 0};
+            want(item.picture, item.size.x * ppu, item.size.y * ppu, &at);
+        }
     for (const DrawUiItem& item : list.ui) {
-        if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0) want(item.picture, item.w, item.h);
+        if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0) {
+            const OnScreen at{item.x + item.w / 2, item.y + item.h / 2, item.rotation_deg, false};
+            want(item.picture, item.w, item.h, &at);
+        }
         if (item.kind != DrawUiItem::Kind::Slider || item.color.a == 0) continue;
         Shown parts[3];
         for (int i = 0, n = slider_pictures(item, parts); i < n; ++i) want(parts[i].key, parts[i].w, parts[i].h);
@@ -137,23 +178,30 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
 // the splash's two large ones.
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
-    std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x.key, x.w, x.h) != nullptr; });
+    std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
     std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
-    side_by_side(static_cast<int>(wanted.size()), [&](int i) {
-        const Wanted& x = wanted[static_cast<size_t>(i)];
-        picture(x.key, x.w, x.h);
-    });
+    side_by_side(static_cast<int>(wanted.size()), [&](int i) { picture(wanted[static_cast<size_t>(i)]); });
 }
 
 // before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
-// size while it changes size (null: at its own size).
+// size while it changes size (null: at its own size). screen: the frame, for the part of the
+// picture on its screen (null: all of it).
 void draw_picture(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
-                  Color tint, bool grey, const ShownSizes* before, float shine = -1) {
+                  Color tint, bool grey, const ShownSizes* before, float shine = -1, const DrawList* screen = nullptr) {
     float aw = std::abs(w), ah = std::abs(h);
     if (aw < 0.5f || ah < 0.5f || tint.a == 0) return;
     const int shrink = picture_shrink(key);
     const auto [iw, ih] = pixel_size(aw / shrink, ah / shrink);
     const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, aw, ah));
+    const OnScreen on_screen{cx, cy, rotation_deg, shine >= 0};
+    if (const auto part = screen ? part_on_screen(key, dw, dh, w, h, on_screen, *screen) : std::nullopt) {
+        // Copied pixel for pixel, as draw_image copies the whole picture.
+        if (part->w <= 0 || part->h <= 0) return;
+        const Image& img = picture(PictureAt{key, dw, dh, *part});
+        blit(out, img, static_cast<int>(std::lround(cx - dw / 2.0f)) + part->x,
+             static_cast<int>(std::lround(cy - dh / 2.0f)) + part->y, tint, grey);
+        return;
+    }
     const Image& img = picture(key, dw, dh);
     Placement at;
     at.stretch = shrink > 1;
@@ -204,15 +252,8 @@ void draw_world_line(Image& out, const DrawList& list, const DrawWorldItem& item
 void draw_sprite(Image& out, const DrawList& list, const DrawWorldItem& item, const ShownSizes* before) {
     float ppu = list.pixels_per_unit();
     platform::Vec2 c = list.world_to_screen(item.position);
-    float shine = -1;
-    if (item.shine) {
-        // A bright band sweeps across every 1.5 s (90 frames), resting off the picture between sweeps.
-        float t = static_cast<float>(list.frame % 90) / 90.0f;
-        shine = -0.2f + t * 1.8f;
-        if (shine > 1.3f) shine = 1.3f;
-    }
     draw_picture(out, item.picture, c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg, item.tint,
-                 item.grey, before, shine);
+                 item.grey, before, shine_of(list, item), &list);
 }
 
 TextStyle ui_text_style(const DrawUiItem& item) {
@@ -373,7 +414,7 @@ void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
         case DrawUiItem::Kind::Image:
             if (item.picture.empty()) break;
             draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg,
-                         item.color, item.grey, before);
+                         item.color, item.grey, before, -1, &list);
             break;
         case DrawUiItem::Kind::Text:
             draw_ui_text(out, item);
@@ -420,9 +461,7 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
 
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
-    std::vector<std::pair<std::string, std::pair<int, int>>> keep;
-    for (const Wanted& x : pictures_of(list, nullptr)) keep.push_back({x.key, {x.w, x.h}});
-    keep_only_pictures(keep);
+    keep_only_pictures(pictures_of(list, nullptr));
 }
 
 void render(const DrawList& list, Image& out, const ShownSizes* before) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/art.h"
 #include "render/picture_cache.h"
@@ -107,6 +109,36 @@ TEST_F(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
     EXPECT_GT(visible_pixels(img), 64 * 64 / 2);
     // Odd sizes are clamped, never a crash.
     EXPECT_EQ(picture("toon/1", 0, -5).w, 1);
+}
+
+// The pictures that can be larger than the screen are drawn a part at a time: every part,
+// at every size, has exactly the pixels of the whole picture there.
+TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
+    std::vector<std::string> drawn_in_parts;
+    for (const std::string& key : picture_keys())
+        if (render::picture_parts(key)) drawn_in_parts.push_back(key);
+    EXPECT_EQ(drawn_in_parts, std::vector<std::string>{"board/background"});
+    struct Case {
+        int w, h;
+        render::PicturePart part;
+    };
+    // The play scene's backdrop at 540x960 and 612x1088, a band of a phone's, a corner.
+    const Case cases[] = {{720, 1080, {90, 60, 540, 960}}, {816, 1224, {102, 68, 612, 1088}},
+                          {1440, 2160, {180, 1000, 1080, 64}}, {300, 200, {0, 150, 37, 50}}};
+    for (const std::string& key : drawn_in_parts)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(key + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+            clear_picture_cache();
+            const Image whole = picture(key, c.w, c.h);
+            const Image& part = picture(render::PictureAt{key, c.w, c.h, c.part});
+            ASSERT_EQ(part.w, c.part.w);
+            ASSERT_EQ(part.h, c.part.h);
+            bool same = true;
+            for (int y = 0; y < part.h && same; ++y)
+                same = std::equal(part.row(y), part.row(y) + part.w * 4, whole.row(c.part.y + y) + c.part.x * 4);
+            EXPECT_TRUE(same);
+        }
+    clear_picture_cache();
 }
 
 TEST_F(Pictures, AreCachedBySize) {

@@ -2,6 +2,7 @@
 // at each size once, keeps it, and shows nothing while no source is set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -156,6 +157,106 @@ TEST_F(PictureCache, KeepingOnlyTheNextFramesPictures) {
     // The pixels of the two kept, and no others.
     EXPECT_GE(picture_cache_bytes(), (20u * 20 + 40 * 40) * 4);
     EXPECT_LT(picture_cache_bytes(), (20u * 20 + 40 * 40 + 24 * 24) * 4);
+}
+
+// A picture whose every pixel tells where it lies in the whole picture and how large that
+// is; "parts" can be drawn a part at a time, any other key whole only.
+Color where(int x, int y, int w, int h) {
+    return {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(w + h), 255};
+}
+void draw_where(Image& img, const std::string&) {
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const Color c = where(x, y, img.w, img.h);
+            std::copy_n(&c.r, 4, img.row(y) + x * 4);
+        }
+}
+int g_parts_drawn = 0;
+bool draws_parts_where(const std::string& key) { return key == "parts"; }
+void draw_part_where(Image& img, const std::string&, int whole_w, int whole_h) {
+    ++g_parts_drawn;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const Color c = where(img.origin_x + x, img.origin_y + y, whole_w, whole_h);
+            std::copy_n(&c.r, 4, img.row(y) + x * 4);
+        }
+}
+
+TEST_F(PictureCache, APartIsDrawnAndKeptAloneWithTheWholePicturesPixels) {
+    set_picture_source({draw_where, nullptr, draws_parts_where, draw_part_where});
+    g_parts_drawn = 0;
+    EXPECT_TRUE(picture_parts("parts"));
+    EXPECT_FALSE(picture_parts("whole"));
+    for (const char* key : {"parts", "whole"}) {
+        SCOPED_TRACE(key);
+        const PictureAt at{key, 90, 120, {10, 20, 30, 40}};
+        const Image& part = picture(at);
+        ASSERT_EQ(part.w, 30);
+        ASSERT_EQ(part.h, 40);
+        EXPECT_EQ(part.origin_x, 0);
+        EXPECT_EQ(part.origin_y, 0);
+        EXPECT_EQ(part.at(0, 0), where(10, 20, 90, 120));
+        EXPECT_EQ(part.at(29, 39), where(39, 59, 90, 120));
+        EXPECT_EQ(cached_picture(at), &part);
+        EXPECT_EQ(&picture(at), &part);
+        EXPECT_EQ(cached_picture(key, 90, 120), nullptr) << "the whole picture is not kept";
+        EXPECT_TRUE(cached_sizes(key).empty()) << "a part is no size of the picture";
+    }
+    EXPECT_EQ(g_parts_drawn, 1) << "only the key that draws parts";
+    // Only the part's pixels are held (a whole picture was drawn for "whole" and let go).
+    EXPECT_LT(picture_cache_bytes(), 2u * (30 * 40 * 4 + 200));
+    // A part reaching past the picture is the part inside it; one that is all of it, the picture.
+    EXPECT_EQ(picture(PictureAt{"parts", 90, 120, {80, -5, 30, 10}}).w, 10);
+    EXPECT_EQ(cached_picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}), &picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}));
+    EXPECT_EQ(&picture(PictureAt{"parts", 90, 120, {0, 0, 90, 120}}), &picture("parts", 90, 120));
+    // Kept or let go as pictures are.
+    keep_only_pictures({PictureAt{"parts", 90, 120, {10, 20, 30, 40}}});
+    EXPECT_NE(cached_picture(PictureAt{"parts", 90, 120, {10, 20, 30, 40}}), nullptr);
+    EXPECT_EQ(cached_picture("parts", 90, 120), nullptr);
+    EXPECT_EQ(cached_picture(PictureAt{"whole", 90, 120, {10, 20, 30, 40}}), nullptr);
+}
+
+// A picture larger than the screen, shown at its own size: only the part on screen is drawn
+// and kept, and the frame's pixels are the same as with the whole picture. Turned, it is
+// drawn whole.
+TEST_F(PictureCache, OfAPictureLargerThanTheScreenOnlyThePartOnScreenIsKept) {
+    platform::DrawList list;
+    list.screen_w = 60;
+    list.screen_h = 80;
+    list.clear = {0, 0, 0, 255};
+    platform::DrawUiItem item;
+    item.picture = "parts";
+    item.x = -17.3f, item.y = -9.6f, item.w = 100, item.h = 110;
+    list.ui.push_back(item);
+    Image whole_frame, part_frame;
+    set_picture_source({draw_where, nullptr, nullptr, nullptr});
+    render(list, whole_frame);
+    ASSERT_NE(cached_picture("parts", 100, 110), nullptr);
+    clear_picture_cache();
+
+    set_picture_source({draw_where, nullptr, draws_parts_where, draw_part_where});
+    render(list, part_frame);
+    EXPECT_TRUE(part_frame.rgba == whole_frame.rgba);
+    EXPECT_EQ(cached_picture("parts", 100, 110), nullptr);
+    // The picture's top left lands at (-17, -10): its pixels from (17, 10) on show.
+    EXPECT_NE(cached_picture(PictureAt{"parts", 100, 110, {17, 10, 60, 80}}), nullptr);
+    EXPECT_LT(picture_cache_bytes(), 60u * 80 * 4 + 200);
+    // A frame drawn a band at a time, and the next scene's pictures, use the same part.
+    Image band;
+    render_part(list, 0, 30, 60, 20, band);
+    EXPECT_TRUE(std::equal(band.rgba.begin(), band.rgba.end(), whole_frame.rgba.begin() + 30 * 60 * 4));
+    keep_only_pictures_of(list);
+    EXPECT_NE(cached_picture(PictureAt{"parts", 100, 110, {17, 10, 60, 80}}), nullptr);
+
+    list.ui[0].rotation_deg = 10;
+    render(list, part_frame);
+    EXPECT_NE(cached_picture("parts", 100, 110), nullptr) << "a turned picture is drawn whole";
+    // Wholly off screen: nothing of it is drawn.
+    clear_picture_cache();
+    list.ui[0].rotation_deg = 0;
+    list.ui[0].x = 70;
+    render(list, part_frame);
+    EXPECT_EQ(picture_cache_bytes(), 0u);
 }
 
 TEST_F(PictureCache, WithoutASourcePicturesAreClearAndFullSize) {

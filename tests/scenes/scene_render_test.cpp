@@ -19,6 +19,7 @@
 #include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/canvas.h"
+#include "render/picture_cache.h"
 #include "render/renderer.h"
 
 using platform::Color;
@@ -117,6 +118,17 @@ TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
     run.step();
     show();
     EXPECT_TRUE(shown == frame().rgba);
+}
+
+// The play scene's backdrop is larger than a 9:16 screen (it fills wider windows too): only
+// the part on screen is drawn and kept.
+TEST_F(SceneRender, ThePlaySceneKeepsOnlyThePartOfItsBackdropOnScreen) {
+    engine().scenes().load_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    render::clear_picture_cache();
+    frame();
+    EXPECT_TRUE(render::cached_sizes("board/background").empty()) << "not drawn whole";
+    EXPECT_NE(render::cached_picture(render::PictureAt{"board/background", 720, 1080, {90, 60, 540, 960}}), nullptr);
 }
 
 TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
