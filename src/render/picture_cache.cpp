@@ -5,6 +5,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -48,6 +49,8 @@ struct Cache {
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
+// Pictures of this many pixels or more have their drawing shared out.
+constexpr long long kShareFrom = 1 << 16;
 constexpr int kMaxSide = 4096;
 
 Cache& cache() {
@@ -78,8 +81,10 @@ const Image& picture(const std::string& key, int w_px, int h_px) {
     }
     std::shared_ptr<Image> img;
     {
-        // The picture's memory and its large shapes are shared out to idle helpers.
-        const SharingRows sharing;
+        // A large picture's memory and shapes are shared out to idle helpers; a small one
+        // (a toon growing in play) is drawn sooner than the helpers wake.
+        std::optional<SharingRows> sharing;
+        if (static_cast<long long>(w) * h >= kShareFrom) sharing.emplace();
         img = std::make_shared<Image>(make_image(w, h));
         if (g_source.draw) g_source.draw(*img, key);
     }
