@@ -28,8 +28,8 @@ void side_by_side(int count, Job&& job) {
 }
 
 // While one lives on a thread, the rows of the large shapes the thread draws are shared out
-// (see rows_side_by_side): it lives while a picture is drawn. The few pixels that change in
-// a frame are drawn by the painting thread alone, and idle helpers stay asleep.
+// (see rows_side_by_side): it lives while a large picture is drawn. Small pictures and the
+// few pixels that change in a frame are drawn by one thread alone, and idle helpers sleep on.
 class SharingRows {
 public:
     SharingRows();

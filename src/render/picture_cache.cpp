@@ -6,6 +6,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -52,6 +53,8 @@ struct Cache {
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
+// Pictures of this many pixels or more have their drawing shared out.
+constexpr long long kShareFrom = 1 << 16;
 constexpr int kMaxSide = 4096;
 
 Cache& cache() {
@@ -122,8 +125,11 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
     }
     std::shared_ptr<Image> img;
     {
-        // The picture's memory and its large shapes are shared out to idle helpers.
-        const SharingRows sharing;
+        // A large picture's memory and shapes are shared out to idle helpers; a small one
+        // (a toon growing in play) is drawn sooner than the helpers wake.
+        std::optional<SharingRows> sharing;
+        const long long pixels = k.is_part() ? static_cast<long long>(k.part.w) * k.part.h : static_cast<long long>(k.w) * k.h;
+        if (pixels >= kShareFrom) sharing.emplace();
         img = std::make_shared<Image>(draw(key, k));
     }
 
