@@ -191,16 +191,21 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
     return it == c.sizes.end() ? std::vector<Size>{} : it->second;
 }
 
-void keep_only_pictures(const std::vector<PictureAt>& keep) {
+std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<PictureAt>& keep) {
     std::unordered_set<std::string> kept;
     for (const PictureAt& at : keep) kept.insert(cache_key(at.key, kept_as(at.w, at.h, at.part)));
+    std::vector<std::shared_ptr<const Image>> let_go;
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
     for (auto it = c.entries.begin(); it != c.entries.end();) {
         auto next = std::next(it);
-        if (!kept.count(it->first)) c.drop(it);
+        if (!kept.count(it->first)) {
+            let_go.push_back(it->second.image);
+            c.drop(it);
+        }
         it = next;
     }
+    return let_go;
 }
 
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }

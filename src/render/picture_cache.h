@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,8 +58,9 @@ const Image* cached_picture(const std::string& key, int w_px, int h_px);
 const Image* cached_picture(const PictureAt& at);
 // The sizes key is drawn whole at in the cache (never draws).
 std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
-// Lets go of every picture but those of `keep`.
-void keep_only_pictures(const std::vector<PictureAt>& keep);
+// Lets go of every picture but those of `keep`. The pictures let go of are handed back: their
+// memory goes back when the last copy goes.
+std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<PictureAt>& keep);
 // The source's shrink factor for key, and whether it draws parts of key.
 int picture_shrink(const std::string& key);
 bool picture_parts(const std::string& key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -20,6 +21,10 @@ using platform::DrawUiItem;
 using platform::DrawWorldItem;
 
 std::mutex render_mutex;
+
+// The pictures the last scene showed and the new one does not, let go of at the scene change:
+// their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
+std::vector<std::shared_ptr<const Image>> let_go;
 
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
@@ -180,7 +185,15 @@ void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
     std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
-    side_by_side(static_cast<int>(wanted.size()), [&](int i) { picture(wanted[static_cast<size_t>(i)]); });
+    // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
+    // one more job, the first, for one thread while the others draw.
+    std::vector<std::shared_ptr<const Image>> old = std::move(let_go);
+    let_go.clear();
+    const int first = old.empty() ? 0 : 1;
+    side_by_side(static_cast<int>(wanted.size()) + first, [&](int i) {
+        if (i < first) old.clear();
+        else picture(wanted[static_cast<size_t>(i - first)]);
+    });
 }
 
 // before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
@@ -461,7 +474,7 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
 
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
-    keep_only_pictures(pictures_of(list, nullptr));
+    let_go = keep_only_pictures(pictures_of(list, nullptr));
 }
 
 void render(const DrawList& list, Image& out, const ShownSizes* before) {

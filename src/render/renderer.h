@@ -53,6 +53,7 @@ void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& 
 
 // Lets go of every cached picture that `list` does not show (at the size it shows it): for a
 // new scene, before its first frame, so that what it shares with the scene before is kept.
+// Their memory goes back while the next frame's pictures are drawn, on a helper.
 void keep_only_pictures_of(const platform::DrawList& list);
 
 // Height in pixels of the advertising banner along the bottom of a w x h screen.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -257,6 +258,21 @@ TEST_F(PictureCache, OfAPictureLargerThanTheScreenOnlyThePartOnScreenIsKept) {
     list.ui[0].x = 70;
     render(list, part_frame);
     EXPECT_EQ(picture_cache_bytes(), 0u);
+}
+
+// The pictures let go of are handed back, to be freed wherever that costs least.
+TEST_F(PictureCache, KeepingOnlySomeHandsBackThePicturesLetGo) {
+    set_picture_source({draw_plain, shrink_plain});
+    picture("red", 20, 20);
+    picture("blue", 30, 30);
+    picture("green", 40, 40);
+    const std::vector<std::shared_ptr<const Image>> let_go = keep_only_pictures({PictureAt{"green", 40, 40, {}}});
+    ASSERT_EQ(let_go.size(), 2u);
+    std::set<std::pair<int, int>> sizes;
+    for (const auto& img : let_go) sizes.insert({img->w, img->h});
+    EXPECT_EQ(sizes, (std::set<std::pair<int, int>>{{20, 20}, {30, 30}}));
+    EXPECT_NE(cached_picture("green", 40, 40), nullptr);
+    EXPECT_LT(picture_cache_bytes(), (40u * 40 + 20 * 20) * 4);  // the cache holds only green
 }
 
 TEST_F(PictureCache, WithoutASourcePicturesAreClearAndFullSize) {
