@@ -37,8 +37,6 @@ class FramePainter {
 public:
     // Rows painted at a time, by one thread.
     static constexpr int kBand = 64;
-    // Rectangles of this many pixels or more are painted a few bands at once.
-    static constexpr long long kLargePart = 1 << 17;
 
     // Brings the frame up to `list`, handing every painted rectangle (or band of one) to put.
     // Returns the rectangles painted anew: none when the list draws the same picture as the
@@ -47,11 +45,11 @@ public:
 
 private:
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
-    // Paints the rectangle r in bands (several at once, side by side on the helpers); same_frame:
-    // not the first rectangle of this frame; before: the sizes shown before, for pictures
-    // that may be drawn from a nearby size.
+    // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
+    // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
+    // pictures that may be drawn from a nearby size.
     void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                    const PutPixels& put);
+                    const PutPixels& put, bool side_by_side = false);
 
     std::vector<PixelRect> bands_;
     std::vector<Image> parts_;     // the bands painted at once
