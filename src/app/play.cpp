@@ -260,6 +260,10 @@ int run_play(const Args& args) {
     // Pictures and frames are large buffers: give each back to the system when it is freed,
     // rather than keeping it in the heap for later.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // The helper threads that draw pictures allocate from the one heap too, instead of each
+    // from an arena of its own: what one frees, another reuses, rather than every arena
+    // keeping what it once held (about 1 MiB more after ten minutes of play).
+    mallopt(M_ARENA_MAX, 1);
 #endif
     content::fresh_process();
     platform::Engine& e = platform::engine();

@@ -138,6 +138,10 @@ float shine_of(const DrawList& list, const DrawWorldItem& item) {
     return std::min(-0.2f + t * 1.8f, 1.3f);
 }
 
+// An advertisement shown over the whole screen hides everything under it (its pictures are
+// opaque): what lies under it is neither drawn nor needs its pictures.
+bool hidden_by_ad(const DrawList& list) { return list.ads.showing != platform::AdKind::None; }
+
 // Every picture the sprites and interface images of the frame show.
 std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted;
@@ -157,6 +161,8 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
                 return;
         wanted.push_back(x);
     };
+    if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
+    if (hidden_by_ad(list)) return wanted;
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
         if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) {
@@ -173,7 +179,6 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
         Shown parts[3];
         for (int i = 0, n = slider_pictures(item, parts); i < n; ++i) want(parts[i].key, parts[i].w, parts[i].h);
     }
-    if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
     return wanted;
 }
 
@@ -418,6 +423,10 @@ void start_frame(const DrawList& list, const ShownSizes* before) {
 // Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
 void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
     fill_clear(out, list.clear);
+    if (hidden_by_ad(list)) {
+        draw_ads(out, list);
+        return;
+    }
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
         else if (!item.picture.empty()) draw_sprite(out, list, item, before);  // a sprite without a picture shows nothing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/art.h"
@@ -137,6 +138,19 @@ TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
             for (int y = 0; y < part.h && same; ++y)
                 same = std::equal(part.row(y), part.row(y) + part.w * 4, whole.row(c.part.y + y) + c.part.x * 4);
             EXPECT_TRUE(same);
+        }
+    clear_picture_cache();
+}
+
+// What lies under an advertisement over the whole screen is not drawn: its pictures must
+// hide everything, at any size.
+TEST_F(Pictures, TheAdvertisementsOverTheWholeScreenAreOpaque) {
+    for (const char* key : {"ad/interstitial", "ad/rewarded"})
+        for (const auto& [w, h] : {std::pair{540, 960}, {612, 1088}, {1080, 1920}, {525, 700}, {360, 640}, {7, 3}}) {
+            const Image& img = picture(key, w, h);
+            long seen_through = 0;
+            for (size_t i = 3; i < img.rgba.size(); i += 4) seen_through += img.rgba[i] != 255;
+            EXPECT_EQ(seen_through, 0) << key << " at " << w << "x" << h;
         }
     clear_picture_cache();
 }

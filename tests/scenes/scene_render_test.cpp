@@ -131,6 +131,60 @@ TEST_F(SceneRender, ThePlaySceneKeepsOnlyThePartOfItsBackdropOnScreen) {
     EXPECT_NE(render::cached_picture(render::PictureAt{"board/background", 720, 1080, {90, 60, 540, 960}}), nullptr);
 }
 
+// An advertisement over the whole screen hides the scene: nothing under it shows (the same
+// pixels over another clear colour and no scene at all), and its picture is all its frame
+// keeps. Shown as the window shows it, the scene's pictures go while it shows and its own
+// once it closes, the picture always as a screenshot draws it.
+TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
+    engine().scenes().load_now(content::kPlayScene);
+    run.run_seconds(0.5);
+    platform::DrawList scene;
+    platform::build_draw_list(engine(), scene);
+    const render::PictureAt backdrop{"board/background", 720, 1080, {90, 60, 540, 960}};
+    for (const platform::AdKind kind : {platform::AdKind::Interstitial, platform::AdKind::Rewarded}) {
+        platform::DrawList ad = scene;
+        ad.ads.showing = kind;
+        ad.ads.can_close = true;
+        ad.ads.shown_for = 2.5f;
+        platform::DrawList bare = ad;
+        bare.world.clear();
+        bare.ui.clear();
+        bare.clear = {255, 0, 255, 255};
+        render::Image over_scene, over_nothing;
+        render::render(ad, over_scene);
+        render::render(bare, over_nothing);
+        EXPECT_TRUE(over_scene.rgba == over_nothing.rgba);
+        render::keep_only_pictures_of(ad);
+        EXPECT_EQ(render::cached_picture(backdrop), nullptr);
+        EXPECT_NE(render::cached_picture(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", 540, 960),
+                  nullptr);
+    }
+
+    app::ShownGame game;
+    std::vector<uint8_t> shown(540u * 960 * 4);
+    auto show = [&](const platform::DrawList& list) {
+        const platform::Placement whole{540, 960, {0, 0, 540, 960}};
+        game.hooks().draw(list, whole, [&](const platform::PixelBox& b, const uint8_t* rgba) {
+            for (int y = 0; y < b.h; ++y)
+                std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4, &shown[(static_cast<size_t>(b.y + y) * 540 + b.x) * 4]);
+        });
+        render::Image expected;
+        render::render(list, expected);
+        return shown == expected.rgba;
+    };
+    EXPECT_TRUE(show(scene));
+    EXPECT_NE(render::cached_picture(backdrop), nullptr);
+    platform::DrawList ad = scene;
+    ad.ads.showing = platform::AdKind::Interstitial;
+    EXPECT_TRUE(show(ad));
+    EXPECT_EQ(render::cached_picture(backdrop), nullptr) << "the scene's pictures go while it is hidden";
+    ad.ads.can_close = true;
+    EXPECT_TRUE(show(ad));
+    EXPECT_TRUE(show(scene));
+    EXPECT_EQ(render::cached_picture("ad/interstitial", 540, 960), nullptr) << "the advertisement's goes once it closes";
+    EXPECT_NE(render::cached_picture(backdrop), nullptr);
+}
+
 TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
     engine().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.5);

@@ -24,6 +24,7 @@ ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
                          const platform::PutPixels& put) {
         drawing_began_ = std::chrono::steady_clock::now();
         if (platform::engine().scenes().name() != drawn_scene_) scene_changed(list);
+        else if (list.ads.showing != drawn_ad_) ad_changed(list);
         // Somewhere else in the picture, or in another picture: all of it anew.
         if (where.window_w != placed_.window_w || where.window_h != placed_.window_h || where.game.x != placed_.game.x ||
             where.game.y != placed_.game.y || where.game.w != placed_.game.w || where.game.h != placed_.game.h) {
@@ -43,6 +44,7 @@ ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
 
 void ShownGame::scene_changed(const platform::DrawList& list) {
     drawn_scene_ = platform::engine().scenes().name();
+    drawn_ad_ = list.ads.showing;
     // The pictures of a scene that is gone are not kept, but for those the new one shows
     // too: a game should not hold on to every background it ever showed. Nor is a picture
     // the new scene shows at another size changing size: its first frame is painted anew,
@@ -54,6 +56,13 @@ void ShownGame::scene_changed(const platform::DrawList& list) {
     // scene's first frame is shown: meanwhile its pictures are drawn into that memory, and the
     // trimming adds to the next frame, which costs little.
     frames_to_trim_ = 2;
+}
+
+void ShownGame::ad_changed(const platform::DrawList& list) {
+    drawn_ad_ = list.ads.showing;
+    // An advertisement over the whole screen hides the scene: while it shows, the scene's
+    // pictures are let go, and its own once it closes, so that the two are never held at once.
+    render::keep_only_pictures_of(list);
 }
 
 void ShownGame::frame_done() {

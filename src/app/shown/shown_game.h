@@ -36,6 +36,7 @@ public:
 
 private:
     void scene_changed(const platform::DrawList& list);
+    void ad_changed(const platform::DrawList& list);
     void frame_done();
     // The clip as a mixer takes it, once made: none when the game has no such clip or it is
     // at another rate (said in the log).
@@ -45,6 +46,7 @@ private:
     render::SideBars bars_;
     platform::Placement placed_;
     std::string drawn_scene_;
+    platform::AdKind drawn_ad_ = platform::AdKind::None;  // the advertisement over the screen drawn last
     content::SoundBank sounds_;
     Sounds making_;
     int frames_to_trim_ = 0;  // frames until the heap is trimmed after a scene change
