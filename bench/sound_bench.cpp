@@ -1,9 +1,11 @@
 // What the game's sounds cost to make and to keep: each clip made whole (both passes), one
-// block of a tune (the most a slice on the main thread takes at a time), and every sound
-// made by the bank's worker as at launch. Counters: the clip's samples, the KiB it keeps as
+// block of a tune, the longest single step of a tune (the least a slice on the main thread
+// can take), and every sound made by the bank's worker as at launch. Counters: the clip's samples, the KiB it keeps as
 // 16-bit samples, and the KiB the same samples took as floats.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "content/sound.h"
@@ -36,6 +38,24 @@ void BM_OneBlock(benchmark::State& state, const std::string& name) {
     state.counters["samples"] = content::ClipMaker::kBlockSamples;
 }
 
+// The longest single step of making a clip, over the whole clip: what one slice after a frame
+// can take at least, where sounds are made on the main thread.
+void BM_LongestStep(benchmark::State& state, const std::string& name) {
+    double longest = 0;
+    size_t steps = 0;
+    for (auto _ : state) {
+        content::ClipMaker maker(name);
+        steps = 0;
+        for (bool done = false; !done; ++steps) {
+            const auto start = std::chrono::steady_clock::now();
+            done = maker.step();
+            longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.counters["longest_step_us"] = longest;
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
 void BM_EverySoundOnAWorker(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
@@ -57,6 +77,9 @@ BENCHMARK_CAPTURE(BM_MakeClip, menu_tune, std::string("music/menu"))->Unit(bench
 BENCHMARK_CAPTURE(BM_MakeClip, play_tune, std::string("music/play"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OneBlock, splash_tune, std::string("music/splash"))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OneBlock, play_tune, std::string("music/play"))->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LongestStep, splash_tune, std::string("music/splash"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongestStep, menu_tune, std::string("music/menu"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LongestStep, play_tune, std::string("music/play"))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EverySoundOnAWorker)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

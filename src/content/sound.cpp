@@ -366,6 +366,11 @@ struct ClipMaker::Work {
     std::vector<double> block;
     size_t at = 0;         // first sample of the next block
     bool writing = false;  // false: the first pass, finding the loudest sample
+    // Before a looping clip's first block, the voices that wrap round from the end are moved
+    // on to the sample that sounds at its start: this many samples of them, in steps of
+    // kCatchUpSamples, so that no step takes much longer than a block.
+    size_t behind = 0, behind_in_a_pass = 0;
+    static constexpr size_t kCatchUpSamples = 8 * kBlockSamples;
     double top = 0, gain = 0;
     Pcm pcm;
 
@@ -379,15 +384,36 @@ struct ClipMaker::Work {
         at = 0;
         direct.clear();
         wrapped.clear();
+        behind = 0;
         for (const Voice& v : mix.voices) {
             direct.emplace_back(v);
             wrapped.emplace_back(v);
+            if (wraps_from_before_the_end(v)) behind += mix.size - v.first;
+        }
+        behind_in_a_pass = behind;
+    }
+
+    // A voice that starts before the end of a looping clip and lasts past it.
+    bool wraps_from_before_the_end(const Voice& v) const {
+        return mix.wrap && v.first < mix.size && v.first + v.count > mix.size;
+    }
+
+    // Moves the wrapping voices on by up to kCatchUpSamples samples in all.
+    void catch_up() {
+        size_t budget = kCatchUpSamples;
+        for (size_t j = 0; j < mix.voices.size() && budget > 0; ++j) {
+            const Voice& v = mix.voices[j];
+            if (!wraps_from_before_the_end(v)) continue;
+            Cursor& c = wrapped[j];
+            for (const size_t target = mix.size - v.first; c.k < target && budget > 0; --budget, --behind) c.next(v);
         }
     }
 
     bool done() const { return writing && at >= mix.size; }
 
     size_t blocks_in_a_pass() const { return (mix.size + kBlockSamples - 1) / kBlockSamples; }
+    static size_t catch_up_steps(size_t samples) { return (samples + kCatchUpSamples - 1) / kCatchUpSamples; }
+    size_t steps_in_a_pass() const { return catch_up_steps(behind_in_a_pass) + blocks_in_a_pass(); }
 
     // Sums every voice over samples [at, end) into block, voice after voice.
     void sum_block(size_t end) {
@@ -419,6 +445,7 @@ struct ClipMaker::Work {
     }
 
     void step() {
+        if (behind > 0) return catch_up();
         const size_t n = mix.size;
         const size_t end = std::min(n, at + kBlockSamples);
         sum_block(end);
@@ -465,8 +492,9 @@ bool ClipMaker::done() const { return !work_ || work_->done(); }
 
 size_t ClipMaker::blocks_left() const {
     if (done()) return 0;
-    const size_t pass = work_->blocks_in_a_pass(), now = work_->at / kBlockSamples;
-    return (work_->writing ? 0 : pass) + pass - now;
+    const Work& w = *work_;
+    const size_t this_pass = Work::catch_up_steps(w.behind) + w.blocks_in_a_pass() - w.at / kBlockSamples;
+    return (w.writing ? 0 : w.steps_in_a_pass()) + this_pass;
 }
 
 Pcm ClipMaker::take() {

@@ -37,10 +37,11 @@ public:
     ClipMaker& operator=(ClipMaker&&) noexcept;
     ~ClipMaker();
 
-    // Makes one more block; true once the clip is made.
+    // Makes one more block (or, at the start of a pass over a looping clip, moves the notes
+    // that wrap round from its end on by a block's worth of work); true once the clip is made.
     bool step();
     bool done() const;
-    // Blocks still to make, both passes counted.
+    // Steps still to take, both passes counted.
     size_t blocks_left() const;
     // The clip, once done (empty before).
     Pcm take();

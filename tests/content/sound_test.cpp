@@ -97,6 +97,19 @@ TEST(Sound, ClipMakerGoesBlockByBlockThroughTwoPasses) {
     EXPECT_TRUE(maker.step()) << "stepping a finished maker changes nothing";
     EXPECT_EQ(maker.take().samples, make_clip("MergedTooenSound").samples);
 
+    // A looping tune first moves the notes that wrap round from its end on, a block's worth
+    // of work at a time: each of those steps counts too.
+    ClipMaker tune("music/menu");  // 529200 samples: 259 blocks a pass
+    const size_t tune_steps = tune.blocks_left();
+    EXPECT_GT(tune_steps, 2u * 259u);
+    size_t taken = 0;
+    for (; !tune.done(); ++taken) {
+        const size_t before = tune.blocks_left();
+        tune.step();
+        ASSERT_EQ(tune.blocks_left(), before - 1) << "at step " << taken;
+    }
+    EXPECT_EQ(taken, tune_steps);
+
     ClipMaker unknown("NoSuchSound");
     EXPECT_TRUE(unknown.done());
     EXPECT_EQ(unknown.blocks_left(), 0u);
