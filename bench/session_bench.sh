@@ -8,9 +8,12 @@
 # Both windows are 540x960 (the minimal program's size), or --window WxH; `--window default`
 # lets the game size its first window from the display as a new player's game does (9:16 at
 # 85 % of the usable height: 612x1088 on the bench's 720x1280 screen), the minimal program's
-# then made that size too.
+# then made that size too. `--frame-times` also has the game list when each frame ended
+# (`play --frame-times`) and reports the session's longest gap between two frame ends after
+# the first frame, and how many exceed 33 ms; the listing itself takes memory (about 1 MiB in
+# ten minutes), so the peak is not comparable then.
 #
-#   bench/session_bench.sh [--renderer software|accelerated] [--minutes M] [--window WxH|default] [--binary PATH]
+#   bench/session_bench.sh [--renderer software|accelerated] [--minutes M] [--window WxH|default] [--frame-times] [--binary PATH]
 #
 # Builds what it needs into build/ first (toon-merge unless --binary is given). Goal: the
 # session's peak within 10 MiB of the minimal program's.
@@ -21,12 +24,14 @@ renderer=software
 minutes=10
 window_size=540x960
 binary=""
+frame_times=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --renderer) renderer="$2"; shift 2 ;;
     --minutes) minutes="$2"; shift 2 ;;
     --window) window_size="$2"; shift 2 ;;
     --binary) binary="$2"; shift 2 ;;
+    --frame-times) frame_times=1; shift ;;
     *) echo "session_bench: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -48,7 +53,7 @@ if [ -z "${SESSION_BENCH_INNER:-}" ]; then
   # shellcheck disable=SC2046
   g++ -O2 -std=c++20 -Wall -Wextra -Werror bench/minimal_sdl.cpp -o build/bench/minimal_sdl $(pkg-config --cflags --libs sdl2)
   SESSION_BENCH_INNER=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" --renderer "$renderer" --minutes "$minutes" \
-    --window "$window_size" --binary "$binary"
+    --window "$window_size" --binary "$binary" ${frame_times:+--frame-times}
 fi
 
 # The listing of the screen is rewritten (and synced) at every change: on a memory file
@@ -91,9 +96,10 @@ mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 data="$work/data"
 mkdir -p "$data"
 printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
-size_option=()
-[ "$window_size" != default ] && size_option=(--window "$window_size")
-SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" "${size_option[@]}" \
+game_options=()
+[ "$window_size" != default ] && game_options=(--window "$window_size")
+[ -n "$frame_times" ] && game_options+=(--frame-times "$work/frames")
+SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" "${game_options[@]}" \
   --data-dir "$data" --dump-ui "$work/ui" --verbose >"$work/log" 2>&1 &
 timer=$!
 pid=""
@@ -180,4 +186,23 @@ over=$(awk -v g="$game_rss" -v m="$min_rss" 'BEGIN { printf "%.1f", (g - m) / 10
 verdict=$(awk -v o="$over" 'BEGIN { print (o <= 10 ? "met" : "MISSED") }')
 printf '%-44s %8s MiB  +%s MiB over the minimal window, goal: %s (<= +10 MiB)\n' "game, peak of the session" \
   "$(mib "$game_rss")" "$over" "$verdict"
+if [ -n "$frame_times" ]; then
+  [ -f "$work/frames" ] || fail "the game wrote no frame times"
+  # The first frame ends when it is presented (as in bench/stall_bench.sh).
+  first=$(grep -o 'first frame presented after [0-9.]*' "$work/log" | awk '{ print $5 }')
+  awk -v first="$first" 'NR == 1 { next }
+    {
+      ms = $1
+      if (NR == 2 && first != "" && first < ms) ms = first
+      if (have) {
+        gap = ms - last_ms
+        if (gap > worst) { worst = gap; where = $2; at = ms / 1000 }
+        if (gap > 33) over++
+      }
+      last_ms = ms; have = 1; frames++
+    }
+    END {
+      printf "%-44s %8.1f ms  in %s at %.1f s; %d of %d frames over 33 ms\n", "longest gap between frame ends", worst, where, at, over, frames
+    }' "$work/frames"
+fi
 exit 0
