@@ -197,12 +197,13 @@ if [ -n "$frame_times" ]; then
       if (have) {
         gap = ms - last_ms
         if (gap > worst) { worst = gap; where = $2; at = ms / 1000 }
-        if (gap > 33) over++
+        if (gap > 33 && ++over <= 10) listed = listed sprintf("  %.1f ms in %s at %.1f s\n", gap, $2, ms / 1000)
       }
       last_ms = ms; have = 1; frames++
     }
     END {
       printf "%-44s %8.1f ms  in %s at %.1f s; %d of %d frames over 33 ms\n", "longest gap between frame ends", worst, where, at, over, frames
+      printf "%s", listed
     }' "$work/frames"
 fi
 exit 0
