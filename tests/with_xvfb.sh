@@ -5,6 +5,9 @@
 #
 #   tests/with_xvfb.sh WIDTHxHEIGHTxDEPTH command [arguments...]
 #
+# The server does not reset when its last client leaves (-noreset): a test that runs the game
+# several times would otherwise meet a server in the middle of its reset, which refuses it.
+#
 # Exits with the command's status, or 1 when the server does not start.
 set -uo pipefail
 
@@ -22,7 +25,7 @@ trap stop EXIT
 trap 'exit 143' TERM INT
 
 mkfifo "$dir/display"
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 number=""
 read -r -t 10 number <"$dir/display"
