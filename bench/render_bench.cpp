@@ -319,8 +319,8 @@ struct GameEnd {
 // a click on Play again and the new game's first second. Frames by moment: the board
 // greying and clearing (GameOver), the dialog until the advertisement (Dialog), the frame
 // the advertisement shows in (AdShows) and those while it shows (UnderAd), the frame it
-// closes in (AdCloses), the dialog again until Play again (AfterAd), the new game's first
-// second (PlayAgain).
+// closes in (AdCloses), the dialog again until the click on Play again (AfterAd), then a
+// second from the frame after it, the new scene's start included (PlayAgain).
 GameEnd play_game_end(int w, int h) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
@@ -343,6 +343,7 @@ GameEnd play_game_end(int w, int h) {
     GameEnd out;
     using Clock = std::chrono::steady_clock;
     int moment = -1, frames_in_moment = 0, close_clicks = 0;
+    bool clicked_play_again = false;
     for (int frame = 0; frame < 60 * 30; ++frame) {
         const platform::AdKind ad_before = runner.draw_list().ads.showing;
         const auto start = Clock::now();
@@ -360,9 +361,7 @@ GameEnd play_game_end(int w, int h) {
         if (moment == GameEnd::UnderAd && ad == platform::AdKind::None && ad_before != platform::AdKind::None)
             moment = GameEnd::AdCloses;
         else if (moment == GameEnd::AdCloses) moment = GameEnd::AfterAd;
-        if (moment == GameEnd::AfterAd && platform::engine().scenes().name() == content::kPlayScene &&
-            !AppController::IsGameOverFound)
-            moment = GameEnd::PlayAgain;
+        if (moment == GameEnd::AfterAd && clicked_play_again) moment = GameEnd::PlayAgain;
         frames_in_moment = moment == was ? frames_in_moment + 1 : 0;
         if (moment >= 0) out.worst[moment] = std::max(out.worst[moment], ms);
         if (moment == GameEnd::PlayAgain && frames_in_moment >= 60) return out;
@@ -375,8 +374,10 @@ GameEnd play_game_end(int w, int h) {
             else backend.pointer_up();
         }
         if (moment == GameEnd::AfterAd && frames_in_moment == 30) {
-            if (platform::NodeRef button = platform::engine().find("GameOverRestartButton"))
-                platform::engine().input().click_button(button);
+            platform::NodeRef button = platform::engine().find("GameOverRestartButton");
+            if (!button) throw std::runtime_error("no Play again button on the game-over dialog");
+            platform::engine().input().click_button(button);
+            clicked_play_again = true;
         }
     }
     throw std::runtime_error("the game's end did not come to a new game in 30 s");
