@@ -11,11 +11,15 @@
 #include <vector>
 
 #include "board/game_manager.h"
+#include "app/shown/shown_game.h"
 #include "app/sim/sim.h"
+#include "game_state/switches.h"
 #include "content/art.h"
 #include "content/scenes.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backend.h"
 #include "platform/engine.h"
+#include "platform/node.h"
 #include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/frame_painter.h"
@@ -265,6 +269,143 @@ BENCHMARK(BM_PlayChainFrames)
     ->ArgNames({"w", "h", "helpers"})
     ->Args({540, 960, -1})
     ->Args({1080, 1920, -1})
+    ->Args({1080, 1920, 0})
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// ---- a game's end, frame by frame, as the window shows it ----
+
+// Every column full to its bottom tile and no bottom toon equal to the holder's: the game
+// is over a moment after the scene starts (the board of the game-over screenshot).
+std::string game_over_set_up() {
+    std::string s = "set-int FirstTime 1\nset-text Consent 0\nset-int MessagePopUp 1\nscene GAMEPLAY\nwait 0.5\n";
+    const int numbers[5][8] = {{4, 16, 64, 256, 1024, 4096, 8, 32},     {32, 128, 512, 2048, 4, 16, 64, 256},
+                               {256, 1024, 4096, 8, 32, 128, 512, 2048}, {2048, 4, 16, 64, 256, 1024, 4096, 8},
+                               {8, 32, 128, 512, 2048, 4, 16, 64}};
+    for (int c = 0; c < 5; ++c)
+        for (int r = 0; r < 8; ++r)
+            s += "place " + std::to_string(c) + " " + std::to_string(r) + " " + std::to_string(numbers[c][r]) + "\n";
+    return s;
+}
+
+// The headless backend whose put pixels go into a picture of the screen, as the window's.
+class ScreenBackend : public platform::Headless {
+public:
+    ScreenBackend(int w, int h) : platform::Headless(kFrame), screen_(render::make_image(w, h)) {}
+    void put_pixels(const platform::PixelBox& r, const uint8_t* rgba) override {
+        for (int y = 0; y < r.h; ++y)
+            std::copy(rgba + static_cast<size_t>(y) * r.w * 4, rgba + static_cast<size_t>(y + 1) * r.w * 4,
+                      screen_.row(r.y + y) + static_cast<size_t>(r.x) * 4);
+    }
+    const render::Image& screen() const { return screen_; }
+
+private:
+    render::Image screen_;
+};
+
+// The moments of a game's end, the frame that costs most in each (ms).
+struct GameEnd {
+    enum Moment { GameOver, Dialog, AdShows, UnderAd, AdCloses, AfterAd, PlayAgain, Moments };
+    static constexpr const char* kNames[Moments] = {"game_over_ms", "dialog_ms",   "ad_show_ms",   "under_ad_ms",
+                                                    "ad_close_ms",  "after_ad_ms", "play_again_ms"};
+    double worst[Moments] = {};
+};
+
+// One game's end in the window, the session's first: the board above shown at rest, then
+// every frame run as the window runs it (engine frame, draw list, ShownGame's drawing and
+// its step after the frame) and timed, from the game over through its dialog and the
+// interstitial that follows it (closed by a click on its close button once it can be), to
+// a click on Play again and the new game's first second. Frames by moment: the board
+// greying and clearing (GameOver), the dialog until the advertisement (Dialog), the frame
+// the advertisement shows in (AdShows) and those while it shows (UnderAd), the frame it
+// closes in (AdCloses), the dialog again until the click on Play again (AfterAd), then a
+// second from the frame after it, the new scene's start included (PlayAgain).
+GameEnd play_game_end(int w, int h) {
+    render::clear_picture_cache();
+    render::drop_texts_unused_for(0);
+    app::sim::Options options;
+    options.screen_width = w;
+    options.screen_height = h;
+    std::ostringstream dumps;
+    app::sim::Session session(options, dumps);
+    std::string error;
+    bool broken = false;
+    if (!session.start(error)) throw std::runtime_error(error);
+    std::istringstream lines(game_over_set_up());
+    for (std::string line; std::getline(lines, line);)
+        if (!session.execute(line, error, broken)) throw std::runtime_error(error);
+
+    ScreenBackend backend(w, h);
+    app::ShownGame shown;
+    platform::FrameRunner runner(backend, shown.hooks());
+    runner.place(platform::place_game(w, h));
+    GameEnd out;
+    using Clock = std::chrono::steady_clock;
+    int moment = -1, frames_in_moment = 0, close_clicks = 0;
+    bool clicked_play_again = false;
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+        const platform::AdKind ad_before = runner.draw_list().ads.showing;
+        const auto start = Clock::now();
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const platform::DrawList& list = runner.draw_list();
+        const platform::AdKind ad = list.ads.showing;
+        const int was = moment;
+        platform::Node* dialog = platform::engine().find("GameOverDialog").get();
+        if (moment < 0 && AppController::IsGameOverFound) moment = GameEnd::GameOver;
+        if (moment == GameEnd::GameOver && dialog && dialog->active_in_hierarchy()) moment = GameEnd::Dialog;
+        if (moment == GameEnd::Dialog && ad != platform::AdKind::None) moment = GameEnd::AdShows;
+        else if (moment == GameEnd::AdShows) moment = GameEnd::UnderAd;
+        if (moment == GameEnd::UnderAd && ad == platform::AdKind::None && ad_before != platform::AdKind::None)
+            moment = GameEnd::AdCloses;
+        else if (moment == GameEnd::AdCloses) moment = GameEnd::AfterAd;
+        if (moment == GameEnd::AfterAd && clicked_play_again) moment = GameEnd::PlayAgain;
+        frames_in_moment = moment == was ? frames_in_moment + 1 : 0;
+        if (moment >= 0) out.worst[moment] = std::max(out.worst[moment], ms);
+        if (moment == GameEnd::PlayAgain && frames_in_moment >= 60) return out;
+        // The player's clicks: the advertisement's close button once it shows, Play again half
+        // a second after the dialog is back.
+        if (moment == GameEnd::UnderAd && list.ads.can_close) {
+            const render::ScreenRect close = render::ad_close_button(w, h);
+            backend.pointer_to({close.x + close.w / 2, close.y + close.h / 2});
+            if (close_clicks++ % 2 == 0) backend.pointer_down();
+            else backend.pointer_up();
+        }
+        if (moment == GameEnd::AfterAd && frames_in_moment == 30) {
+            platform::NodeRef button = platform::engine().find("GameOverRestartButton");
+            if (!button) throw std::runtime_error("no Play again button on the game-over dialog");
+            platform::engine().input().click_button(button);
+            clicked_play_again = true;
+        }
+    }
+    throw std::runtime_error("the game's end did not come to a new game in 30 s");
+}
+
+// The frames of a game's end (play_game_end) that cost the window most: for each moment its
+// costliest frame, the median over the runs. helpers as in PlayChainFrames.
+void BM_GameEndFrames(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int helpers = render::picture_workers();
+    if (state.range(2) >= 0) render::set_picture_workers(static_cast<int>(state.range(2)));
+    std::vector<double> worst[GameEnd::Moments];
+    for (auto _ : state) {
+        const GameEnd r = play_game_end(w, h);
+        double most = 0;
+        for (int m = 0; m < GameEnd::Moments; ++m) worst[m].push_back(r.worst[m]), most = std::max(most, r.worst[m]);
+        state.SetIterationTime(most / 1000);
+    }
+    for (int m = 0; m < GameEnd::Moments; ++m) state.counters[GameEnd::kNames[m]] = quantile(worst[m], 0.5);
+    render::set_picture_workers(helpers);
+}
+BENCHMARK(BM_GameEndFrames)
+    ->ArgNames({"w", "h", "helpers"})
+    ->Args({540, 960, -1})
+    ->Args({612, 1088, -1})
+    ->Args({1080, 1920, -1})
+    ->Args({540, 960, 0})
+    ->Args({612, 1088, 0})
     ->Args({1080, 1920, 0})
     ->Iterations(5)
     ->UseManualTime()

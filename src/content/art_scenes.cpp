@@ -64,61 +64,65 @@ void sky(Image& img, const Sky& k) {
     // left half seen in a mirror.
     const bool mirrored = img.w % 2 == 0 && k.rays % 2 == 0 && k.cx == static_cast<float>(img.w / 2);
     const int width = mirrored ? img.w / 2 : img.w;
-    std::vector<RaySide> sides;
-    for (int y = 0; y < img.h; ++y) {
-        const float fy = y + 0.5f;
-        float dy = fy - k.cy;
-        if (std::abs(dy) < 1e-3f) dy = 1e-3f;
-        // The sides that reach this row, left to right, and whether the stretch left of the
-        // first one is in a ray.
-        sides.clear();
-        for (float angle : side_angles) {
-            const float c = std::cos(angle), s = std::sin(angle);
-            if (s * dy <= 0) continue;
-            sides.push_back({dy * c / s, std::abs(s)});
-        }
-        std::sort(sides.begin(), sides.end(), [](const RaySide& a, const RaySide& b) { return a.x < b.x; });
-        bool inside = in_ray(dy > 0 ? kPi - 1e-4f : -kPi + 1e-4f);
-        size_t next = 0;  // the first side right of the pixel
-        const Color top = k.gradient.at(0.5f, fy);
-        uint8_t* p = img.row(y);
-        for (int x = 0; x < width; ++x, p += 4) {
-            const float dx = x + 0.5f - k.cx;
-            while (next < sides.size() && sides[next].x <= dx) {
-                ++next;
-                inside = !inside;
+    // Each row is worked out alone: while the picture is drawn by helpers (a large one), its
+    // rows are shared out to them.
+    render::rows_side_by_side(0, img.h, 1, static_cast<long long>(img.w) * img.h, [&](int ya, int yb) {
+        std::vector<RaySide> sides;
+        for (int y = ya; y < yb; ++y) {
+            const float fy = y + 0.5f;
+            float dy = fy - k.cy;
+            if (std::abs(dy) < 1e-3f) dy = 1e-3f;
+            // The sides that reach this row, left to right, and whether the stretch left of the
+            // first one is in a ray.
+            sides.clear();
+            for (float angle : side_angles) {
+                const float c = std::cos(angle), s = std::sin(angle);
+                if (s * dy <= 0) continue;
+                sides.push_back({dy * c / s, std::abs(s)});
             }
-            // The distance to the nearer side, soft over two pixels.
-            float edge = 1e9f;
-            if (next > 0) edge = (dx - sides[next - 1].x) * sides[next - 1].slope;
-            if (next < sides.size()) edge = std::min(edge, (sides[next].x - dx) * sides[next].slope);
-            const float cover = std::clamp(0.5f + (inside ? edge : -edge) * 0.5f, 0.0f, 1.0f);
-            const float dist = std::sqrt(dx * dx + dy * dy);
-            float r = top.r, g = top.g, b = top.b;
-            if (cover > 0) {
-                const float alpha = ray_alpha * std::max(0.0f, 1 - dist * per_reach) * cover;
-                r += (k.ray.r - r) * alpha;
-                g += (k.ray.g - g) * alpha;
-                b += (k.ray.b - b) * alpha;
+            std::sort(sides.begin(), sides.end(), [](const RaySide& a, const RaySide& b) { return a.x < b.x; });
+            bool inside = in_ray(dy > 0 ? kPi - 1e-4f : -kPi + 1e-4f);
+            size_t next = 0;  // the first side right of the pixel
+            const Color top = k.gradient.at(0.5f, fy);
+            uint8_t* p = img.row(y);
+            for (int x = 0; x < width; ++x, p += 4) {
+                const float dx = x + 0.5f - k.cx;
+                while (next < sides.size() && sides[next].x <= dx) {
+                    ++next;
+                    inside = !inside;
+                }
+                // The distance to the nearer side, soft over two pixels.
+                float edge = 1e9f;
+                if (next > 0) edge = (dx - sides[next - 1].x) * sides[next - 1].slope;
+                if (next < sides.size()) edge = std::min(edge, (sides[next].x - dx) * sides[next].slope);
+                const float cover = std::clamp(0.5f + (inside ? edge : -edge) * 0.5f, 0.0f, 1.0f);
+                const float dist = std::sqrt(dx * dx + dy * dy);
+                float r = top.r, g = top.g, b = top.b;
+                if (cover > 0) {
+                    const float alpha = ray_alpha * std::max(0.0f, 1 - dist * per_reach) * cover;
+                    r += (k.ray.r - r) * alpha;
+                    g += (k.ray.g - g) * alpha;
+                    b += (k.ray.b - b) * alpha;
+                }
+                if (k.glow_radius > 0 && dist < glow_edge) {
+                    const float t = std::min(dist * per_glow, 1.0f);
+                    const float alpha =
+                        (gi[3] + (go[3] - gi[3]) * t) / 255.0f * std::clamp(0.5f - (dist - k.glow_radius), 0.0f, 1.0f);
+                    r += (gi[0] + (go[0] - gi[0]) * t - r) * alpha;
+                    g += (gi[1] + (go[1] - gi[1]) * t - g) * alpha;
+                    b += (gi[2] + (go[2] - gi[2]) * t - b) * alpha;
+                }
+                p[0] = static_cast<uint8_t>(r + 0.5f);
+                p[1] = static_cast<uint8_t>(g + 0.5f);
+                p[2] = static_cast<uint8_t>(b + 0.5f);
+                p[3] = 255;
             }
-            if (k.glow_radius > 0 && dist < glow_edge) {
-                const float t = std::min(dist * per_glow, 1.0f);
-                const float alpha = (gi[3] + (go[3] - gi[3]) * t) / 255.0f *
-                                    std::clamp(0.5f - (dist - k.glow_radius), 0.0f, 1.0f);
-                r += (gi[0] + (go[0] - gi[0]) * t - r) * alpha;
-                g += (gi[1] + (go[1] - gi[1]) * t - g) * alpha;
-                b += (gi[2] + (go[2] - gi[2]) * t - b) * alpha;
+            if (mirrored) {
+                uint8_t* row = img.row(y);
+                for (int x = 0; x < width; ++x) std::memcpy(row + (img.w - 1 - x) * 4, row + x * 4, 4);
             }
-            p[0] = static_cast<uint8_t>(r + 0.5f);
-            p[1] = static_cast<uint8_t>(g + 0.5f);
-            p[2] = static_cast<uint8_t>(b + 0.5f);
-            p[3] = 255;
         }
-        if (mirrored) {
-            uint8_t* row = img.row(y);
-            for (int x = 0; x < width; ++x) std::memcpy(row + (img.w - 1 - x) * 4, row + x * 4, 4);
-        }
-    }
+    });
 }
 
 void cloud(Image& img, float cx, float cy, float r, Color color) {

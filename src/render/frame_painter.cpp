@@ -329,7 +329,7 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
-            paint_part(list, whole, false, same_view ? &before : nullptr, put, !same_view);
+            paint_part(list, whole, false, same_view ? &before : nullptr, put, true);
             changed_.push_back(whole);
         }
     }
@@ -370,10 +370,10 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
                               const PutPixels& put, bool side_by_side) {
-    // A new view's frame (a scene's first) is painted a few bands at once, no more than there
-    // are threads to paint them and as many each time; any other by this thread alone, which
-    // leaves sleeping helpers asleep and holds a band's pixels only (a shown advertisement is
-    // painted whole at every frame).
+    // A frame painted whole (a scene's first, a dialog's shade over the screen, an
+    // advertisement that shows or closes) is painted a few bands at once, no more than there
+    // are threads to paint them and as many each time; the rectangles of any other by this
+    // thread alone, which leaves sleeping helpers asleep and holds a band's pixels only.
     const int bands = (r.h + kBand - 1) / kBand;
     const int threads = side_by_side ? picture_workers() + 1 : 1;
     const int rounds = std::max((bands + threads - 1) / threads, 1);
@@ -385,7 +385,7 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
         render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before);
         for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
-    // The pixels of the bands painted besides the first are let go: new views are rare.
+    // The pixels of the bands painted besides the first are let go: whole frames are rare.
     if (parts_.size() > 1) parts_.resize(1);
 }
 

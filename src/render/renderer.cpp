@@ -114,12 +114,17 @@ std::optional<Shown> ad_picture(const DrawList& list) {
     return Shown{ads.showing == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h};
 }
 
+// A picture whose source draws parts is drawn and kept in strips of this many rows, drawn
+// side by side on the helpers like separate pictures.
+constexpr int kStripRows = 128;
+
 // A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
 // shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
 // such a picture larger than the screen, where its source draws parts, only the part on
-// screen is drawn and kept (none when no pixel of it shows); otherwise all of it.
-std::optional<PicturePart> part_on_screen(const std::string& key, int dw, int dh, float w, float h, const OnScreen& at,
-                                          const DrawList& screen) {
+// screen is drawn and kept, in strips (none when no pixel of it shows); otherwise all of it
+// (no strips given).
+std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key, int dw, int dh, float w, float h,
+                                                         const OnScreen& at, const DrawList& screen) {
     if (at.rotation_deg != 0 || at.shine || w <= 0 || h <= 0 || dw != static_cast<int>(std::lround(w)) ||
         dh != static_cast<int>(std::lround(h)))
         return std::nullopt;
@@ -127,7 +132,10 @@ std::optional<PicturePart> part_on_screen(const std::string& key, int dw, int dh
     const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
     if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
-    return PicturePart{x0, y0, x1 - x0, y1 - y0};
+    std::vector<PicturePart> strips;
+    if (x1 > x0)
+        for (int sy = y0; sy < y1; sy += kStripRows) strips.push_back({x0, sy, x1 - x0, std::min(kStripRows, y1 - sy)});
+    return strips;
 }
 
 // Where the bright band of a shining sprite lies across it (see Placement::shine; < 0 none).
@@ -150,16 +158,16 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
         const int shrink = picture_shrink(key);
         const auto [iw, ih] = pixel_size(std::abs(w) / shrink, std::abs(h) / shrink);
         const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, std::abs(w), std::abs(h)));
-        Wanted x{key, dw, dh, {}};
-        if (const auto part = at ? part_on_screen(key, dw, dh, w, h, *at, list) : std::nullopt) {
-            if (part->w <= 0 || part->h <= 0) return;
-            x.part = *part;
+        std::vector<PicturePart> parts{PicturePart{}};
+        if (auto strips = at ? strips_on_screen(key, dw, dh, w, h, *at, list) : std::nullopt) parts = std::move(*strips);
+        for (const PicturePart& part : parts) {
+            const Wanted x{key, dw, dh, part};
+            const bool listed = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& y) {
+                return y.key == x.key && y.w == x.w && y.h == x.h && y.part.x == x.part.x && y.part.y == x.part.y &&
+                       y.part.w == x.part.w && y.part.h == x.part.h;
+            });
+            if (!listed) wanted.push_back(x);
         }
-        for (const Wanted& y : wanted)
-            if (y.key == x.key && y.w == x.w && y.h == x.h && y.part.x == x.part.x && y.part.y == x.part.y &&
-                y.part.w == x.part.w && y.part.h == x.part.h)
-                return;
-        wanted.push_back(x);
     };
     if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
     if (hidden_by_ad(list)) return wanted;
@@ -212,12 +220,14 @@ void draw_picture(Image& out, const std::string& key, float cx, float cy, float 
     const auto [iw, ih] = pixel_size(aw / shrink, ah / shrink);
     const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, aw, ah));
     const OnScreen on_screen{cx, cy, rotation_deg, shine >= 0};
-    if (const auto part = screen ? part_on_screen(key, dw, dh, w, h, on_screen, *screen) : std::nullopt) {
-        // Copied pixel for pixel, as draw_image copies the whole picture.
-        if (part->w <= 0 || part->h <= 0) return;
-        const Image& img = picture(PictureAt{key, dw, dh, *part});
-        blit(out, img, static_cast<int>(std::lround(cx - dw / 2.0f)) + part->x,
-             static_cast<int>(std::lround(cy - dh / 2.0f)) + part->y, tint, grey);
+    if (const auto strips = screen ? strips_on_screen(key, dw, dh, w, h, on_screen, *screen) : std::nullopt) {
+        // Copied pixel for pixel, as draw_image copies the whole picture: the strips that
+        // reach the rows drawn.
+        const int x = static_cast<int>(std::lround(cx - dw / 2.0f)), y = static_cast<int>(std::lround(cy - dh / 2.0f));
+        for (const PicturePart& strip : *strips) {
+            if (y + strip.y >= out.origin_y + out.h || y + strip.y + strip.h <= out.origin_y) continue;
+            blit(out, picture(PictureAt{key, dw, dh, strip}), x + strip.x, y + strip.y, tint, grey);
+        }
         return;
     }
     const Image& img = picture(key, dw, dh);

@@ -152,7 +152,10 @@ TEST_F(Render, PicturesDrawnWithOrWithoutHelperThreadsAreTheSame) {
     panel.picture = "ui/panel";
     panel.x = 20, panel.y = 300, panel.w = 230, panel.h = 140;
     list.ui.push_back(panel);
-    std::vector<uint8_t> first;
+    // An advertisement's sky works its rows out side by side.
+    DrawList ad = list;
+    ad.ads.showing = platform::AdKind::Interstitial;
+    std::vector<uint8_t> first, first_ad;
     for (int workers : {0, 3, 7}) {
         set_picture_workers(workers);
         EXPECT_EQ(picture_workers(), workers);
@@ -161,6 +164,9 @@ TEST_F(Render, PicturesDrawnWithOrWithoutHelperThreadsAreTheSame) {
         render(list, out);
         if (first.empty()) first = out.rgba;
         EXPECT_TRUE(out.rgba == first) << workers << " helpers";
+        render(ad, out);
+        if (first_ad.empty()) first_ad = out.rgba;
+        EXPECT_TRUE(out.rgba == first_ad) << workers << " helpers, the advertisement";
     }
     set_picture_workers(-1);
     EXPECT_EQ(picture_workers(), 0);

@@ -120,15 +120,27 @@ TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
     EXPECT_TRUE(shown == frame().rgba);
 }
 
+// The part on screen of the play scene's backdrop at 540x960, in the strips of 128 rows it is
+// drawn and kept in.
+std::vector<render::PictureAt> backdrop_strips() {
+    std::vector<render::PictureAt> strips;
+    for (int y = 60; y < 1020; y += 128)
+        strips.push_back({"board/background", 720, 1080, {90, y, 540, std::min(128, 1020 - y)}});
+    return strips;
+}
+
 // The play scene's backdrop is larger than a 9:16 screen (it fills wider windows too): only
-// the part on screen is drawn and kept.
+// the part on screen is drawn and kept, in strips drawn side by side.
 TEST_F(SceneRender, ThePlaySceneKeepsOnlyThePartOfItsBackdropOnScreen) {
     engine().scenes().load_now(content::kPlayScene);
     run.run_seconds(0.5);
     render::clear_picture_cache();
     frame();
     EXPECT_TRUE(render::cached_sizes("board/background").empty()) << "not drawn whole";
-    EXPECT_NE(render::cached_picture(render::PictureAt{"board/background", 720, 1080, {90, 60, 540, 960}}), nullptr);
+    for (const render::PictureAt& strip : backdrop_strips())
+        EXPECT_NE(render::cached_picture(strip), nullptr) << "the strip at row " << strip.part.y;
+    EXPECT_EQ(render::cached_picture(render::PictureAt{"board/background", 720, 1080, {90, 60, 540, 960}}), nullptr)
+        << "kept in strips drawn side by side, not in one piece";
 }
 
 // An advertisement over the whole screen hides the scene: nothing under it shows (the same
@@ -140,7 +152,13 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
     run.run_seconds(0.5);
     platform::DrawList scene;
     platform::build_draw_list(engine(), scene);
-    const render::PictureAt backdrop{"board/background", 720, 1080, {90, 60, 540, 960}};
+    // How many strips of the backdrop are kept.
+    auto backdrop = [] {
+        int kept = 0;
+        for (const render::PictureAt& strip : backdrop_strips()) kept += render::cached_picture(strip) != nullptr;
+        return kept;
+    };
+    const int all_strips = static_cast<int>(backdrop_strips().size());
     for (const platform::AdKind kind : {platform::AdKind::Interstitial, platform::AdKind::Rewarded}) {
         platform::DrawList ad = scene;
         ad.ads.showing = kind;
@@ -155,7 +173,7 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
         render::render(bare, over_nothing);
         EXPECT_TRUE(over_scene.rgba == over_nothing.rgba);
         render::keep_only_pictures_of(ad);
-        EXPECT_EQ(render::cached_picture(backdrop), nullptr);
+        EXPECT_EQ(backdrop(), 0);
         EXPECT_NE(render::cached_picture(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", 540, 960),
                   nullptr);
     }
@@ -173,16 +191,16 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
         return shown == expected.rgba;
     };
     EXPECT_TRUE(show(scene));
-    EXPECT_NE(render::cached_picture(backdrop), nullptr);
+    EXPECT_EQ(backdrop(), all_strips);
     platform::DrawList ad = scene;
     ad.ads.showing = platform::AdKind::Interstitial;
     EXPECT_TRUE(show(ad));
-    EXPECT_EQ(render::cached_picture(backdrop), nullptr) << "the scene's pictures go while it is hidden";
+    EXPECT_EQ(backdrop(), 0) << "the scene's pictures go while it is hidden";
     ad.ads.can_close = true;
     EXPECT_TRUE(show(ad));
     EXPECT_TRUE(show(scene));
     EXPECT_EQ(render::cached_picture("ad/interstitial", 540, 960), nullptr) << "the advertisement's goes once it closes";
-    EXPECT_NE(render::cached_picture(backdrop), nullptr);
+    EXPECT_EQ(backdrop(), all_strips);
 }
 
 TEST_F(SceneRender, AShotToonShowsItsKindAtTheTileItLandedIn) {
