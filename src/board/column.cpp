@@ -235,8 +235,7 @@ void ClickGridColum::MoveToonToDestinationTile() {
     }
     isFound = false;
     waiting->local_scale = {1, 1, 1};
-    toon->DestinationPosTile = CurrentSelectedColumTile;
-    toon->IsFoundMyDestination = true;
+    toon->FlyTo(CurrentSelectedColumTile);
     waiting->detach();
     // The selection is spent: a later release shoots only after a new press or enter.
     CurrentSelectedColumTile = {};

@@ -46,6 +46,17 @@ void ToonCharacterTile::on_create() {
     gameMangerScri = {engine().find("GameManager")};
 }
 
+void ToonCharacterTile::on_update() {
+    if (!IsFoundMyDestination) return rest_steps();  // woken by the next flight (FlyTo)
+    MoveToDestinationWithLerp();
+}
+
+void ToonCharacterTile::FlyTo(NodeRef tile) {
+    DestinationPosTile = tile;
+    IsFoundMyDestination = true;
+    wake_steps();
+}
+
 void ToonCharacterTile::MoveToDestinationWithLerp() {
     if (!IsFoundMyDestination) return;
     Node* destination = DestinationPosTile.get();

@@ -1,6 +1,8 @@
 #include "platform/scene_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -16,6 +18,7 @@ void SceneTree::clear() {
     scripts_.clear();
     unstarted_.clear();
     stepping_.clear();
+    skipping_.clear();
     for (auto& list : part_lists_) list.clear();
     pending_removals_.clear();
     slots.clear();
@@ -182,7 +185,8 @@ void SceneTree::register_script(Node& node, Script& s) {
     s.serial_ = next_serial_++;
     scripts_.emplace_back(&s, node.self_);
     unstarted_.emplace_back(&s, node.self_);
-    if (s.steps_) stepping_.emplace_back(&s, node.self_);
+    s.walk_ = Script::Walk::In;
+    if (s.steps_) stepping_.emplace(s.serial_, std::pair{&s, node.self_});
     if (building_ == 0 && node.active_in_hierarchy()) {
         s.created_ = true;
         s.on_create();
@@ -222,6 +226,7 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
                 if (!s.created_) { s.created_ = true; s.on_create(); }
                 s.on_enable();
             } else if (s.created_) {
+                if (s.walk_ == Script::Walk::Skipping) end_skip(s, n.self_, last_stepped_frame(s), frame_dt_);
                 s.on_disable();
             }
         }
@@ -232,9 +237,10 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
     walk(node, true);
 }
 
-void SceneTree::update_scripts() {
+void SceneTree::update_scripts(uint64_t frame, double dt) {
     // What is registered from here on waits for the next frame.
-    const size_t to_start = unstarted_.size(), to_step = stepping_.size();
+    const size_t to_start = unstarted_.size();
+    walk_end_ = next_serial_;
     for (size_t i = 0; i < to_start; ++i) {
         auto [s, ref] = unstarted_[i];
         Node* node = resolve(ref);
@@ -250,12 +256,71 @@ void SceneTree::update_scripts() {
         unstarted_[kept++] = entry;
     }
     unstarted_.resize(kept);
-    for (size_t i = 0; i < to_step; ++i) {
-        auto [s, ref] = stepping_[i];
+    wake_due_skippers(frame, dt);
+    // The next entry is looked up after each step, which may add or take out scripts.
+    walking_ = true;
+    for (auto it = stepping_.begin(); it != stepping_.end() && it->first < walk_end_; it = stepping_.upper_bound(cursor_)) {
+        cursor_ = it->first;
+        auto [s, ref] = it->second;
         Node* node = resolve(ref);
         if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
         s->on_update();
     }
+    walking_ = false;
+}
+
+void SceneTree::wake_due_skippers(uint64_t frame, double dt) {
+    // A frame of another duration than the last one ends every skip: the steps skipped so far
+    // lasted the last one's.
+    const bool other_duration = dt != frame_dt_;
+    while (!skipping_.empty() && (other_duration || skipping_.front().due <= frame)) {
+        std::pop_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
+        Skipper k = skipping_.back();
+        skipping_.pop_back();
+        if (k.node.alive() && k.script->walk_ == Script::Walk::Skipping && k.script->skip_token_ == k.token)
+            end_skip(*k.script, k.node, frame - 1, frame_dt_);
+    }
+    frame_ = frame;
+    frame_dt_ = dt;
+}
+
+uint64_t SceneTree::last_stepped_frame(const Script& s) const {
+    const bool ahead = walking_ && s.serial_ > cursor_ && s.serial_ < walk_end_;
+    return ahead ? frame_ - 1 : frame_;
+}
+
+void SceneTree::end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds) {
+    const uint64_t missed = last_frame < s.skip_first_ ? 0 : std::min(last_frame - s.skip_first_ + 1, s.skip_steps_);
+    s.walk_ = Script::Walk::In;
+    stepping_.emplace(s.serial_, std::pair{&s, node});
+    s.on_steps_skipped(missed, seconds);
+}
+
+void SceneTree::rest_steps(Script& s) {
+    if (!s.steps_ || s.walk_ != Script::Walk::In) return;
+    s.walk_ = Script::Walk::Resting;
+    stepping_.erase(s.serial_);
+}
+
+void SceneTree::wake_steps(Script& s) {
+    if (s.walk_ == Script::Walk::Resting) {
+        s.walk_ = Script::Walk::In;
+        stepping_.emplace(s.serial_, std::pair{&s, s.self_});
+    } else if (s.walk_ == Script::Walk::Skipping) {
+        end_skip(s, s.self_, last_stepped_frame(s), frame_dt_);
+    }
+}
+
+void SceneTree::skip_steps(Script& s, uint64_t steps) {
+    if (!s.steps_ || s.walk_ != Script::Walk::In || steps == 0 || !s.self_.alive()) return;
+    s.walk_ = Script::Walk::Skipping;
+    s.skip_first_ = last_stepped_frame(s) + 1;
+    s.skip_steps_ = steps;
+    ++s.skip_token_;
+    stepping_.erase(s.serial_);
+    const uint64_t due = steps > UINT64_MAX - s.skip_first_ ? UINT64_MAX : s.skip_first_ + steps;
+    skipping_.push_back({due, s.skip_token_, &s, s.self_});
+    std::push_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
 }
 
 // ---------------------------------------------------------------- freeing
@@ -298,7 +363,9 @@ void SceneTree::flush_removals() {
         auto gone = [](auto& e) { return !e.second.alive(); };
         std::erase_if(scripts_, gone);
         std::erase_if(unstarted_, gone);
-        std::erase_if(stepping_, gone);
+        std::erase_if(stepping_, [](auto& e) { return !e.second.second.alive(); });
+        if (std::erase_if(skipping_, [](const Skipper& k) { return !k.node.alive(); }) > 0)
+            std::make_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
         sweep_part_lists();
         scripts_dirty_ = false;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -72,8 +73,17 @@ public:
     // ---- scripts ----
     // Pending starts, then every script's every-frame step, in creation order. Scripts
     // added during the walk wait for the next frame. Only the scripts whose class has an
-    // every-frame step are walked for it.
-    void update_scripts();
+    // every-frame step are walked for it, and of those only the ones that did not leave the
+    // walk (below). `frame` and `dt` are the clock's.
+    void update_scripts(uint64_t frame, double dt);
+    // A script's leaving of the walk (Script::rest_steps and friends). It comes back at its
+    // place in creation order: woken during the walk, it is stepped in it if its place comes
+    // later. Skipped steps are counted as those the walk would have made: in frames of the
+    // same duration, its node active (a script disabled meanwhile is counted as stepped).
+    void rest_steps(Script& s);
+    void wake_steps(Script& s);
+    void skip_steps(Script& s, uint64_t steps);
+    size_t stepping_count() const { return stepping_.size(); }  // scripts in the walk
     // Calls f(Script&) on every created script of a node active in the hierarchy, in
     // creation order (app pause and quit).
     template <class F>
@@ -113,6 +123,9 @@ private:
     void restart_animator(Node& node);
     void fire_created(Node& node);  // creates and enables scripts of an active subtree
     void register_script(Node& node, Script& s);
+    void end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds);  // back in the walk
+    uint64_t last_stepped_frame(const Script& s) const;  // the last frame whose step passed s
+    void wake_due_skippers(uint64_t frame, double dt);
     void free_subtree(NodeRef ref);
 
     std::vector<Slot> slots_;
@@ -121,7 +134,19 @@ private:
     std::vector<NodeRef> pending_removals_;
     std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
     std::vector<std::pair<Script*, NodeRef>> unstarted_;  // not started yet, creation order
-    std::vector<std::pair<Script*, NodeRef>> stepping_;   // with an every-frame step, creation order
+    std::map<uint64_t, std::pair<Script*, NodeRef>> stepping_;  // in the walk of steps, by serial
+    struct Skipper {
+        uint64_t due;  // the frame it is stepped again
+        uint32_t token;
+        Script* script;
+        NodeRef node;
+        bool operator>(const Skipper& o) const { return due > o.due; }
+    };
+    std::vector<Skipper> skipping_;  // a heap, the earliest due first; may hold stale entries
+    uint64_t frame_ = 0;             // of the latest walk
+    double frame_dt_ = 0;            // the duration of that frame
+    bool walking_ = false;
+    uint64_t cursor_ = 0, walk_end_ = 0;  // the serial stepped now, the first left for the next frame
     std::vector<NodeRef> part_lists_[3];                  // by PartKind
     bool scripts_dirty_ = false;  // some script's node was freed
     int live_nodes_ = 0;
