@@ -21,6 +21,8 @@ void SceneTree::clear() {
     skipping_.clear();
     for (auto& list : part_lists_) list.clear();
     pending_removals_.clear();
+    moved_.clear();
+    many_moved_ = false;
     slots.clear();
 }
 
@@ -61,7 +63,22 @@ void SceneTree::attach(Node& node, NodeRef parent) {
         node.parent_ = {};
         node.parent_node_ = nullptr;
     }
+    node.moved();
     update_active_in_tree(node);
+}
+
+void SceneTree::note_moved(Node& node) {
+    constexpr size_t kMostMoved = 1024;
+    if (many_moved_) return;
+    if (moved_.size() < kMostMoved) {
+        node.moved_ = true;
+        moved_.push_back(node.self_);
+        return;
+    }
+    many_moved_ = true;
+    for (NodeRef ref : moved_)
+        if (Node* n = resolve(ref)) n->moved_ = false;
+    moved_.clear();
 }
 
 void SceneTree::update_active_in_tree(Node& node) {
@@ -69,6 +86,7 @@ void SceneTree::update_active_in_tree(Node& node) {
     const bool now = node.active_ && (!p || p->active_in_tree_);
     if (now == node.active_in_tree_) return;
     node.active_in_tree_ = now;
+    node.moved();
     for (NodeRef k : node.children_)
         if (Node* kn = k.get()) update_active_in_tree(*kn);
 }
@@ -113,8 +131,8 @@ NodeRef SceneTree::copy(NodeRef source, NodeRef parent) {
         Node& to = *ref.get();
         to.active_ = from.active_;
         update_active_in_tree(to);
-        to.local_position = from.local_position;
-        to.local_scale = from.local_scale;
+        to.set_local_position(from.local_position());
+        to.set_local_scale(from.local_scale());
         to.rotation_deg = from.rotation_deg;
         static_cast<NodeParts&>(to) = from;
         for (auto& s : from.scripts_) {

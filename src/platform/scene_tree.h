@@ -70,6 +70,25 @@ public:
     const std::vector<NodeRef>& nodes_with(PartKind kind) const { return part_lists_[static_cast<size_t>(kind)]; }
     void list_part(NodeRef node, PartKind kind);
 
+    // ---- moves ----
+    // The nodes whose box or subtree's boxes may have changed (Node::moved), each once, for the
+    // hit tests: take_moved calls f(const Node&) on those still there and forgets them, or
+    // returns false when more than a bound moved since the last call (then all may have).
+    void note_moved(Node& node);
+    template <class F>
+    bool take_moved(F&& f) {
+        taken_.swap(moved_);
+        moved_.clear();
+        const bool many = std::exchange(many_moved_, false);
+        for (NodeRef ref : taken_)
+            if (Node* n = resolve(ref)) {
+                n->moved_ = false;
+                f(static_cast<const Node&>(*n));
+            }
+        taken_.clear();
+        return !many;
+    }
+
     // ---- scripts ----
     // Pending starts, then every script's every-frame step, in creation order. Scripts
     // added during the walk wait for the next frame. Only the scripts whose class has an
@@ -148,6 +167,8 @@ private:
     bool walking_ = false;
     uint64_t cursor_ = 0, walk_end_ = 0;  // the serial stepped now, the first left for the next frame
     std::vector<NodeRef> part_lists_[3];                  // by PartKind
+    std::vector<NodeRef> moved_, taken_;                  // moved nodes, flagged; the list taken
+    bool many_moved_ = false;                             // moved_ overflowed and was dropped
     bool scripts_dirty_ = false;  // some script's node was freed
     int live_nodes_ = 0;
     uint64_t next_serial_ = 1;
