@@ -75,8 +75,9 @@ void ClickGridColum::SetShooterTutorialLineScaleValue(int ChildNumber) {
     line->set_local_scale({line->local_scale().x, scale, 0});
     // The line grows up from the column's foot: our sprites are centred on their node, so
     // the node moves with the length to keep the foot in place.
-    if (line->sprite && node().collider) {
-        const float foot = node().world_position().y - node().collider->size.y * 0.5f;
+    const Node& column = node();  // read only: the hit tests need not look at it again
+    if (line->sprite && column.collider) {
+        const float foot = column.world_position().y - column.collider->size.y * 0.5f;
         platform::Vec3 at = line->world_position();
         at.y = foot + line->sprite->size.y * scale * 0.5f;
         line->set_world_position(at);
@@ -130,7 +131,7 @@ void ClickGridColum::on_update() {
     const platform::Engine& e = engine();
     if (!e.input().state().pointer_up || AppController::IsFatchingStop) return;
     const platform::Vec2 at = e.view().screen_to_world(e.input().state().pointer).xy();
-    if (e.hits().colliders_at(at).empty()) return;
+    if (!e.hits().first_collider_at(at)) return;
     PlaceTileOnMouseUp();
 }
 

@@ -65,15 +65,13 @@ NodeRef HitTests::first_collider_at(Vec2 p) const {
     // answer moved itself: every collider is tested.
     auto look = [&](auto& self, const Node& n) -> void {
         if (scan) return;
-        if (n.collider) {
-            if (n.self() == known_first_) {
-                scan = true;
-                return;
-            }
-            if (takes_point(n, p)) {
-                const float z = n.world_position().z;
-                if (comes_before(n, z, best, best_z)) best = &n, best_z = z;
-            }
+        if (n.self() == known_first_) {
+            scan = true;
+            return;
+        }
+        if (takes_point(n, p)) {
+            const float z = n.world_position().z;
+            if (comes_before(n, z, best, best_z)) best = &n, best_z = z;
         }
         for (NodeRef k : n.children())
             if (const Node* kn = tree_.resolve(k)) self(self, *kn);

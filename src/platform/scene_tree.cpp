@@ -19,6 +19,8 @@ void SceneTree::clear() {
     unstarted_.clear();
     stepping_.clear();
     skipping_.clear();
+    skipping_now_ = 0;
+    dead_scripts_ = 0;
     for (auto& list : part_lists_) list.clear();
     pending_removals_.clear();
     moved_.clear();
@@ -310,6 +312,7 @@ uint64_t SceneTree::last_stepped_frame(const Script& s) const {
 void SceneTree::end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds) {
     const uint64_t missed = last_frame < s.skip_first_ ? 0 : std::min(last_frame - s.skip_first_ + 1, s.skip_steps_);
     s.walk_ = Script::Walk::In;
+    --skipping_now_;
     stepping_.emplace(s.serial_, std::pair{&s, node});
     s.on_steps_skipped(missed, seconds);
 }
@@ -332,6 +335,7 @@ void SceneTree::wake_steps(Script& s) {
 void SceneTree::skip_steps(Script& s, uint64_t steps) {
     if (!s.steps_ || s.walk_ != Script::Walk::In || steps == 0 || !s.self_.alive()) return;
     s.walk_ = Script::Walk::Skipping;
+    ++skipping_now_;
     s.skip_first_ = last_stepped_frame(s) + 1;
     s.skip_steps_ = steps;
     ++s.skip_token_;
@@ -363,6 +367,9 @@ void SceneTree::free_subtree(NodeRef ref) {
     for (NodeRef d : doomed) {
         Slot& slot = slots_[d.index];
         std::unique_ptr<Node> dead = std::move(slot.node);
+        dead_scripts_ += dead->scripts_.size();
+        for (auto& s : dead->scripts_)
+            if (s->walk_ == Script::Walk::Skipping) --skipping_now_;
         ++slot.generation;
         free_slots_.push_back(d.index);
         --live_nodes_;
@@ -379,11 +386,21 @@ void SceneTree::flush_removals() {
     }
     if (scripts_dirty_) {
         auto gone = [](auto& e) { return !e.second.alive(); };
-        std::erase_if(scripts_, gone);
+        // The list of all scripts and the skips' heap keep entries that are gone (every walk
+        // of theirs skips them) until they make half of it, so that a frame that frees a node
+        // does not walk every script.
+        if (dead_scripts_ * 2 > scripts_.size()) {
+            std::erase_if(scripts_, gone);
+            dead_scripts_ = 0;
+        }
+        if (skipping_.size() > 2 * skipping_now_ + 64) {
+            std::erase_if(skipping_, [](const Skipper& k) {
+                return !k.node.alive() || k.script->walk_ != Script::Walk::Skipping || k.script->skip_token_ != k.token;
+            });
+            std::make_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
+        }
         std::erase_if(unstarted_, gone);
         std::erase_if(stepping_, [](auto& e) { return !e.second.second.alive(); });
-        if (std::erase_if(skipping_, [](const Skipper& k) { return !k.node.alive(); }) > 0)
-            std::make_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
         sweep_part_lists();
         scripts_dirty_ = false;
     }

@@ -162,6 +162,8 @@ private:
         bool operator>(const Skipper& o) const { return due > o.due; }
     };
     std::vector<Skipper> skipping_;  // a heap, the earliest due first; may hold stale entries
+    size_t skipping_now_ = 0;        // scripts skipping steps
+    size_t dead_scripts_ = 0;        // entries of scripts_ whose node is gone
     uint64_t frame_ = 0;             // of the latest walk
     double frame_dt_ = 0;            // the duration of that frame
     bool walking_ = false;

@@ -130,10 +130,12 @@ TEST(FloatCount, CountsToTheSameBitsAsAddingFrameByFrame) {
     for (float step : steps) {
         for (int k = 0; k < 400; ++k) {
             // Starts on the sums from 0 (after a skip) and off them; some counts bounded.
-            const float start = k % 3 == 0 ? 0.0f : k % 3 == 1 ? count_up(0, step, INFINITY, random() % 700).value
-                                                            : std::uniform_real_distribution<float>(0, 4)(random);
-            const float target = step == 0x1p-24f ? 1.0f + std::uniform_real_distribution<float>(0, 1e-5f)(random)
-                                                  : std::uniform_real_distribution<float>(0, std::fmin(12, 3000 * step))(random);
+            const float start = k % 3 == 0   ? 0.0f
+                                : k % 3 == 1 ? count_up(0, step, INFINITY, random() % 700).value
+                                             : std::uniform_real_distribution<float>(0, 4)(random);
+            const float target = step == 0x1p-24f
+                                     ? 1.0f + std::uniform_real_distribution<float>(0, 1e-5f)(random)
+                                     : std::uniform_real_distribution<float>(0, std::fmin(12, 3000 * step))(random);
             const uint64_t most = k % 4 == 0 ? random() % 900 : UINT64_MAX;
             const float from = step == 0x1p-24f ? start + 1.0f : start;
             float value = from;
@@ -145,9 +147,9 @@ TEST(FloatCount, CountsToTheSameBitsAsAddingFrameByFrame) {
             ASSERT_EQ(c.value, value) << step << " from " << from << " to " << target;
         }
     }
-    EXPECT_EQ(count_up(1.0f, 0.0f, 2.0f, 5).steps, 0u);   // no step: no addition
+    EXPECT_EQ(count_up(1.0f, 0.0f, 2.0f, 5).steps, 0u);  // no step: no addition
     EXPECT_EQ(count_up(1.0f, -1.0f, 2.0f, 5).steps, 0u);
-    EXPECT_EQ(count_up(3.0f, 1.0f, 2.0f, 5).steps, 0u);   // at the target already
+    EXPECT_EQ(count_up(3.0f, 1.0f, 2.0f, 5).steps, 0u);                // at the target already
     const FloatCount stuck = count_up(1.0f, 1e-9f, 2.0f, UINT64_MAX);  // 1 + 1e-9 is 1
     EXPECT_EQ(stuck.steps, UINT64_MAX);
     EXPECT_EQ(stuck.value, 1.0f);
