@@ -206,7 +206,7 @@ void SceneTree::register_script(Node& node, Script& s) {
     scripts_.emplace_back(&s, node.self_);
     unstarted_.emplace_back(&s, node.self_);
     s.walk_ = Script::Walk::In;
-    if (s.steps_) stepping_.emplace(s.serial_, std::pair{&s, node.self_});
+    if (s.steps_) stepping_.push_back({s.serial_, &s, node.self_});  // the newest: last
     if (building_ == 0 && node.active_in_hierarchy()) {
         s.created_ = true;
         s.on_create();
@@ -279,12 +279,17 @@ void SceneTree::update_scripts(uint64_t frame, double dt) {
     wake_due_skippers(frame, dt);
     // The next entry is looked up after each step, which may add or take out scripts.
     walking_ = true;
-    for (auto it = stepping_.begin(); it != stepping_.end() && it->first < walk_end_; it = stepping_.upper_bound(cursor_)) {
-        cursor_ = it->first;
-        auto [s, ref] = it->second;
-        Node* node = resolve(ref);
-        if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
-        s->on_update();
+    auto after = [&](uint64_t serial) {
+        return std::upper_bound(stepping_.begin(), stepping_.end(), serial,
+                                [](uint64_t x, const Stepping& e) { return x < e.serial; }) - stepping_.begin();
+    };
+    for (size_t i = 0; i < stepping_.size() && stepping_[i].serial < walk_end_;) {
+        const Stepping e = stepping_[i];
+        cursor_ = e.serial;
+        Node* node = resolve(e.node);
+        if (node && e.script->started_ && e.script->enabled && node->active_in_hierarchy()) e.script->on_update();
+        // Where the step left the walk: unchanged up to here, or found again.
+        i = i < stepping_.size() && stepping_[i].serial == cursor_ ? i + 1 : static_cast<size_t>(after(cursor_));
     }
     walking_ = false;
 }
@@ -313,20 +318,32 @@ void SceneTree::end_skip(Script& s, NodeRef node, uint64_t last_frame, double se
     const uint64_t missed = last_frame < s.skip_first_ ? 0 : std::min(last_frame - s.skip_first_ + 1, s.skip_steps_);
     s.walk_ = Script::Walk::In;
     --skipping_now_;
-    stepping_.emplace(s.serial_, std::pair{&s, node});
+    enter_walk(s, node);
     s.on_steps_skipped(missed, seconds);
+}
+
+void SceneTree::enter_walk(Script& s, NodeRef node) {
+    auto at = std::lower_bound(stepping_.begin(), stepping_.end(), s.serial_,
+                               [](const Stepping& e, uint64_t x) { return e.serial < x; });
+    stepping_.insert(at, {s.serial_, &s, node});
+}
+
+void SceneTree::leave_walk(const Script& s) {
+    auto at = std::lower_bound(stepping_.begin(), stepping_.end(), s.serial_,
+                               [](const Stepping& e, uint64_t x) { return e.serial < x; });
+    if (at != stepping_.end() && at->serial == s.serial_) stepping_.erase(at);
 }
 
 void SceneTree::rest_steps(Script& s) {
     if (!s.steps_ || s.walk_ != Script::Walk::In) return;
     s.walk_ = Script::Walk::Resting;
-    stepping_.erase(s.serial_);
+    leave_walk(s);
 }
 
 void SceneTree::wake_steps(Script& s) {
     if (s.walk_ == Script::Walk::Resting) {
         s.walk_ = Script::Walk::In;
-        stepping_.emplace(s.serial_, std::pair{&s, s.self_});
+        enter_walk(s, s.self_);
     } else if (s.walk_ == Script::Walk::Skipping) {
         end_skip(s, s.self_, last_stepped_frame(s), frame_dt_);
     }
@@ -339,7 +356,7 @@ void SceneTree::skip_steps(Script& s, uint64_t steps) {
     s.skip_first_ = last_stepped_frame(s) + 1;
     s.skip_steps_ = steps;
     ++s.skip_token_;
-    stepping_.erase(s.serial_);
+    leave_walk(s);
     const uint64_t due = steps > UINT64_MAX - s.skip_first_ ? UINT64_MAX : s.skip_first_ + steps;
     skipping_.push_back({due, s.skip_token_, &s, s.self_});
     std::push_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
@@ -400,7 +417,7 @@ void SceneTree::flush_removals() {
             std::make_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
         }
         std::erase_if(unstarted_, gone);
-        std::erase_if(stepping_, [](auto& e) { return !e.second.second.alive(); });
+        std::erase_if(stepping_, [](const Stepping& e) { return !e.node.alive(); });
         sweep_part_lists();
         scripts_dirty_ = false;
     }

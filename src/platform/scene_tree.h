@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -153,7 +152,14 @@ private:
     std::vector<NodeRef> pending_removals_;
     std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
     std::vector<std::pair<Script*, NodeRef>> unstarted_;  // not started yet, creation order
-    std::map<uint64_t, std::pair<Script*, NodeRef>> stepping_;  // in the walk of steps, by serial
+    struct Stepping {
+        uint64_t serial;
+        Script* script;
+        NodeRef node;
+    };
+    std::vector<Stepping> stepping_;  // in the walk of steps, by serial (creation order)
+    void enter_walk(Script& s, NodeRef node);
+    void leave_walk(const Script& s);
     struct Skipper {
         uint64_t due;  // the frame it is stepped again
         uint32_t token;
