@@ -30,17 +30,20 @@ void GameManager::SaveGamePlayValue() {
         return;
     }
     auto& prefs = engine().prefs();
+    bool any = false;
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
         platform::Node* tile = GridAllTilesList[i].get();
         platform::Node* toon = tile ? tile->child(0).get() : nullptr;
         auto* script = toon ? toon->get_script<ToonCharacterTile>() : nullptr;
+        const std::string key = tile_key(i);
         if (script) {
-            prefs.set_text(tile_key(i), tile->name + "," + std::to_string(script->ToonTileId));
-            prefs.set_int("SaveValue", 1);
-        } else if (prefs.has(tile_key(i))) {
-            prefs.remove(tile_key(i));
+            prefs.set_text(key, tile->name + "," + std::to_string(script->ToonTileId));
+            any = true;
+        } else if (prefs.has(key)) {
+            prefs.remove(key);
         }
     }
+    if (any) prefs.set_int("SaveValue", 1);  // once, not for every toon: the same store
 }
 
 void GameManager::GetSaveGameValueData() {
