@@ -34,7 +34,7 @@ void build_scene() {
     cam->camera = Camera{8};
     for (int i = 0; i < 200; ++i) {
         NodeRef n = e.create("node" + std::to_string(i));
-        n->local_position = {static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 0.7f - 7, 0};
+        n->set_local_position({static_cast<float>(i % 10) - 4.5f, static_cast<float>(i / 10) * 0.7f - 7, 0});
         n->sprite = Sprite{"toon/" + std::to_string(i % 24), {0.6f, 0.6f}};
         auto& s = n->add_script<Spinner>();
         if (i < 40) n->add_collider();

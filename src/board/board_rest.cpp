@@ -10,12 +10,12 @@ namespace {
 constexpr float kSlack = 1e-3f;
 
 bool in_place(const platform::Node& toon) {
-    const platform::Vec3 p = toon.local_position;
+    const platform::Vec3 p = toon.local_position();
     return !toon.removal_pending() && std::abs(p.x) < kSlack && std::abs(p.y) < kSlack;
 }
 
 bool grown(const platform::Node& toon) {
-    return std::abs(toon.local_scale.x - 1) < kSlack && std::abs(toon.local_scale.y - 1) < kSlack;
+    return std::abs(toon.local_scale().x - 1) < kSlack && std::abs(toon.local_scale().y - 1) < kSlack;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ bool GameManager::IsBoardAtRest() const {
     // A launching toon waits at its column's foot, still the holder's child, with shots shut
     // until its flight starts 0.02 s later. (An abandoned launch leaves it there with shots open.)
     const bool off_its_place =
-        std::abs(waiting->local_position.x) > kSlack || std::abs(waiting->local_position.y) > kSlack;
+        std::abs(waiting->local_position().x) > kSlack || std::abs(waiting->local_position().y) > kSlack;
     if (off_its_place && !AppController::IsClickSeriveOn) return false;
     if (!AreBoardToonsInPlace()) return false;
     // ... and none is still growing (a merge result).

@@ -72,12 +72,12 @@ void ClickGridColum::SetShooterTutorialLineScaleValue(int ChildNumber) {
     Node* line = ShootingToturialLineObj.get();
     if (!line) return;
     const float scale = guide_line_scale(ChildNumber);
-    line->local_scale.y = scale;
-    line->local_scale.z = 0;
+    line->set_local_scale({line->local_scale().x, scale, 0});
     // The line grows up from the column's foot: our sprites are centred on their node, so
     // the node moves with the length to keep the foot in place.
-    if (line->sprite && node().collider) {
-        const float foot = node().world_position().y - node().collider->size.y * 0.5f;
+    const Node& column = node();  // read only: the hit tests need not look at it again
+    if (line->sprite && column.collider) {
+        const float foot = column.world_position().y - column.collider->size.y * 0.5f;
         platform::Vec3 at = line->world_position();
         at.y = foot + line->sprite->size.y * scale * 0.5f;
         line->set_world_position(at);
@@ -131,7 +131,7 @@ void ClickGridColum::on_update() {
     const platform::Engine& e = engine();
     if (!e.input().state().pointer_up || AppController::IsFatchingStop) return;
     const platform::Vec2 at = e.view().screen_to_world(e.input().state().pointer).xy();
-    if (e.hits().colliders_at(at).empty()) return;
+    if (!e.hits().first_collider_at(at)) return;
     PlaceTileOnMouseUp();
 }
 
@@ -175,7 +175,7 @@ void ClickGridColum::SetMoveTooneCharacterTileValue() {
     // Flight: the toon shows up at the column's foot, hidden at scale zero until it starts.
     AppController::IsClickSeriveOn = false;
     if (Node* bottom = node().child(0).get()) waiting->set_world_position(bottom->world_position());
-    waiting->local_scale = {0, 0, 0};
+    waiting->set_local_scale({0, 0, 0});
     flight_pending_ = true;
     invoke("MoveToonToDestinationTile", kLaunchDelay);
 }
@@ -208,7 +208,7 @@ bool ClickGridColum::CheckColumLastTileHaveNoToone() {
     if (gm) gm->SetUndoValueNotMeged(std::to_string(toon ? toon->ToonTileId : 0));
     waiting->set_active(true);
     waiting->set_parent(bottom, true);
-    waiting->local_position = {0, 0, 0};
+    waiting->set_local_position({0, 0, 0});
     GridTiles* tile = bottom->get_script<GridTiles>();
     const bool merged = tile && tile->GetFatchedAndMergedSameNighbourToone();
     if (Node* placed = waiting.get(); placed && placed->collider) placed->collider->enabled = true;
@@ -234,9 +234,8 @@ void ClickGridColum::MoveToonToDestinationTile() {
         return;
     }
     isFound = false;
-    waiting->local_scale = {1, 1, 1};
-    toon->DestinationPosTile = CurrentSelectedColumTile;
-    toon->IsFoundMyDestination = true;
+    waiting->set_local_scale({1, 1, 1});
+    toon->FlyTo(CurrentSelectedColumTile);
     waiting->detach();
     // The selection is spent: a later release shoots only after a new press or enter.
     CurrentSelectedColumTile = {};

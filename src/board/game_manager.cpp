@@ -110,7 +110,7 @@ void GameManager::InitToonTile() {
     const int id = GetNextTooneNumber_WithSpawingProbilityFun();
     NodeRef toon = create_toon(*this, id, TempToonTileHolder);
     if (!toon) return;
-    toon->local_scale = {0, 0, 0};
+    toon->set_local_scale({0, 0, 0});
     ToonCharacterTile* script = toon_of(toon);
     if (script) script->SetSelf_ScaleZeroToOne();
     platform::set_active(TooneSpanwEffect, true);
@@ -170,7 +170,7 @@ Task GameManager::DelayInitTooneAfterMerged(int IndexToonCharacterId, NodeRef Ob
     NodeRef toon = create_toon(*this, IndexToonCharacterId, Obj);
     ToonCharacterTile* script = toon_of(toon);
     if (!script) co_return;
-    toon->local_scale = {0, 0, 0};
+    toon->set_local_scale({0, 0, 0});
     if (toon->collider) toon->collider->enabled = true;
     script->SetSelf_ScaleZeroToOne();
     SetNewgreatjobValue = IndexToonCharacterId;

@@ -114,6 +114,10 @@ public:
     // stick's gap closed): writes the saved board and flushes the store, once per rest, so a
     // process that dies loses at most the move under way.
     void SaveGameAtRest();
+    // The tiles' keys in the store's order, with their tile's index (made once for a board),
+    // and the texts of the last save: a save writes them all in one pass over the store.
+    std::vector<std::pair<std::string, size_t>> saved_tile_keys_;
+    std::vector<std::string> saved_tile_texts_;
 
     // ======================================================== undo (player_tools/)
     ToonIdRecords TooneId;                      // undo stacks (back = top), packed

@@ -30,7 +30,7 @@ NodeRef create_toon(const GameManager& gm, int toon_id, NodeRef parent) {
     Node* n = toon.get();
     if (!n) return {};
     n->name = template_name(n->name);
-    n->local_position = {0, 0, 0};
+    n->set_local_position({0, 0, 0});
     if (ToonCharacterTile* t = n->get_script<ToonCharacterTile>())
         t->ToonTile_Number = player_numbers::parse_int(n->name).value_or(0);
     return toon;
@@ -44,6 +44,17 @@ GameManager* ToonCharacterTile::manager() {
 void ToonCharacterTile::on_create() {
     node().add_collider().enabled = false;
     gameMangerScri = {engine().find("GameManager")};
+}
+
+void ToonCharacterTile::on_update() {
+    if (!IsFoundMyDestination) return rest_steps();  // woken by the next flight (FlyTo)
+    MoveToDestinationWithLerp();
+}
+
+void ToonCharacterTile::FlyTo(NodeRef tile) {
+    DestinationPosTile = tile;
+    IsFoundMyDestination = true;
+    wake_steps();
 }
 
 void ToonCharacterTile::MoveToDestinationWithLerp() {
@@ -110,7 +121,7 @@ void ToonCharacterTile::MoveUpPosi() {
 void ToonCharacterTile::MakeSelfAsChildToUpTile() {
     if (!UpPos) return;
     node().set_parent(UpPos, true);
-    node().local_position = {0, 0, 0};
+    node().set_local_position({0, 0, 0});
 }
 
 void ToonCharacterTile::on_pointer_down() {

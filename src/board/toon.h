@@ -23,11 +23,12 @@ public:
     static constexpr float kFlightRate = 1.9f;  // flight progress per second
 
     void on_create() override;  // collider (off) and the board controller
-    void on_update() override { MoveToDestinationWithLerp(); }
+    void on_update() override;  // the flight; out of the walk of steps between flights
     void on_pointer_down() override;  // the magic stick's choice
     const platform::MethodTable& methods() const override;
 
     void MoveToDestinationWithLerp();
+    void FlyTo(NodeRef tile);  // starts the flight to a tile
     void MoveToFatchedTilePos();
     void AddLineRender();
     void SetSelf_ScaleZeroToOne();

@@ -75,7 +75,14 @@ void TileNameRecords::push_back(std::span<const std::string_view> names) {
     for (size_t i = 0; i < names.size();) {
         const uint32_t start = index_of(names[i]);
         uint32_t length = 1;
-        while (i + length < names.size() && index_of(names[i + length]) == start + length) ++length;
+        // The run goes on while the next name is the table's next one: names are kept once, so
+        // a comparison tells, and only a name past the table's end is looked up (added there).
+        while (i + length < names.size()) {
+            const uint32_t next = start + length;
+            const std::string_view name = names[i + length];
+            if (next < names_.size() ? names_[next] != name : index_of(name) != next) break;
+            ++length;
+        }
         put(zigzag(static_cast<int64_t>(start) - run_end));
         put(length);
         run_end = static_cast<int64_t>(start) + length;

@@ -56,7 +56,7 @@ void build_play_scene() {
 
     // ---- camera and backdrop ----
     parts.camera = main_camera(kOrthoSize);
-    parts.camera->local_position = {0, 0, -10};
+    parts.camera->set_local_position({0, 0, -10});
     sprite({}, "Backdrop", "board/background", {0, 0, 5}, {kOrthoSize * 2 * 0.75f, kOrthoSize * 2.25f},
            kBackdropOrder);
 
@@ -115,7 +115,7 @@ void build_play_scene() {
     // ---- holder tap area: shoots into the middle column; as wide as the gap between the
     // store and undo buttons leaves it (kHolderGap) ----
     NodeRef tap = e.create("ToonHolderTapArea");
-    tap->local_position = {0, kHolderY, -1};
+    tap->set_local_position({0, kHolderY, -1});
     tap->add_collider().size = {kHolderGap * 0.94f / kCanvasPerWorld, 1.3f};
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 

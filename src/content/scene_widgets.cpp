@@ -34,7 +34,7 @@ NodeRef main_camera(float ortho_size) {
 
 NodeRef sprite(NodeRef parent, const std::string& name, const std::string& picture, Vec3 at, Vec2 size, int order) {
     NodeRef n = engine().create(name, parent);
-    n->local_position = at;
+    n->set_local_position(at);
     n->sprite = platform::Sprite{};
     n->sprite->picture = picture;
     n->sprite->size = size;

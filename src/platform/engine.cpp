@@ -74,7 +74,7 @@ void Engine::frame(double dt, const InputState& input) {
     // Input before the scripts, so that their steps see what the pointer and keys did.
     input_->handle(input);
     // Game logic: pending starts (before a script's first step), then every script's step.
-    tree_.update_scripts();
+    tree_.update_scripts(clock_.frame, clock_.dt);
     // Delayed calls and sequences after the steps: a call a step asks for without delay
     // still runs in this frame.
     timers_->run_due();

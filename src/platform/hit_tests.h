@@ -6,6 +6,10 @@
 // the one with the smallest world z comes first (nearest the viewer); on equal z, the most
 // recently created node comes first. The input phase asks the interface first and reaches
 // the world only where no interface node takes the pointer.
+//
+// first_collider_at keeps its last point and answer: asked again at the same point, it looks
+// only at the colliders in the subtrees of the nodes that moved since (SceneTree::take_moved),
+// and tests every collider only when the point changed, the answer itself moved, or too much did.
 #pragma once
 
 #include <vector>
@@ -32,15 +36,21 @@ ColliderBox collider_box(const Node& node);
 
 class HitTests {
 public:
-    HitTests(const SceneTree& tree, const UiLayout& ui) : tree_(tree), ui_(ui) {}
+    HitTests(SceneTree& tree, const UiLayout& ui) : tree_(tree), ui_(ui) {}
 
     std::vector<NodeRef> colliders_at(Vec2 world_point) const;  // first = nearest
     NodeRef first_collider_at(Vec2 world_point) const;
     NodeRef ui_at(Vec2 pixel) const;  // none when no interface node takes the pointer there
 
 private:
-    const SceneTree& tree_;
+    NodeRef scan_for_first(Vec2 world_point) const;  // tests every collider
+
+    SceneTree& tree_;
     const UiLayout& ui_;
+    // The last point asked and its answer, while valid.
+    mutable bool known_ = false;
+    mutable Vec2 known_point_;
+    mutable NodeRef known_first_;
 };
 
 }  // namespace platform

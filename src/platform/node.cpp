@@ -30,10 +30,11 @@ void Node::set_parent(NodeRef new_parent, bool keep_world_position) {
         Vec3 pw = parent_ ? parent_->world_position() : Vec3{};
         Vec3 ps = parent_ ? parent_->world_scale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        local_position = {div(world.x - pw.x, ps.x), div(world.y - pw.y, ps.y), div(world.z - pw.z, ps.z)};
-        local_scale = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
+        local_position_ = {div(world.x - pw.x, ps.x), div(world.y - pw.y, ps.y), div(world.z - pw.z, ps.z)};
+        local_scale_ = {div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)};
     }
     tree.refresh_active(*this, was_active);
+    moved();
 }
 
 void Node::set_active(bool active) {
@@ -46,14 +47,14 @@ void Node::set_active(bool active) {
 void Node::world_transform(Vec3& position, Vec3& scale) const {
     const Node* p = parent_node_;
     if (!p) {
-        position = local_position;
-        scale = local_scale;
+        position = local_position_;
+        scale = local_scale_;
         return;
     }
     Vec3 parent_position, parent_scale;
     p->world_transform(parent_position, parent_scale);
-    position = parent_position + scale_each(parent_scale, local_position);
-    scale = scale_each(parent_scale, local_scale);
+    position = parent_position + scale_each(parent_scale, local_position_);
+    scale = scale_each(parent_scale, local_scale_);
 }
 
 Vec3 Node::world_position() const {
@@ -64,16 +65,17 @@ Vec3 Node::world_position() const {
 
 void Node::set_world_position(Vec3 w) {
     const Node* p = parent_node_;
-    if (!p) { local_position = w; return; }
+    moved();
+    if (!p) { local_position_ = w; return; }
     Vec3 pw, ps;
     p->world_transform(pw, ps);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    local_position = {div(w.x - pw.x, ps.x), div(w.y - pw.y, ps.y), div(w.z - pw.z, ps.z)};
+    local_position_ = {div(w.x - pw.x, ps.x), div(w.y - pw.y, ps.y), div(w.z - pw.z, ps.z)};
 }
 
 Vec3 Node::world_scale() const {
     const Node* p = parent_node_;
-    return p ? scale_each(p->world_scale(), local_scale) : local_scale;
+    return p ? scale_each(p->world_scale(), local_scale_) : local_scale_;
 }
 
 Collider& Node::add_collider() {
@@ -84,6 +86,7 @@ Collider& Node::add_collider() {
 
 template <>
 void ListedPart<Collider>::enter_list() {
+    if (node_) node_->moved();
     if (has_value() && node_ && !listed_) engine().tree().list_part(node_->self(), PartKind::Collider);
 }
 template <>
@@ -98,6 +101,18 @@ template <>
 void ListedPart<Animator>::enter_list() {
     if (has_value() && node_) engine().animators().add(node_->self());
 }
+
+Collider& ColliderPart::touched() {
+    if (node_) node_->moved();
+    return std::optional<Collider>::value();
+}
+
+void ColliderPart::reset() {
+    std::optional<Collider>::reset();
+    if (node_) node_->moved();
+}
+
+void Node::note_moved() { engine().tree().note_moved(*this); }
 
 void AnimatorPart::set_trigger(const std::string& name) {
     if (!has_value()) return;

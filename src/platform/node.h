@@ -78,11 +78,28 @@ private:
     bool aside_ = false;  // in the animators' list of those set aside
 };
 
+// The collider part. Changed through a node that is not const (assigned, reset, or a field
+// written through -> or *), it counts as a move of its node for the hit tests.
+class ColliderPart : public ListedPart<Collider> {
+public:
+    using ListedPart<Collider>::operator=;
+    Collider* operator->() { return &touched(); }
+    const Collider* operator->() const { return std::optional<Collider>::operator->(); }
+    Collider& operator*() { return touched(); }
+    const Collider& operator*() const { return std::optional<Collider>::operator*(); }
+    Collider& value() { return touched(); }
+    const Collider& value() const { return std::optional<Collider>::value(); }
+    void reset();
+
+private:
+    Collider& touched();  // notes the move, then the collider
+};
+
 // Every part a node can carry, in one struct: a copy of a node takes them in one assignment,
 // so a part added here is copied too.
 struct NodeParts {
     std::optional<Sprite> sprite;
-    ListedPart<Collider> collider;
+    ColliderPart collider;
     std::optional<Line> line;
     ListedPart<Camera> camera;
     ListedPart<CanvasScaler> canvas;
@@ -120,9 +137,18 @@ public:
     void set_active(bool active);
 
     // --- transform ---
-    Vec3 local_position;
-    Vec3 local_scale{1, 1, 1};
-    float rotation_deg = 0;
+    // Written through the setters, so that the hit tests know which colliders may have moved.
+    const Vec3& local_position() const { return local_position_; }
+    const Vec3& local_scale() const { return local_scale_; }
+    void set_local_position(Vec3 p) {
+        local_position_ = p;
+        moved();
+    }
+    void set_local_scale(Vec3 s) {
+        local_scale_ = s;
+        moved();
+    }
+    float rotation_deg = 0;  // drawn only: turns no child and no collider
     Vec3 world_position() const;
     void set_world_position(Vec3 p);
     Vec3 world_scale() const;
@@ -155,9 +181,16 @@ public:
     bool removal_pending() const { return removal_pending_; }
     bool survives_scene_loads() const { return survives_; }
 
+    // The node's box or its subtree's may have changed: moved, reparented, switched on or
+    // off, or its collider touched (scene_tree.h, SceneTree::take_moved).
+    void moved() {
+        if (!moved_) note_moved();
+    }
+
 private:
     friend class SceneTree;
     void attach_script(std::unique_ptr<Script> s);
+    void note_moved();
 
     NodeRef self_, parent_;
     Node* parent_node_ = nullptr;  // parent_'s node, for the walks up: a node goes with its parent
@@ -167,7 +200,10 @@ private:
     bool active_in_tree_ = true;  // active, and so is every parent (kept by the scene tree)
     bool survives_ = false;
     bool removal_pending_ = false;
+    bool moved_ = false;  // in the scene tree's list of moved nodes
     uint64_t serial_ = 0;
+    Vec3 local_position_;
+    Vec3 local_scale_{1, 1, 1};
 };
 
 // Text of a node's text widget ("" when it has none); writing to a node without one does nothing.

@@ -108,6 +108,27 @@ void Prefs::remove(const std::string& key) {
     dirty_ = true;
 }
 
+void Prefs::write_texts(std::span<const TextWrite> writes) {
+    auto at = values_.end();
+    const std::string* previous = nullptr;
+    for (const TextWrite& w : writes) {
+        const std::string& key = *w.key;
+        if (!previous || key < *previous) at = values_.lower_bound(key);
+        else
+            while (at != values_.end() && at->first < key) ++at;
+        previous = w.key;
+        const bool held = at != values_.end() && at->first == key;
+        if (w.text) {
+            if (held) at->second = *w.text;
+            else at = values_.emplace_hint(at, key, *w.text);
+            dirty_ = true;
+        } else if (held) {
+            at = values_.erase(at);
+            dirty_ = true;
+        }
+    }
+}
+
 void Prefs::clear() {
     values_.clear();
     dirty_ = true;

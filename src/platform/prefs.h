@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,14 @@ public:
     void set_text(const std::string& key, const std::string& value);
     bool has(const std::string& key) const;
     void remove(const std::string& key);
+    // One write of a batch: the text of `key`, or its removal when `text` is null.
+    struct TextWrite {
+        const std::string* key;
+        const std::string* text;
+    };
+    // Leaves the store as set_text, and remove of a key it holds, one after the other would;
+    // in one pass over it when the keys come in increasing order.
+    void write_texts(std::span<const TextWrite> writes);
     void clear();
     const std::map<std::string, Value>& all() const { return values_; }
 

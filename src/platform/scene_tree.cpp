@@ -1,6 +1,8 @@
 #include "platform/scene_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -16,8 +18,13 @@ void SceneTree::clear() {
     scripts_.clear();
     unstarted_.clear();
     stepping_.clear();
+    skipping_.clear();
+    skipping_now_ = 0;
+    dead_scripts_ = 0;
     for (auto& list : part_lists_) list.clear();
     pending_removals_.clear();
+    moved_.clear();
+    many_moved_ = false;
     slots.clear();
 }
 
@@ -58,7 +65,22 @@ void SceneTree::attach(Node& node, NodeRef parent) {
         node.parent_ = {};
         node.parent_node_ = nullptr;
     }
+    node.moved();
     update_active_in_tree(node);
+}
+
+void SceneTree::note_moved(Node& node) {
+    constexpr size_t kMostMoved = 1024;
+    if (many_moved_) return;
+    if (moved_.size() < kMostMoved) {
+        node.moved_ = true;
+        moved_.push_back(node.self_);
+        return;
+    }
+    many_moved_ = true;
+    for (NodeRef ref : moved_)
+        if (Node* n = resolve(ref)) n->moved_ = false;
+    moved_.clear();
 }
 
 void SceneTree::update_active_in_tree(Node& node) {
@@ -66,6 +88,7 @@ void SceneTree::update_active_in_tree(Node& node) {
     const bool now = node.active_ && (!p || p->active_in_tree_);
     if (now == node.active_in_tree_) return;
     node.active_in_tree_ = now;
+    node.moved();
     for (NodeRef k : node.children_)
         if (Node* kn = k.get()) update_active_in_tree(*kn);
 }
@@ -110,8 +133,8 @@ NodeRef SceneTree::copy(NodeRef source, NodeRef parent) {
         Node& to = *ref.get();
         to.active_ = from.active_;
         update_active_in_tree(to);
-        to.local_position = from.local_position;
-        to.local_scale = from.local_scale;
+        to.set_local_position(from.local_position());
+        to.set_local_scale(from.local_scale());
         to.rotation_deg = from.rotation_deg;
         static_cast<NodeParts&>(to) = from;
         for (auto& s : from.scripts_) {
@@ -182,7 +205,8 @@ void SceneTree::register_script(Node& node, Script& s) {
     s.serial_ = next_serial_++;
     scripts_.emplace_back(&s, node.self_);
     unstarted_.emplace_back(&s, node.self_);
-    if (s.steps_) stepping_.emplace_back(&s, node.self_);
+    s.walk_ = Script::Walk::In;
+    if (s.steps_) stepping_.push_back({s.serial_, &s, node.self_});  // the newest: last
     if (building_ == 0 && node.active_in_hierarchy()) {
         s.created_ = true;
         s.on_create();
@@ -222,6 +246,7 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
                 if (!s.created_) { s.created_ = true; s.on_create(); }
                 s.on_enable();
             } else if (s.created_) {
+                if (s.walk_ == Script::Walk::Skipping) end_skip(s, n.self_, last_stepped_frame(s), frame_dt_);
                 s.on_disable();
             }
         }
@@ -232,9 +257,10 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
     walk(node, true);
 }
 
-void SceneTree::update_scripts() {
+void SceneTree::update_scripts(uint64_t frame, double dt) {
     // What is registered from here on waits for the next frame.
-    const size_t to_start = unstarted_.size(), to_step = stepping_.size();
+    const size_t to_start = unstarted_.size();
+    walk_end_ = next_serial_;
     for (size_t i = 0; i < to_start; ++i) {
         auto [s, ref] = unstarted_[i];
         Node* node = resolve(ref);
@@ -250,12 +276,90 @@ void SceneTree::update_scripts() {
         unstarted_[kept++] = entry;
     }
     unstarted_.resize(kept);
-    for (size_t i = 0; i < to_step; ++i) {
-        auto [s, ref] = stepping_[i];
-        Node* node = resolve(ref);
-        if (!node || !s->started_ || !s->enabled || !node->active_in_hierarchy()) continue;
-        s->on_update();
+    wake_due_skippers(frame, dt);
+    // The next entry is looked up after each step, which may add or take out scripts.
+    walking_ = true;
+    auto after = [&](uint64_t serial) {
+        return std::upper_bound(stepping_.begin(), stepping_.end(), serial,
+                                [](uint64_t x, const Stepping& e) { return x < e.serial; }) - stepping_.begin();
+    };
+    for (size_t i = 0; i < stepping_.size() && stepping_[i].serial < walk_end_;) {
+        const Stepping e = stepping_[i];
+        cursor_ = e.serial;
+        Node* node = resolve(e.node);
+        if (node && e.script->started_ && e.script->enabled && node->active_in_hierarchy()) e.script->on_update();
+        // Where the step left the walk: unchanged up to here, or found again.
+        i = i < stepping_.size() && stepping_[i].serial == cursor_ ? i + 1 : static_cast<size_t>(after(cursor_));
     }
+    walking_ = false;
+}
+
+void SceneTree::wake_due_skippers(uint64_t frame, double dt) {
+    // A frame of another duration than the last one ends every skip: the steps skipped so far
+    // lasted the last one's.
+    const bool other_duration = dt != frame_dt_;
+    while (!skipping_.empty() && (other_duration || skipping_.front().due <= frame)) {
+        std::pop_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
+        Skipper k = skipping_.back();
+        skipping_.pop_back();
+        if (k.node.alive() && k.script->walk_ == Script::Walk::Skipping && k.script->skip_token_ == k.token)
+            end_skip(*k.script, k.node, frame - 1, frame_dt_);
+    }
+    frame_ = frame;
+    frame_dt_ = dt;
+}
+
+uint64_t SceneTree::last_stepped_frame(const Script& s) const {
+    const bool ahead = walking_ && s.serial_ > cursor_ && s.serial_ < walk_end_;
+    return ahead ? frame_ - 1 : frame_;
+}
+
+void SceneTree::end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds) {
+    const uint64_t missed = last_frame < s.skip_first_ ? 0 : std::min(last_frame - s.skip_first_ + 1, s.skip_steps_);
+    s.walk_ = Script::Walk::In;
+    --skipping_now_;
+    enter_walk(s, node);
+    s.on_steps_skipped(missed, seconds);
+}
+
+void SceneTree::enter_walk(Script& s, NodeRef node) {
+    auto at = std::lower_bound(stepping_.begin(), stepping_.end(), s.serial_,
+                               [](const Stepping& e, uint64_t x) { return e.serial < x; });
+    stepping_.insert(at, {s.serial_, &s, node});
+}
+
+void SceneTree::leave_walk(const Script& s) {
+    auto at = std::lower_bound(stepping_.begin(), stepping_.end(), s.serial_,
+                               [](const Stepping& e, uint64_t x) { return e.serial < x; });
+    if (at != stepping_.end() && at->serial == s.serial_) stepping_.erase(at);
+}
+
+void SceneTree::rest_steps(Script& s) {
+    if (!s.steps_ || s.walk_ != Script::Walk::In) return;
+    s.walk_ = Script::Walk::Resting;
+    leave_walk(s);
+}
+
+void SceneTree::wake_steps(Script& s) {
+    if (s.walk_ == Script::Walk::Resting) {
+        s.walk_ = Script::Walk::In;
+        enter_walk(s, s.self_);
+    } else if (s.walk_ == Script::Walk::Skipping) {
+        end_skip(s, s.self_, last_stepped_frame(s), frame_dt_);
+    }
+}
+
+void SceneTree::skip_steps(Script& s, uint64_t steps) {
+    if (!s.steps_ || s.walk_ != Script::Walk::In || steps == 0 || !s.self_.alive()) return;
+    s.walk_ = Script::Walk::Skipping;
+    ++skipping_now_;
+    s.skip_first_ = last_stepped_frame(s) + 1;
+    s.skip_steps_ = steps;
+    ++s.skip_token_;
+    leave_walk(s);
+    const uint64_t due = steps > UINT64_MAX - s.skip_first_ ? UINT64_MAX : s.skip_first_ + steps;
+    skipping_.push_back({due, s.skip_token_, &s, s.self_});
+    std::push_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
 }
 
 // ---------------------------------------------------------------- freeing
@@ -280,6 +384,9 @@ void SceneTree::free_subtree(NodeRef ref) {
     for (NodeRef d : doomed) {
         Slot& slot = slots_[d.index];
         std::unique_ptr<Node> dead = std::move(slot.node);
+        dead_scripts_ += dead->scripts_.size();
+        for (auto& s : dead->scripts_)
+            if (s->walk_ == Script::Walk::Skipping) --skipping_now_;
         ++slot.generation;
         free_slots_.push_back(d.index);
         --live_nodes_;
@@ -296,9 +403,21 @@ void SceneTree::flush_removals() {
     }
     if (scripts_dirty_) {
         auto gone = [](auto& e) { return !e.second.alive(); };
-        std::erase_if(scripts_, gone);
+        // The list of all scripts and the skips' heap keep entries that are gone (every walk
+        // of theirs skips them) until they make half of it, so that a frame that frees a node
+        // does not walk every script.
+        if (dead_scripts_ * 2 > scripts_.size()) {
+            std::erase_if(scripts_, gone);
+            dead_scripts_ = 0;
+        }
+        if (skipping_.size() > 2 * skipping_now_ + 64) {
+            std::erase_if(skipping_, [](const Skipper& k) {
+                return !k.node.alive() || k.script->walk_ != Script::Walk::Skipping || k.script->skip_token_ != k.token;
+            });
+            std::make_heap(skipping_.begin(), skipping_.end(), std::greater<>{});
+        }
         std::erase_if(unstarted_, gone);
-        std::erase_if(stepping_, gone);
+        std::erase_if(stepping_, [](const Stepping& e) { return !e.node.alive(); });
         sweep_part_lists();
         scripts_dirty_ = false;
     }

@@ -69,11 +69,39 @@ public:
     const std::vector<NodeRef>& nodes_with(PartKind kind) const { return part_lists_[static_cast<size_t>(kind)]; }
     void list_part(NodeRef node, PartKind kind);
 
+    // ---- moves ----
+    // The nodes whose box or subtree's boxes may have changed (Node::moved), each once, for the
+    // hit tests: take_moved calls f(const Node&) on those still there and forgets them, or
+    // returns false when more than a bound moved since the last call (then all may have).
+    void note_moved(Node& node);
+    template <class F>
+    bool take_moved(F&& f) {
+        taken_.swap(moved_);
+        moved_.clear();
+        const bool many = std::exchange(many_moved_, false);
+        for (NodeRef ref : taken_)
+            if (Node* n = resolve(ref)) {
+                n->moved_ = false;
+                f(static_cast<const Node&>(*n));
+            }
+        taken_.clear();
+        return !many;
+    }
+
     // ---- scripts ----
     // Pending starts, then every script's every-frame step, in creation order. Scripts
     // added during the walk wait for the next frame. Only the scripts whose class has an
-    // every-frame step are walked for it.
-    void update_scripts();
+    // every-frame step are walked for it, and of those only the ones that did not leave the
+    // walk (below). `frame` and `dt` are the clock's.
+    void update_scripts(uint64_t frame, double dt);
+    // A script's leaving of the walk (Script::rest_steps and friends). It comes back at its
+    // place in creation order: woken during the walk, it is stepped in it if its place comes
+    // later. Skipped steps are counted as those the walk would have made: in frames of the
+    // same duration, its node active (a script disabled meanwhile is counted as stepped).
+    void rest_steps(Script& s);
+    void wake_steps(Script& s);
+    void skip_steps(Script& s, uint64_t steps);
+    size_t stepping_count() const { return stepping_.size(); }  // scripts in the walk
     // Calls f(Script&) on every created script of a node active in the hierarchy, in
     // creation order (app pause and quit).
     template <class F>
@@ -113,6 +141,9 @@ private:
     void restart_animator(Node& node);
     void fire_created(Node& node);  // creates and enables scripts of an active subtree
     void register_script(Node& node, Script& s);
+    void end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds);  // back in the walk
+    uint64_t last_stepped_frame(const Script& s) const;  // the last frame whose step passed s
+    void wake_due_skippers(uint64_t frame, double dt);
     void free_subtree(NodeRef ref);
 
     std::vector<Slot> slots_;
@@ -121,8 +152,31 @@ private:
     std::vector<NodeRef> pending_removals_;
     std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
     std::vector<std::pair<Script*, NodeRef>> unstarted_;  // not started yet, creation order
-    std::vector<std::pair<Script*, NodeRef>> stepping_;   // with an every-frame step, creation order
+    struct Stepping {
+        uint64_t serial;
+        Script* script;
+        NodeRef node;
+    };
+    std::vector<Stepping> stepping_;  // in the walk of steps, by serial (creation order)
+    void enter_walk(Script& s, NodeRef node);
+    void leave_walk(const Script& s);
+    struct Skipper {
+        uint64_t due;  // the frame it is stepped again
+        uint32_t token;
+        Script* script;
+        NodeRef node;
+        bool operator>(const Skipper& o) const { return due > o.due; }
+    };
+    std::vector<Skipper> skipping_;  // a heap, the earliest due first; may hold stale entries
+    size_t skipping_now_ = 0;        // scripts skipping steps
+    size_t dead_scripts_ = 0;        // entries of scripts_ whose node is gone
+    uint64_t frame_ = 0;             // of the latest walk
+    double frame_dt_ = 0;            // the duration of that frame
+    bool walking_ = false;
+    uint64_t cursor_ = 0, walk_end_ = 0;  // the serial stepped now, the first left for the next frame
     std::vector<NodeRef> part_lists_[3];                  // by PartKind
+    std::vector<NodeRef> moved_, taken_;                  // moved nodes, flagged; the list taken
+    bool many_moved_ = false;                             // moved_ overflowed and was dropped
     bool scripts_dirty_ = false;  // some script's node was freed
     int live_nodes_ = 0;
     uint64_t next_serial_ = 1;

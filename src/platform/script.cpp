@@ -24,6 +24,12 @@ void Script::cancel_invoke(const std::string& method) { engine().timers().cancel
 
 void Script::start_sequence(Task task) { engine().timers().start_sequence(*this, std::move(task)); }
 
+void Script::rest_steps() { engine().tree().rest_steps(*this); }
+
+void Script::wake_steps() { engine().tree().wake_steps(*this); }
+
+void Script::skip_steps(uint64_t steps) { engine().tree().skip_steps(*this, steps); }
+
 void WaitSeconds::await_suspend(Task::Handle h) const { engine().timers().resume_later(h, seconds < 0 ? 0 : seconds); }
 
 void NextFrame::await_suspend(Task::Handle h) const { engine().timers().resume_later(h, -1); }

@@ -2,6 +2,7 @@
 // publishes a table of methods that delayed calls, tween completions and buttons call by name.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,6 +56,18 @@ public:
     // Runs a timed sequence owned by this script; it ends when the node is removed.
     void start_sequence(Task task);
 
+    // Leaving the frame's walk of steps, for a script whose coming steps would do nothing or
+    // only count frames (scene_tree.h):
+    //   rest_steps(): no step until wake_steps();
+    //   skip_steps(n): its next n steps are skipped while every frame lasts as long as this one;
+    //     it is stepped again after them, at the first frame of another duration, or once its
+    //     node goes inactive, and on_steps_skipped first tells it how many steps it missed.
+    void rest_steps();
+    void wake_steps();
+    void skip_steps(uint64_t steps);
+    // Only brings the script's own state up to the missed steps, each `seconds` long.
+    virtual void on_steps_skipped(uint64_t /*steps*/, double /*seconds*/) {}
+
     bool enabled = true;
     bool created() const { return created_; }  // its on_create has run
 
@@ -66,6 +79,11 @@ private:
     NodeRef self_;
     bool created_ = false, started_ = false;
     uint64_t serial_ = 0;  // creation order, for deterministic walks
+    enum class Walk : uint8_t { In, Resting, Skipping };
+    Walk walk_ = Walk::In;       // in the walk of steps, or out of it and how
+    uint64_t skip_first_ = 0;    // while skipping: the frame of the first step skipped
+    uint64_t skip_steps_ = 0;    // and how many
+    uint32_t skip_token_ = 0;    // tells the current skip from earlier ones
 };
 
 // Base for script classes: copying a node copies its scripts with their field values. A class

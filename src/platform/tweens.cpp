@@ -12,7 +12,7 @@ void Tweens::move(NodeRef node, Vec2 target, double seconds, const std::string& 
 }
 
 void Tweens::scale(NodeRef node, Vec2 target, double seconds, const std::string& on_complete) {
-    if (Node* n = node.get()) start(node, true, n->local_scale.xy(), target, seconds, on_complete);
+    if (Node* n = node.get()) start(node, true, n->local_scale().xy(), target, seconds, on_complete);
 }
 
 void Tweens::start(NodeRef node, bool scale, Vec2 from, Vec2 to, double seconds, const std::string& on_complete) {
@@ -33,8 +33,7 @@ void Tweens::step() {
         float k = ease(t);
         Vec2 v{tw.from.x + (tw.to.x - tw.from.x) * k, tw.from.y + (tw.to.y - tw.from.y) * k};
         if (tw.scale) {
-            node->local_scale.x = v.x;
-            node->local_scale.y = v.y;
+            node->set_local_scale({v.x, v.y, node->local_scale().z});
         } else {
             node->set_world_position({v.x, v.y, node->world_position().z});
         }

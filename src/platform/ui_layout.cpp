@@ -14,13 +14,13 @@ namespace {
 // one), or placed at its anchor. `s` is the canvas scale, `sx`/`sy` the parents' scales.
 UiRect place_in_parent(const Node& n, UiRect p, float s, float sx, float sy) {
     if (!n.rect || n.rect->stretch) {
-        float w = p.w * n.local_scale.x, h = p.h * n.local_scale.y;
+        float w = p.w * n.local_scale().x, h = p.h * n.local_scale().y;
         return {p.x + (p.w - w) * 0.5f, p.y + (p.h - h) * 0.5f, w, h};
     }
     const RectTransform& r = *n.rect;
     float cx = p.x + r.anchor.x * p.w + r.position.x * s * sx;
     float cy = p.y + r.anchor.y * p.h + r.position.y * s * sy;
-    float w = r.size.x * s * sx * n.local_scale.x, h = r.size.y * s * sy * n.local_scale.y;
+    float w = r.size.x * s * sx * n.local_scale().x, h = r.size.y * s * sy * n.local_scale().y;
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
 }
 }  // namespace
@@ -49,8 +49,8 @@ std::optional<UiRect> UiLayout::rect_of(NodeRef ref) const {
     float sx = 1, sy = 1;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         box = place_in_parent(**it, box, s, sx, sy);
-        sx *= (*it)->local_scale.x;
-        sy *= (*it)->local_scale.y;
+        sx *= (*it)->local_scale().x;
+        sy *= (*it)->local_scale().y;
     }
     return box;
 }
@@ -69,7 +69,7 @@ void UiLayout::walk(const Visitor& visit) const {
         std::function<void(const Node&, const UiRect&, float, float)> walk_node =
             [&](const Node& n, const UiRect& parent, float sx, float sy) {
                 UiRect box = parent;
-                const float ksx = sx * n.local_scale.x, ksy = sy * n.local_scale.y;
+                const float ksx = sx * n.local_scale().x, ksy = sy * n.local_scale().y;
                 if (&n != canvas) {
                     box = place_in_parent(n, parent, s, sx, sy);
                     visit(n, box, s * ksy);

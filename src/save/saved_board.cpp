@@ -2,7 +2,9 @@
 // that held a toon, "GridTile<index>" = "<tile name>,<toon id>", index into GridAllTilesList.
 // Written whenever the board comes to rest and when the player leaves (pause, quit, home
 // button); read back by the next play scene.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/game_manager.h"
 
@@ -29,18 +31,32 @@ void GameManager::SaveGamePlayValue() {
         DeleteGridTilePrefKey();
         return;
     }
-    auto& prefs = engine().prefs();
-    for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
+    const size_t tiles = GridAllTilesList.size();
+    if (saved_tile_keys_.size() != tiles) {
+        saved_tile_keys_.clear();
+        for (size_t i = 0; i < tiles; ++i) saved_tile_keys_.emplace_back(tile_key(i), i);
+        std::sort(saved_tile_keys_.begin(), saved_tile_keys_.end());
+    }
+    saved_tile_texts_.resize(tiles);
+    std::vector<platform::Prefs::TextWrite> writes;
+    writes.reserve(tiles);
+    bool any = false;
+    for (const auto& [key, i] : saved_tile_keys_) {
         platform::Node* tile = GridAllTilesList[i].get();
         platform::Node* toon = tile ? tile->child(0).get() : nullptr;
         auto* script = toon ? toon->get_script<ToonCharacterTile>() : nullptr;
         if (script) {
-            prefs.set_text(tile_key(i), tile->name + "," + std::to_string(script->ToonTileId));
-            prefs.set_int("SaveValue", 1);
-        } else if (prefs.has(tile_key(i))) {
-            prefs.remove(tile_key(i));
+            std::string& text = saved_tile_texts_[i];
+            text.assign(tile->name).append(",").append(std::to_string(script->ToonTileId));
+            writes.push_back({&key, &text});
+            any = true;
+        } else {
+            writes.push_back({&key, nullptr});  // an empty tile's entry goes, if there is one
         }
     }
+    auto& prefs = engine().prefs();
+    prefs.write_texts(writes);
+    if (any) prefs.set_int("SaveValue", 1);
 }
 
 void GameManager::GetSaveGameValueData() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/float_count.h"
 #include "platform/random.h"
 
 using platform::engine;
@@ -16,18 +17,29 @@ void BlinkerClass::on_start() {
 }
 
 void BlinkerClass::on_update() {
+    const float step = static_cast<float>(engine().frame_duration());
     if (eyeBlinking_MinTime > eyeBlinkTimer) {
-        eyeBlinkTimer += static_cast<float>(engine().frame_duration());
-        return;
+        const bool first_count = eyeBlinkTimer == 0;
+        eyeBlinkTimer += step;
+        if (!first_count) return;
+    } else {
+        eyeBlinkTimer = 0;
+        GetRandomNumberToBlink();
+        CallBlinkAnimation();
     }
-    eyeBlinkTimer = 0;
-    GetRandomNumberToBlink();
-    CallBlinkAnimation();
+    // After a blink or the first count of an interval, the steps that only count up to it
+    // are skipped (while the frames last as long as this one).
+    skip_steps(platform::count_up(eyeBlinkTimer, step, eyeBlinking_MinTime, UINT64_MAX).steps);
+}
+
+void BlinkerClass::on_steps_skipped(uint64_t steps, double seconds) {
+    eyeBlinkTimer = platform::count_up(eyeBlinkTimer, static_cast<float>(seconds), INFINITY, steps).value;
 }
 
 void BlinkerClass::GetMyAnimator_Ref() { eyeLidAnimator = node().animator ? self() : platform::NodeRef{}; }
 
 void BlinkerClass::GetRandomNumberToBlink() {
+    wake_steps();  // a new interval outside the step: the skipped count no longer holds
     eyeBlinking_MinTime = engine().random().range(minTimeOfBlink, maxTimeOfBlink);
 }
 

@@ -16,6 +16,8 @@ public:
 
     void on_start() override;
     void on_update() override;
+    // The steps until the next blink only count up: they are skipped and counted at once.
+    void on_steps_skipped(uint64_t steps, double seconds) override;
     const platform::MethodTable& methods() const override;
 
     void GetMyAnimator_Ref();

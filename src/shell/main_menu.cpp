@@ -26,8 +26,8 @@ void Cartone::SetTitleScale() {
     engine().view().screen().sleep = platform::SleepTimeout::SystemSetting;
     platform::Node* title = SetTitle.get();
     if (!title) return;
-    if (key == 0.63f || key == 0.75f) title->local_scale = {0.9f, 0.9f, 0.9f};
-    else if (key == 0.47f) title->local_scale = {0.8f, 0.8f, 0.8f};
+    if (key == 0.63f || key == 0.75f) title->set_local_scale({0.9f, 0.9f, 0.9f});
+    else if (key == 0.47f) title->set_local_scale({0.8f, 0.8f, 0.8f});
 }
 
 const platform::MethodTable& Cartone::methods() const {

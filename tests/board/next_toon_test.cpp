@@ -68,13 +68,13 @@ TEST_F(NextToon, HolderToonGrowsFromZeroOverAboutHalfASecond) {
     Node& toon = *holder()->child(0).get();
     EXPECT_EQ(toon.name, "2");
     EXPECT_FALSE(toon.collider->enabled);  // not a magic-stick target
-    EXPECT_LT(toon.local_scale.x, 0.2f);
+    EXPECT_LT(toon.local_scale().x, 0.2f);
     EXPECT_TRUE(platform::active_in_hierarchy(gm().TooneSpanwEffect));
     run.run_frames(26);  // 0.433 s
-    EXPECT_LT(toon.local_scale.x, 1);
+    EXPECT_LT(toon.local_scale().x, 1);
     run.step();  // 0.45 s
-    EXPECT_FLOAT_EQ(toon.local_scale.x, 1);
-    EXPECT_FLOAT_EQ(toon.local_scale.y, 1);
+    EXPECT_FLOAT_EQ(toon.local_scale().x, 1);
+    EXPECT_FLOAT_EQ(toon.local_scale().y, 1);
     run.run_frames(120 - 28);  // 2 s after the creation less one frame
     EXPECT_TRUE(platform::active_in_hierarchy(gm().TooneSpanwEffect));
     run.step();

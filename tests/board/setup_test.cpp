@@ -68,7 +68,7 @@ TEST_F(BoardSetUp, TemplateIdIsItsCataloguePositionAndCopiesCarryIdAndNumber) {
     EXPECT_EQ(copy->name, "8");
     EXPECT_EQ(toon_of(copy)->ToonTileId, 2);
     EXPECT_EQ(toon_of(copy)->ToonTile_Number, 8);
-    EXPECT_EQ(copy->local_position, (platform::Vec3{0, 0, 0}));
+    EXPECT_EQ(copy->local_position(), (platform::Vec3{0, 0, 0}));
     ASSERT_TRUE(copy->collider.has_value());
     EXPECT_FALSE(copy->collider->enabled);  // a toon is made with its collider off
     EXPECT_FALSE(create_toon(gm(), 24, tile(0, 6)));  // past the catalogue: nothing

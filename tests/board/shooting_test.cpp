@@ -42,7 +42,7 @@ TEST_P(Destination, PressPreviewsTheLandingTileAndReleaseShootsThere) {
     const DestinationCase& c = GetParam();
     fill(1, c.column);
     hold(c.holder);
-    guide(1).local_scale.y = 0.42f;
+    guide(1).set_local_scale({guide(1).local_scale().x, 0.42f, guide(1).local_scale().z});
     press(1);
     if (c.destination >= 0) {
         EXPECT_EQ(previews(), std::vector<std::string>{"GridTile_c1_r" + std::to_string(c.destination)});
@@ -53,7 +53,7 @@ TEST_P(Destination, PressPreviewsTheLandingTileAndReleaseShootsThere) {
         EXPECT_FALSE(guide(1).sprite->visible);
         EXPECT_FALSE(shooter(1).CurrentSelectedColumTile);
     }
-    EXPECT_FLOAT_EQ(guide(1).local_scale.y, c.guide);
+    EXPECT_FLOAT_EQ(guide(1).local_scale().y, c.guide);
     release();
     EXPECT_TRUE(previews().empty());
     EXPECT_FALSE(guide(1).sprite->visible);
@@ -84,10 +84,10 @@ TEST_F(Shooting, FlightStartsAtTheColumnFootAndArrivesAboutHalfASecondLater) {
     EXPECT_FALSE(AppController::IsClickSeriveOn);
     EXPECT_EQ(toon->parent(), holder());
     EXPECT_EQ(toon->world_position(), tile(3, 0)->world_position());
-    EXPECT_EQ(toon->local_scale.x, 0);
+    EXPECT_EQ(toon->local_scale().x, 0);
     run.run_frames(2);  // 0.02 s later the flight starts from there, at full size
     EXPECT_FALSE(toon->parent());
-    EXPECT_EQ(toon->local_scale.x, 1);
+    EXPECT_EQ(toon->local_scale().x, 1);
     int frames = 2;
     while (at(3, 7) == 0 && frames < 120) {
         run.step();
@@ -232,7 +232,7 @@ TEST_F(HolderTap, ShootsIntoTheMiddleColumnWithoutPreview) {
     EXPECT_FALSE(AppController::IsClickSeriveOn);
     EXPECT_TRUE(previews().empty());
     EXPECT_FALSE(guide(2).sprite->visible);
-    EXPECT_FLOAT_EQ(guide(2).local_scale.y, 1.0f);  // the length is set all the same
+    EXPECT_FLOAT_EQ(guide(2).local_scale().y, 1.0f);  // the length is set all the same
     EXPECT_TRUE(platform::active_in_hierarchy(gm().TutorialObj));
     EXPECT_EQ(sounds(), std::vector<std::string>{"TileTapeClikSound"});
     run.run_seconds(1);
@@ -288,7 +288,7 @@ TEST_F(Shooting, AbandonedLaunchReopensShotsAndLeavesTheToonAtTheFoot) {
     EXPECT_TRUE(AppController::IsClickSeriveOn);
     EXPECT_EQ(toon->parent(), holder());
     EXPECT_EQ(toon->world_position(), tile(1, 0)->world_position());
-    EXPECT_EQ(toon->local_scale.x, 0);
+    EXPECT_EQ(toon->local_scale().x, 0);
 }
 
 // A launched shot keeps its selection until its flight starts 0.02 s later: a quick second

@@ -88,7 +88,7 @@ bool board_still(const GameManager& gm) {
         for (NodeRef k : t->children()) {
             if (k->removal_pending()) continue;
             ++toons;
-            if (std::abs(k->local_position.x) > 1e-3f || std::abs(k->local_position.y) > 1e-3f) return false;
+            if (std::abs(k->local_position().x) > 1e-3f || std::abs(k->local_position().y) > 1e-3f) return false;
         }
         if (toons > 1) return false;
     }

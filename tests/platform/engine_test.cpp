@@ -126,9 +126,9 @@ TEST_F(Fixture, CopyIsDeepWithScriptsAndNamedAfterItsSource) {
     Counter& c = add(tmpl, "t");
     c.value = 42;
     NodeRef kid = e().create("eyes", tmpl);
-    kid->local_position = {0, 0.2f, 0};
+    kid->set_local_position({0, 0.2f, 0});
     NodeRef holder = e().create("holder");
-    holder->local_position = {3, 4, 0};
+    holder->set_local_position({3, 4, 0});
     journal.clear();
     NodeRef copy = e().copy(tmpl, holder);
     EXPECT_EQ(copy->name, "8(Clone)");
@@ -304,11 +304,11 @@ TEST_F(Fixture, TweenCompletionReachesOnlyTheTweenedNode) {
     EXPECT_EQ(count("m:Ping"), 1u);
     EXPECT_EQ(count("o:Ping"), 0u);
     EXPECT_EQ(e().tweens().running(), 0);
-    other->local_scale = {0, 0, 0};
+    other->set_local_scale({0, 0, 0});
     e().tweens().scale(other, {1, 1}, 0.45);
     run.run_seconds(0.5);
-    EXPECT_FLOAT_EQ(other->local_scale.x, 1);
-    EXPECT_FLOAT_EQ(other->local_scale.z, 0);  // depth scale kept
+    EXPECT_FLOAT_EQ(other->local_scale().x, 1);
+    EXPECT_FLOAT_EQ(other->local_scale().z, 0);  // depth scale kept
 }
 
 TEST_F(Fixture, AnimatorsStepTheNodesGivenOneAndEndOnce) {
@@ -363,9 +363,9 @@ TEST_F(Fixture, CopyTakesEveryPart) {
 
 TEST_F(Fixture, ColliderBoxTakesTheWorldScaleAndOffset) {
     NodeRef parent = e().create("parent");
-    parent->local_scale = {2, -3, 1};
+    parent->set_local_scale({2, -3, 1});
     NodeRef n = e().create("n", parent);
-    n->local_position = {1, 1, 0};  // world (2, -3)
+    n->set_local_position({1, 1, 0});  // world (2, -3)
     n->collider = Collider{true, {1, 2}, {0.5f, 0.5f}};
     ColliderBox box = collider_box(*n);
     EXPECT_EQ(box.centre, (Vec2{3, -4.5f}));
@@ -385,10 +385,10 @@ TEST_F(Fixture, HitTestOrderIsNearestThenNewest) {
     for (Case tc : {Case{0, 0, true}, Case{-1, 0, false}, Case{0, -1, true}}) {
         reset_process();
         NodeRef a = e().create("a");
-        a->local_position.z = tc.z_first;
+        a->set_local_position({0, 0, tc.z_first});
         a->add_collider().size = {2, 2};
         NodeRef b = e().create("b");
-        b->local_position.z = tc.z_second;
+        b->set_local_position({0, 0, tc.z_second});
         b->add_collider().size = {2, 2};
         EXPECT_EQ(e().hits().first_collider_at({0.5f, 0.5f}), tc.expect_second ? b : a);
         EXPECT_EQ(e().hits().colliders_at({0.5f, 0.5f}).size(), 2u);
@@ -403,11 +403,11 @@ TEST_F(Fixture, PointerEventsReachTheColliderUnderThePointer) {
     cam->camera = Camera{5};
     e().view().screen() = Screen{1000, 1000};
     NodeRef left = e().create("left");
-    left->local_position = {-2, 0, 0};
+    left->set_local_position({-2, 0, 0});
     left->add_collider().size = {2, 2};
     add(left, "L");
     NodeRef right = e().create("right");
-    right->local_position = {2, 0, 0};
+    right->set_local_position({2, 0, 0});
     right->add_collider().size = {2, 2};
     add(right, "R");
     journal.clear();
@@ -508,13 +508,13 @@ TEST_F(Fixture, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
 
 TEST_F(Fixture, ReparentKeepingOrNotKeepingTheWorldPosition) {
     NodeRef a = e().create("a");
-    a->local_position = {1, 1, 0};
-    a->local_scale = {2, 2, 1};
+    a->set_local_position({1, 1, 0});
+    a->set_local_scale({2, 2, 1});
     NodeRef n = e().create("n");
-    n->local_position = {3, 5, 0};
+    n->set_local_position({3, 5, 0});
     n->set_parent(a, true);
     EXPECT_EQ(n->world_position(), (Vec3{3, 5, 0}));
-    EXPECT_EQ(n->local_position, (Vec3{1, 2, 0}));
+    EXPECT_EQ(n->local_position(), (Vec3{1, 2, 0}));
     n->set_parent({}, false);
     EXPECT_EQ(n->world_position(), (Vec3{1, 2, 0}));
     EXPECT_EQ(n->parent(), NodeRef{});

@@ -2,7 +2,11 @@
 #include "platform/prefs.h"
 
 #include <climits>
+#include <algorithm>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -278,4 +282,35 @@ TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {
     prefs.set_int("Coins", 1);
     EXPECT_FALSE(prefs.flush());
     EXPECT_FALSE(exists(path));
+}
+
+TEST(Prefs, ABatchOfWritesLeavesTheStoreAsOneByOne) {
+    // Keys in increasing order, out of order and repeated; texts set, kept keys removed,
+    // absent ones "removed"; the other keys around them untouched.
+    std::mt19937 random(9);
+    for (int round = 0; round < 200; ++round) {
+        Prefs batch, single;
+        for (Prefs* p : {&batch, &single}) {
+            p->set_int("Best", 7);
+            p->set_text("Zed", "z");
+            for (int k = 0; k < 30; k += 3) p->set_text(std::string("Key").append(std::to_string(k)), "old");
+        }
+        batch.flush();
+        single.flush();
+        std::vector<std::string> keys, texts;
+        for (int k = 0; k < 25; ++k) keys.push_back(std::string("Key").append(std::to_string(random() % 40)));
+        if (round % 2 == 0) std::sort(keys.begin(), keys.end());
+        for (size_t k = 0; k < keys.size(); ++k) texts.push_back(std::string("t").append(std::to_string(random() % 5)));
+        std::vector<Prefs::TextWrite> writes;
+        const bool removals_only = round % 7 == 0;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const bool remove = removals_only || random() % 3 == 0;
+            writes.push_back({&keys[k], remove ? nullptr : &texts[k]});
+            if (!remove) single.set_text(keys[k], texts[k]);
+            else if (single.has(keys[k])) single.remove(keys[k]);
+        }
+        batch.write_texts(writes);
+        EXPECT_EQ(batch.all(), single.all()) << "round " << round;
+        EXPECT_EQ(batch.dirty(), single.dirty()) << "round " << round;
+    }
 }

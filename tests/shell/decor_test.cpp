@@ -86,6 +86,53 @@ TEST_F(Blink, ClipCountChoosesTheBlink) {
     }
 }
 
+// The blinker as it was before it skipped steps: it counts up at every frame.
+struct CountingBlinker : BlinkerClass {
+    void on_update() override {
+        if (eyeBlinking_MinTime > eyeBlinkTimer) {
+            eyeBlinkTimer += static_cast<float>(platform::engine().frame_duration());
+            return;
+        }
+        eyeBlinkTimer = 0;
+        GetRandomNumberToBlink();
+        CallBlinkAnimation();
+    }
+};
+
+TEST_F(Blink, SkippingBlinksOnTheFramesOfCountingEveryFrame) {
+    // Frames of one duration, of durations that change every few frames or every frame, a
+    // long frame, and the blinker switched off and on; the draws are the engine's either way.
+    auto dt_at = [](int frame) {
+        if (frame < 600) return 1.0 / 60;
+        if (frame < 900) return (frame / 7) % 2 ? 1.0 / 60 : 1.0 / 59;
+        if (frame < 1000) return 0.0161 + 0.0001 * (frame % 5);
+        if (frame == 1000) return 0.7;
+        return 1.0 / 30;
+    };
+    auto blink_frames = [&](bool counting) {
+        content::fresh_process();
+        e().random().seed_with(7);
+        eyes = e().create("Toon");
+        eyes->animator = platform::Animator{};
+        eyes->animator->clip_count = 3;
+        BlinkerClass& b = counting ? eyes->add_script<CountingBlinker>() : eyes->add_script<BlinkerClass>();
+        b.minTimeOfBlink = 0.2f;
+        b.maxTimeOfBlink = 3;
+        std::vector<std::pair<int, float>> out;  // the frame of each blink and its new interval
+        for (int frame = 1; frame <= 1600; ++frame) {
+            run.set_dt(dt_at(frame));
+            if (frame == 1200 || frame == 1250) eyes->set_active(frame == 1250);
+            const int before = blinks();
+            run.step();
+            if (blinks() > before) out.emplace_back(frame, b.eyeBlinking_MinTime);
+        }
+        return out;
+    };
+    const auto counted = blink_frames(true);
+    EXPECT_GT(counted.size(), 15u);
+    EXPECT_EQ(blink_frames(false), counted);
+}
+
 TEST_F(ShellTest, MenuMascotsBlinkWithTheirClosedPicture) {
     e().scenes().load_now(content::kMainMenuScene);
     NodeRef mascot = find("Mascot1");

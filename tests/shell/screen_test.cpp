@@ -50,9 +50,9 @@ TEST_F(ShellTest, TitleFitsTheScreenRatio) {
         e().scenes().load_now(content::kMainMenuScene);
         run.step();  // the title's animation ends in the first frame
         NodeRef title = find("Title");
-        EXPECT_FLOAT_EQ(title->local_scale.x, c.scale) << c.width << "x" << c.height;
-        EXPECT_FLOAT_EQ(title->local_scale.y, c.scale);
-        EXPECT_FLOAT_EQ(title->local_scale.z, c.scale);
+        EXPECT_FLOAT_EQ(title->local_scale().x, c.scale) << c.width << "x" << c.height;
+        EXPECT_FLOAT_EQ(title->local_scale().y, c.scale);
+        EXPECT_FLOAT_EQ(title->local_scale().z, c.scale);
         EXPECT_EQ(e().view().screen().sleep, platform::SleepTimeout::SystemSetting);
     }
 }
@@ -164,7 +164,7 @@ struct PointerTests : ShellTest {
         under->add_collider();
         target = e().create("Target");  // created later: first at the same depth
         target->add_collider();
-        target->local_position = {0.2f, 0, 0};
+        target->set_local_position({0.2f, 0, 0});
     }
     // One frame with these touches; the input stays readable after it.
     void touches(std::vector<platform::Touch> list, platform::Vec2 pointer = {540, 960}) {

@@ -264,7 +264,7 @@ void guide_line_section(Json& j, const SinceLastDump&) {
             Node* line = shooter ? shooter->ShootingToturialLineObj.get() : nullptr;
             j.object();
             j.key("scale");
-            line ? j.value(static_cast<double>(line->local_scale.y)) : j.null();
+            line ? j.value(static_cast<double>(line->local_scale().y)) : j.null();
             j.key("shown").value(line && line->sprite && line->sprite->visible && line->active_in_hierarchy());
             j.end();
         }

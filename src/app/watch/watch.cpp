@@ -43,10 +43,10 @@ void for_each_free_toon(Visit visit) {
 }
 
 void add_node(std::vector<double>& out, const Node& n) {
-    const platform::Vec3 p = n.local_position;
+    const platform::Vec3 p = n.local_position();
     out.insert(out.end(), {static_cast<double>(n.self().index), static_cast<double>(n.self().generation),
-                           static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(n.local_scale.x),
-                           static_cast<double>(n.local_scale.y), n.removal_pending() ? 1.0 : 0.0});
+                           static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(n.local_scale().x),
+                           static_cast<double>(n.local_scale().y), n.removal_pending() ? 1.0 : 0.0});
 }
 
 // What changes while the game is busy: every toon in its tile, in the holder and in flight,
