@@ -13,6 +13,10 @@ endif()
 # clang does not know GCC's own warning names.
 set(TOON_WEB_WARNINGS ${TOON_WARNINGS} -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 
+# A browser runs the module on one thread (threads need cross-origin isolation, which plain
+# static hosts lack): the helpers of the drawing and the sound worker are not built at all.
+add_compile_definitions(TOON_NO_THREADS)
+
 # The stb headers and the font are the host's: Emscripten's sysroot has neither.
 find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(TOON_FONT_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu
@@ -40,9 +44,9 @@ add_library(toon_platform STATIC ${TOON_PLATFORM_SOURCES})
 target_include_directories(toon_platform PUBLIC src)
 target_compile_options(toon_platform PRIVATE ${TOON_WEB_WARNINGS})
 
-# Drawing without the PNG files (the page has no file system).
+# Drawing without the PNG files (the page has no file system) and without helper threads.
 file(GLOB TOON_RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-list(REMOVE_ITEM TOON_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/png.cpp)
+list(REMOVE_ITEM TOON_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/png.cpp ${CMAKE_SOURCE_DIR}/src/render/helpers.cpp)
 add_library(toon_render STATIC ${TOON_RENDER_SOURCES})
 target_link_libraries(toon_render PUBLIC toon_platform toon_font)
 target_include_directories(toon_render SYSTEM PRIVATE ${STB_INCLUDE_DIR})
