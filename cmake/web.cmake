@@ -60,6 +60,20 @@ add_library(toon_game STATIC ${TOON_GAME_SOURCES}
 target_link_libraries(toon_game PUBLIC toon_render)
 target_compile_options(toon_game PRIVATE ${TOON_WEB_WARNINGS})
 
+# What runs the game rather than drawing it (its rules and scenes, the engine's scene tree and
+# scripts, the store, the test hook's dumps) is compiled for size: a frame's time goes to the
+# drawing (render/, the pictures of content/art*, the frame painter and the page), which
+# keeps -O2. That takes 13 KB (gzip) off the download, and the pixels are the same.
+file(GLOB_RECURSE TOON_WEB_SMALL_SOURCES CONFIGURE_DEPENDS
+  src/game_state/*.cpp src/board/*.cpp src/save/*.cpp src/player_tools/*.cpp src/scores/*.cpp src/shell/*.cpp
+  src/ads/*.cpp)
+file(GLOB TOON_WEB_SMALL_PLATFORM CONFIGURE_DEPENDS src/platform/*.cpp)
+list(APPEND TOON_WEB_SMALL_SOURCES ${TOON_WEB_SMALL_PLATFORM}
+  src/content/scenes.cpp src/content/scene_widgets.cpp src/content/splash_scene.cpp src/content/main_menu_scene.cpp
+  src/content/play_scene.cpp src/content/play_scene_shell.cpp src/content/play_scene_tools.cpp
+  src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
+set_source_files_properties(${TOON_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
+
 # The module the page loads: toon-merge.js and toon-merge.wasm.
 add_executable(toon-merge src/app/web/web_main.cpp)
 target_link_libraries(toon-merge PRIVATE toon_game)
