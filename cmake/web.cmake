@@ -13,6 +13,10 @@ endif()
 # clang does not know GCC's own warning names.
 set(TOON_WEB_WARNINGS ${TOON_WARNINGS} -Wno-deprecated-experimental-coroutine -Wno-unknown-warning-option)
 
+# A browser runs the module on one thread (threads need cross-origin isolation, which plain
+# static hosts lack): the helpers of the drawing and the sound worker are not built at all.
+add_compile_definitions(TOON_NO_THREADS)
+
 # The stb headers and the font are the host's: Emscripten's sysroot has neither.
 find_path(STB_INCLUDE_DIR stb_truetype.h PATHS /usr/include PATH_SUFFIXES stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(TOON_FONT_FILE DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu /usr/share/fonts/dejavu
@@ -40,9 +44,9 @@ add_library(toon_platform STATIC ${TOON_PLATFORM_SOURCES})
 target_include_directories(toon_platform PUBLIC src)
 target_compile_options(toon_platform PRIVATE ${TOON_WEB_WARNINGS})
 
-# Drawing without the PNG files (the page has no file system).
+# Drawing without the PNG files (the page has no file system) and without helper threads.
 file(GLOB TOON_RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-list(REMOVE_ITEM TOON_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/png.cpp)
+list(REMOVE_ITEM TOON_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/png.cpp ${CMAKE_SOURCE_DIR}/src/render/helpers.cpp)
 add_library(toon_render STATIC ${TOON_RENDER_SOURCES})
 target_link_libraries(toon_render PUBLIC toon_platform toon_font)
 target_include_directories(toon_render SYSTEM PRIVATE ${STB_INCLUDE_DIR})
@@ -55,6 +59,20 @@ add_library(toon_game STATIC ${TOON_GAME_SOURCES}
   src/app/shown/shown_game.cpp src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
 target_link_libraries(toon_game PUBLIC toon_render)
 target_compile_options(toon_game PRIVATE ${TOON_WEB_WARNINGS})
+
+# What runs the game rather than drawing it (its rules and scenes, the engine's scene tree and
+# scripts, the store, the test hook's dumps) is compiled for size: a frame's time goes to the
+# drawing (render/, the pictures of content/art*, the frame painter and the page), which
+# keeps -O2. That takes 13 KB (gzip) off the download, and the pixels are the same.
+file(GLOB_RECURSE TOON_WEB_SMALL_SOURCES CONFIGURE_DEPENDS
+  src/game_state/*.cpp src/board/*.cpp src/save/*.cpp src/player_tools/*.cpp src/scores/*.cpp src/shell/*.cpp
+  src/ads/*.cpp)
+file(GLOB TOON_WEB_SMALL_PLATFORM CONFIGURE_DEPENDS src/platform/*.cpp)
+list(APPEND TOON_WEB_SMALL_SOURCES ${TOON_WEB_SMALL_PLATFORM}
+  src/content/scenes.cpp src/content/scene_widgets.cpp src/content/splash_scene.cpp src/content/main_menu_scene.cpp
+  src/content/play_scene.cpp src/content/play_scene_shell.cpp src/content/play_scene_tools.cpp
+  src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
+set_source_files_properties(${TOON_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 
 # The module the page loads: toon-merge.js and toon-merge.wasm.
 add_executable(toon-merge src/app/web/web_main.cpp)

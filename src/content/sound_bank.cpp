@@ -22,12 +22,29 @@ const std::vector<std::pair<std::string, std::string>>& scene_tunes() {
 SoundBank::SoundBank() : to_make_(order_of_need().begin(), order_of_need().end()) {}
 
 SoundBank::~SoundBank() {
+#ifndef TOON_NO_THREADS
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stop_ = true;
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+#endif
+}
+
+bool SoundBank::worker_running() const {
+#ifdef TOON_NO_THREADS
+    return false;
+#else
+    return worker_.joinable();
+#endif
+}
+
+void SoundBank::made_all() {
+    all_made_ = true;
+#ifndef TOON_NO_THREADS
+    made_all_.notify_all();
+#endif
 }
 
 const std::vector<std::string>& SoundBank::order_of_need() {
@@ -54,8 +71,7 @@ bool SoundBank::make_block() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!anything_to_make()) {
-                all_made_ = true;
-                made_all_.notify_all();
+                made_all();
                 return false;
             }
             making_name_ = in_making_ = to_make_.front();
@@ -70,10 +86,7 @@ bool SoundBank::make_block() {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!let_go_.count(making_name_)) made_[making_name_] = std::move(pcm);
         in_making_.clear();
-        if (!anything_to_make()) {
-            all_made_ = true;
-            made_all_.notify_all();
-        }
+        if (!anything_to_make()) made_all();
     }
     return true;
 }
@@ -98,10 +111,15 @@ void SoundBank::scene_started(const std::string& scene) {
         to_make_.push_front(own);
         all_made_ = false;
     }
+#ifndef TOON_NO_THREADS
     wake_.notify_one();
+#endif
 }
 
 bool SoundBank::start_worker() {
+#ifdef TOON_NO_THREADS
+    return false;
+#else
     if (worker_.joinable()) return true;
     try {
         worker_ = std::thread([this] {
@@ -115,17 +133,18 @@ bool SoundBank::start_worker() {
         return false;
     }
     return true;
+#endif
 }
 
 bool SoundBank::make_blocks(size_t blocks) {
-    if (worker_.joinable()) return all_made_;
+    if (worker_running()) return all_made_;
     for (size_t i = 0; i < blocks && make_block(); ++i) {
     }
     return all_made_;
 }
 
 bool SoundBank::make_for(std::chrono::steady_clock::duration budget) {
-    if (worker_.joinable()) return all_made_;
+    if (worker_running()) return all_made_;
     const auto deadline = std::chrono::steady_clock::now() + budget;
     while (make_block() && std::chrono::steady_clock::now() < deadline) {
     }
@@ -142,11 +161,13 @@ bool SoundBank::make_after_frame(std::chrono::steady_clock::duration frame_work,
 }
 
 void SoundBank::finish() {
+#ifndef TOON_NO_THREADS
     if (worker_.joinable()) {
         std::unique_lock<std::mutex> lock(mutex_);
         made_all_.wait(lock, [this] { return !anything_to_make() && in_making_.empty(); });
         return;
     }
+#endif
     while (make_block()) {
     }
 }

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <map>
@@ -18,8 +17,11 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
+#ifndef TOON_NO_THREADS
+#include <condition_variable>
+#include <thread>
+#endif
 
 #include "content/sound.h"
 
@@ -37,7 +39,7 @@ public:
     static const std::vector<std::string>& order_of_need();
 
     // Starts making every clip on a thread of its own, which then waits for a tune to make
-    // again; false when no thread can be started.
+    // again; false when no thread can be started (always in a build without threads).
     bool start_worker();
     // Without a worker, on the calling thread: makes up to `blocks` blocks of samples, or for
     // about `budget` (one block at least). True once every clip is made. With a worker
@@ -78,20 +80,25 @@ private:
     bool make_block();
     // Under mutex_: drops the clips let go from the front of to_make_; whether any is left.
     bool anything_to_make();
+    // Under mutex_: nothing is left to make (finish() is told).
+    void made_all();
+    bool worker_running() const;
 
     // Only the thread that makes the clips touches these two.
     std::optional<ClipMaker> making_;
     std::string making_name_;
     mutable std::mutex mutex_;
-    std::condition_variable wake_;  // the worker: a tune to make again, or stop
-    std::condition_variable made_all_;  // finish(): nothing left to make
     std::deque<std::string> to_make_;  // the next first
     std::string in_making_;            // making_name_ for the other threads
     std::map<std::string, std::shared_ptr<const Pcm>> made_;
     std::set<std::string> let_go_;  // not to keep once made, nor to make
     std::atomic<bool> all_made_{false}, stop_{false};
     std::atomic<size_t> blocks_made_{0};
+#ifndef TOON_NO_THREADS
+    std::condition_variable wake_;      // the worker: a tune to make again, or stop
+    std::condition_variable made_all_;  // finish(): nothing left to make
     std::thread worker_;
+#endif
 };
 
 }  // namespace content

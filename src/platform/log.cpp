@@ -40,20 +40,20 @@ void Log::add(std::string_view line, bool warning) {
 }
 
 void Log::to_file(std::string_view line, bool warning) {
-    if (!stamped_) {
+    if (!stamp_) {
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fputc('\n', file_);
         std::fflush(file_);  // a crash right after keeps the line
         return;
     }
     if (file_full_) return;
-    std::string text = time_stamp();
+    std::string text = stamp_();
     if (warning) text += "warning: ";
     text.append(line);
     text += '\n';
     if (file_bytes_ + text.size() > most_bytes_) {
         file_full_ = true;
-        text = time_stamp() + "log: this file is full (" + std::to_string(most_bytes_ / 1024) +
+        text = stamp_() + "log: this file is full (" + std::to_string(most_bytes_ / 1024) +
                " KiB); no more lines are kept in it\n";
     }
     std::fwrite(text.data(), 1, text.size(), file_);
@@ -78,7 +78,7 @@ bool Log::start_run_file(const std::string& path, std::string_view first_line, s
     if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".1", ec);
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
-    stamped_ = true;
+    stamp_ = time_stamp;
     most_bytes_ = most_bytes;
     to_file(first_line, false);
     if (ec) to_file("log: the log of the run before could not be kept as " + path + ".1: " + ec.message(), true);
@@ -88,7 +88,8 @@ bool Log::start_run_file(const std::string& path, std::string_view first_line, s
 void Log::close_file() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
-    stamped_ = file_full_ = false;
+    stamp_ = nullptr;
+    file_full_ = false;
     file_bytes_ = 0;
 }
 

@@ -45,7 +45,9 @@ private:
     std::FILE* terminal_stream_ = stderr;
     bool capture_ = false;
     std::FILE* file_ = nullptr;
-    bool stamped_ = false;     // a run's file: stamped lines, bounded
+    // A run's file: stamped lines, bounded. Only start_run_file sets it, so that a program
+    // without a run file (the web) links no calendar or time zone code.
+    std::string (*stamp_)() = nullptr;
     size_t file_bytes_ = 0, most_bytes_ = 0;
     bool file_full_ = false;
     std::vector<std::string> captured_;

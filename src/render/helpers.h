@@ -9,6 +9,26 @@
 
 namespace render {
 
+#ifdef TOON_NO_THREADS
+// A build without threads (the web): the calling thread does it all, in order, and none of
+// the helpers' machinery is built.
+inline void set_picture_workers(int) {}
+inline int picture_workers() { return 0; }
+
+template <class Job>
+void side_by_side(int count, Job&& job) {
+    for (int i = 0; i < count; ++i) job(i);
+}
+
+class SharingRows {};
+
+template <class Rows>
+void rows_side_by_side(int y0, int y1, int /*grid*/, long long /*pixels*/, Rows&& rows) {
+    if (y0 < y1) rows(y0, y1);
+}
+
+#else
+
 // How many helper threads share the drawing besides the calling thread (0: none). By default
 // one less than the cores, at most 7.
 void set_picture_workers(int helpers);
@@ -62,5 +82,7 @@ void rows_side_by_side(int y0, int y1, int grid, long long pixels, Rows&& rows) 
     side_by_side(
         n, [&](int i) { rows(detail::band_start(y0, y1, grid, i, n), detail::band_start(y0, y1, grid, i + 1, n)); });
 }
+
+#endif  // TOON_NO_THREADS
 
 }  // namespace render
