@@ -33,6 +33,31 @@ using platform::DrawList;
 using platform::DrawUiItem;
 using platform::DrawWorldItem;
 
+// The game started by the simulator at w x h in `scene`, the lines of `set_up` carried out;
+// it runs as long as this lives.
+struct SimGame {
+    std::ostringstream dumps;
+    app::sim::Session session;
+
+    SimGame(int w, int h, const std::string& set_up, const std::string& scene = app::sim::Options{}.scene)
+        : session(options(w, h, scene), dumps) {
+        std::string error;
+        bool broken = false;
+        if (!session.start(error)) throw std::runtime_error(error);
+        std::istringstream lines(set_up);
+        for (std::string line; std::getline(lines, line);)
+            if (!session.execute(line, error, broken)) throw std::runtime_error(error);
+    }
+
+    static app::sim::Options options(int w, int h, const std::string& scene) {
+        app::sim::Options o;
+        o.screen_width = w;
+        o.screen_height = h;
+        o.scene = scene;
+        return o;
+    }
+};
+
 DrawList play_frame() {
     content::use_game_pictures();
     DrawList list;
@@ -192,17 +217,7 @@ struct ChainRun {
 ChainRun play_chain(int w, int h) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
-    app::sim::Options options;
-    options.screen_width = w;
-    options.screen_height = h;
-    std::ostringstream dumps;
-    app::sim::Session session(options, dumps);
-    std::string error;
-    bool broken = false;
-    if (!session.start(error)) throw std::runtime_error(error);
-    std::istringstream lines(kChainSetUp);
-    for (std::string line; std::getline(lines, line);)
-        if (!session.execute(line, error, broken)) throw std::runtime_error(error);
+    SimGame game(w, h, kChainSetUp);
 
     platform::Headless run(kFrame);
     render::FramePainter painter;
@@ -324,17 +339,7 @@ struct GameEnd {
 GameEnd play_game_end(int w, int h) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
-    app::sim::Options options;
-    options.screen_width = w;
-    options.screen_height = h;
-    std::ostringstream dumps;
-    app::sim::Session session(options, dumps);
-    std::string error;
-    bool broken = false;
-    if (!session.start(error)) throw std::runtime_error(error);
-    std::istringstream lines(game_over_set_up());
-    for (std::string line; std::getline(lines, line);)
-        if (!session.execute(line, error, broken)) throw std::runtime_error(error);
+    SimGame game(w, h, game_over_set_up());
 
     ScreenBackend backend(w, h);
     app::ShownGame shown;
@@ -425,14 +430,7 @@ void first_frame_after(benchmark::State& state, const char* before, const char* 
     for (auto _ : state) {
         state.PauseTiming();
         render::clear_picture_cache();
-        app::sim::Options options;
-        options.screen_width = w;
-        options.screen_height = h;
-        options.scene = before;
-        std::ostringstream dumps;
-        app::sim::Session session(options, dumps);
-        std::string error;
-        if (!session.start(error)) throw std::runtime_error(error);
+        SimGame game(w, h, "", before);
         platform::Headless run(kFrame);
         render::FramePainter before_painter;
         const render::PutPixels put = [](const render::PixelRect&, const uint8_t*) {};
