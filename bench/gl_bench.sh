@@ -96,7 +96,7 @@ one_run() {  # renderer
   mkdir -p "$data"
   printf 'toon-merge prefs 1\nt\tConsent\t0\ni\tFirstTime\t1\nend\t2\n' >"$data/prefs"
   SDL_AUDIODRIVER=dummy "$binary" play --renderer "$1" --data-dir "$data" --dump-ui "$work/ui" \
-    --frame-times "$work/frames" >"$work/log" 2>&1 &
+    --frame-times "$work/frames" --verbose >"$work/log" 2>&1 &
   game_pid=$!
   window=""
   wait_for 10 find_window || fail "no window appeared"
@@ -140,7 +140,7 @@ one_run() {  # renderer
   wait "$game_pid" || fail "the game exited with an error"
   game_pid=""
   local presents
-  presents=$(grep -o 'window: [0-9]* presents, per present .*' "$work/log" | tail -n 1)
+  presents=$(grep -o 'window: [0-9]* presents, per present .*' "$work/log" | tail -n 1 || true)
   [ -n "$presents" ] || fail "the window did not say what its presents cost"
   [ -f "$work/frames" ] || fail "the game wrote no frame times"
   # Gaps between frame ends in the stretch (frame times are since the process start,
