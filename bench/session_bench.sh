@@ -56,35 +56,9 @@ if [ -z "${SESSION_BENCH_INNER:-}" ]; then
     --window "$window_size" --binary "$binary" ${frame_times:+--frame-times}
 fi
 
-# The listing of the screen is rewritten (and synced) at every change: on a memory file
-# system that costs the game nothing.
-if [ -d /dev/shm ]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
-timer=""
-cleanup() {
-  [ -n "$timer" ] && kill "$timer" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "session_bench: $*" >&2
-  tail -n 20 "$work/log" >&2 2>/dev/null || true
-  exit 1
-}
-wait_for() {  # seconds command...
-  local tries=$(($1 * 20)); shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-listed_scene() { head -n 1 "$work/ui" 2>/dev/null | grep -qx "scene $1"; }
-listed_button() { grep -q "^button $1 " "$work/ui" 2>/dev/null; }
-centre_of() {  # kind name
-  awk -v kind="$1" -v name="$2" '$1 == kind && $2 == name { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }' "$work/ui"
-}
-find_window() { window=$(xdotool search --onlyvisible --name '^Toon Merge$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+# shellcheck source=bench/window_driver.sh
+bench=session_bench
+. bench/window_driver.sh
 # A click where asked; nothing when the place is empty (what was there went meanwhile).
 click_at() {
   # shellcheck disable=SC2086
@@ -101,10 +75,10 @@ game_options=()
 [ -n "$frame_times" ] && game_options+=(--frame-times "$work/frames")
 SDL_AUDIODRIVER=dummy /usr/bin/time -f "%M" -o "$work/game.rss" "$binary" play --renderer "$renderer" "${game_options[@]}" \
   --data-dir "$data" --dump-ui "$work/ui" --verbose >"$work/log" 2>&1 &
-timer=$!
+game_pid=$!  # /usr/bin/time's, which runs the game; $pid is the game's
 pid=""
 for _ in $(seq 50); do
-  pid=$(pgrep -P "$timer" | head -n 1 || true)
+  pid=$(pgrep -P "$game_pid" | head -n 1 || true)
   [ -n "$pid" ] && break
   sleep 0.1
 done
@@ -164,8 +138,8 @@ for _ in $(seq 6); do
   wait_for 2 bash -c "! kill -0 $pid 2>/dev/null" && break
 done
 kill -0 "$pid" 2>/dev/null && fail "Escape on the main menu did not quit the game"
-wait "$timer" || fail "the game exited with an error"
-timer=""
+wait "$game_pid" || fail "the game exited with an error"
+game_pid=""
 grep -q '^audio: dummy' "$work/log" || fail "no audio device was opened"
 
 # The floor: the minimal program redrawing a window of the game's size for a few seconds.

@@ -43,46 +43,20 @@ if [ -z "${STALL_BENCH_INNER:-}" ]; then
     --binary "$binary" $slices
 fi
 
-# The listing of the screen is rewritten (and synced) at every change: on a memory file
-# system that costs the game nothing.
-if [ -d /dev/shm ]; then work=$(mktemp -d -p /dev/shm); else work=$(mktemp -d); fi
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "stall_bench: $*" >&2
-  tail -n 20 "$work/log" >&2 2>/dev/null || true
-  exit 1
-}
-
-wait_for() {  # seconds command...
-  local tries=$(($1 * 20)); shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  return 1
-}
-listed_scene() { head -n 1 "$work/ui" 2>/dev/null | grep -qx "scene $1"; }
-listed_button() { grep -q "^button $1 " "$work/ui" 2>/dev/null; }
-game_ended() { ! kill -0 "$game_pid" 2>/dev/null; }
-centre_of() { awk -v name="$1" '$1 == "button" && $2 == name { printf "%d %d\n", $3 + $5 / 2, $4 + $6 / 2; exit }' "$work/ui"; }
-find_window() { window=$(xdotool search --onlyvisible --name '^Toon Merge$' 2>/dev/null | head -n 1); [ -n "$window" ]; }
+# shellcheck source=bench/window_driver.sh
+bench=stall_bench
+. bench/window_driver.sh
 close_ad() {
   grep -q '^ad ' "$work/ui" 2>/dev/null || return 0
   wait_for 10 listed_button AdCloseButton || fail "an advertisement shows no close button"
   # shellcheck disable=SC2046
-  xdotool mousemove --window "$window" $(centre_of AdCloseButton) click 1
+  xdotool mousemove --window "$window" $(centre_of button AdCloseButton) click 1
   sleep 0.3
 }
 click() {
   close_ad
   local at
-  at=$(centre_of "$1")
+  at=$(centre_of button "$1")
   [ -n "$at" ] || fail "no button $1 on screen"
   # shellcheck disable=SC2086
   xdotool mousemove --window "$window" $at click 1
