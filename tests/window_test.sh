@@ -93,8 +93,11 @@ click() {  # kind name
   local at
   at=$(centre_of "$1" "$2")
   [ -n "$at" ] || fail "no $1 named $2 on screen"
+  # An accelerated renderer makes SDL open the window anew (for OpenGL) just after the first
+  # one showed: a click on a window that went looks the game's window up again.
   # shellcheck disable=SC2086
-  xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not click $2"
+  xdotool mousemove --window "$window" $at click 1 2>/dev/null ||
+    { find_window && xdotool mousemove --window "$window" $at click 1; } || fail "xdotool could not click $2"
 }
 
 # A stand-in xdg-open that writes down what it is given.
