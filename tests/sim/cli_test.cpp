@@ -39,7 +39,7 @@ TEST_P(Rejects, WithAMessageAndANonZeroExit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rejects,
     ::testing::Values(
-        BadRun{"UnknownOption", "--frobnicate SCRIPT", "dump\n", 2, "unknown option --frobnicate"},
+        BadRun{"UnknownOption", "--frobnicate SCRIPT", "dump\n", 2, "unknown option '--frobnicate'"},
         BadRun{"SeedNotANumber", "--seed abc SCRIPT", "dump\n", 2, "--seed needs a whole number"},
         BadRun{"DtZero", "--dt 0 SCRIPT", "dump\n", 2, "--dt needs"},
         BadRun{"BoardShape", "--board 0x8 SCRIPT", "dump\n", 2, "--board needs COLUMNSxROWS"},
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
     ScriptOptions, Rejects,
     ::testing::Values(
         BadRun{"UnknownOwnOption", "SCRIPT", "#! --frobnicate\ndump\n", 2,
-               "the script's #! options: unknown option --frobnicate"},
+               "the script's #! options: unknown option '--frobnicate'"},
         BadRun{"OwnOptionWithoutValue", "SCRIPT", "#! --board\ndump\n", 2,
                "the script's #! options: option --board needs a value"},
         BadRun{"OwnScriptName", "SCRIPT", "#! --scene GAMEPLAY other.scn\ndump\n", 2,
