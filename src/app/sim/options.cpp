@@ -13,6 +13,8 @@ namespace {
 using cli::parse_number;
 
 constexpr int kMaxScreenSide = 16384;
+// The shortest frame: with the longest wait, a run stays a few million frames at most.
+constexpr double kMinFrameSeconds = 0.001;
 
 // The options, read into `o`.
 void define(cli::CommandLine& line, Options& o) {
@@ -37,11 +39,11 @@ void define(cli::CommandLine& line, Options& o) {
     line.option(
         "--dt", "SECONDS",
         [&o](const std::string& v) {
-            if (!parse_number(v, o.dt) || !std::isfinite(o.dt) || o.dt <= 0 || o.dt > 1)
-                return "--dt needs a number of seconds above 0 and at most 1, not '" + v + "'";
+            if (!parse_number(v, o.dt) || !std::isfinite(o.dt) || o.dt < kMinFrameSeconds || o.dt > 1)
+                return "--dt needs a number of seconds from 0.001 to 1, not '" + v + "'";
             return std::string();
         },
-        "duration of one frame (default 1/60)");
+        "duration of one frame (default 1/60, from 0.001 to 1)");
     line.option("--scene", "NAME", o.scene, "the first scene (default: the splash, Splash)");
     line.option(
         "--board", "CxR",
@@ -93,7 +95,7 @@ constexpr const char* kFooter =
     "script: one command a line; blank lines and lines starting with # are skipped.\n"
     "Pointer and key commands take effect in the next frame that runs.\n"
     "  scene NAME            load scene NAME at the end of the next frame\n"
-    "  wait SECONDS          run frames for that long\n"
+    "  wait SECONDS          run frames for that long (at most 3600)\n"
     "  frames N              run N frames\n"
     "  press C               the pointer goes down over column C (0 = left)\n"
     "  move C | move-out     the pointer moves over column C | over empty background\n"
@@ -126,7 +128,8 @@ constexpr const char* kFooter =
     "\n"
     "A bad line or option stops the run with a message and a non-zero exit (2 for an\n"
     "option, 1 for a line, 3 for a broken rule of --rules, 4 for an expectation of --check\n"
-    "not met).\n";
+    "not met). A run whose last write of the --prefs file failed ends with a message and\n"
+    "exit 5: what the game saved last is not on disk.\n";
 
 }  // namespace
 

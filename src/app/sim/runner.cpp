@@ -52,6 +52,20 @@ T* find_script() {
     return nullptr;
 }
 
+// The --prefs file, with what went wrong at its latest write kept for the end of the run.
+class KeptOutcome : public platform::PrefsStorage {
+public:
+    KeptOutcome(std::unique_ptr<platform::PrefsStorage> file, std::shared_ptr<std::string> problem)
+        : file_(std::move(file)), problem_(std::move(problem)) {}
+    Found load(std::string& bytes, platform::Log* log) override { return file_->load(bytes, log); }
+    void set_aside(const char* problem, platform::Log* log) override { file_->set_aside(problem, log); }
+    std::string persist(const std::string& bytes) override { return *problem_ = file_->persist(bytes); }
+
+private:
+    std::unique_ptr<platform::PrefsStorage> file_;
+    std::shared_ptr<std::string> problem_;
+};
+
 }  // namespace
 
 // What each command of the script does: one row a command (its syntax is in the reader).
@@ -89,7 +103,8 @@ std::optional<std::string> Runner::start(const std::string& scene) {
     if (!e.scenes().has(scene)) return "no scene named '" + scene + "'";
     if (options_.prefs_file) {
         const bool existed = std::filesystem::exists(*options_.prefs_file);
-        e.prefs().attach(platform::prefs_file(*options_.prefs_file), &e.log());
+        e.prefs().attach(std::make_unique<KeptOutcome>(platform::prefs_file(*options_.prefs_file), last_write_),
+                         &e.log());
         if (!existed && !e.prefs().flush()) return "cannot write the preference file '" + *options_.prefs_file + "'";
     } else if (temp_store_dir_) {
         // The store the previous process quit with; this one writes nowhere again.
@@ -105,6 +120,12 @@ std::optional<std::string> Runner::start(const std::string& scene) {
     run_.keep_sounds(options_.dumps);
     if (watch_) watch_->reset();
     return std::nullopt;
+}
+
+std::optional<std::string> Runner::failed_last_write() const {
+    if (last_write_->empty()) return std::nullopt;
+    return "the last write of the preference file '" + options_.prefs_file.value_or("") +
+           "' failed, so what the game saved last is not on disk: " + *last_write_;
 }
 
 void Runner::execute(const Command& cmd) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
     // Carries out one command; throws RunError when it cannot.
     void execute(const Command& cmd);
+
+    // With --prefs, what went wrong at the store's latest write, when it failed.
+    std::optional<std::string> failed_last_write() const;
 
 private:
     using Action = void (Runner::*)(const Command&);
@@ -110,6 +114,7 @@ private:
     int restarts_ = 0;
     std::optional<std::string> temp_store_dir_;              // the store between restarts without --prefs
     std::vector<std::string> carried_log_, carried_sounds_;  // of processes before a restart
+    std::shared_ptr<std::string> last_write_ = std::make_shared<std::string>();  // its problem, or ""
 };
 
 }  // namespace app::sim

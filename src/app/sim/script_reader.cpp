@@ -126,6 +126,11 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
                     error = "'" + w + "' is not a number of seconds >= 0; " + usage;
                     return false;
                 }
+                if (cmd.seconds > kMaxWaitSeconds) {
+                    error = "'" + w + "' is more than the longest wait, " + std::to_string(int(kMaxWaitSeconds)) +
+                            " seconds; " + usage;
+                    return false;
+                }
                 break;
             case 'f':
                 if (!parse_number(w, cmd.seconds) || !std::isfinite(cmd.seconds)) {

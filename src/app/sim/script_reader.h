@@ -17,6 +17,9 @@ struct Command {
     double seconds = 0;
 };
 
+// The longest `wait`: more would run the game for hours of frames.
+constexpr double kMaxWaitSeconds = 3600;
+
 // Reads a whole script without running it. On a bad line returns false with a message naming
 // the line in `err`.
 bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err);

@@ -36,6 +36,10 @@ int run_commands(const Options& options, const std::vector<Command>& commands, s
             return error.broken_rule ? 3 : 1;
         }
     }
+    if (std::optional<std::string> problem = runner.failed_last_write()) {
+        err << "toon-merge sim: " << *problem << "\n";
+        return 5;
+    }
     return 0;
 }
 
