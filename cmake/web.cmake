@@ -39,26 +39,11 @@ add_custom_command(OUTPUT ${TOON_FONT_CPP}
   DEPENDS ${TOON_FONT_SUBSET} ${CMAKE_SOURCE_DIR}/cmake/embed_file.cmake)
 add_library(toon_font STATIC ${TOON_FONT_CPP})
 
-file(GLOB TOON_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp src/platform/backends/web/*.cpp)
-add_library(toon_platform STATIC ${TOON_PLATFORM_SOURCES})
-target_include_directories(toon_platform PUBLIC src)
-target_compile_options(toon_platform PRIVATE ${TOON_WEB_WARNINGS})
-
-# Drawing without the PNG files (the page has no file system) and without helper threads.
-file(GLOB TOON_RENDER_SOURCES CONFIGURE_DEPENDS src/render/*.cpp)
-list(REMOVE_ITEM TOON_RENDER_SOURCES ${CMAKE_SOURCE_DIR}/src/render/png.cpp ${CMAKE_SOURCE_DIR}/src/render/helpers.cpp)
-add_library(toon_render STATIC ${TOON_RENDER_SOURCES})
-target_link_libraries(toon_render PUBLIC toon_platform toon_font)
-target_include_directories(toon_render SYSTEM PRIVATE ${STB_INCLUDE_DIR})
-target_compile_options(toon_render PRIVATE ${TOON_WEB_WARNINGS})
-
-file(GLOB_RECURSE TOON_GAME_SOURCES CONFIGURE_DEPENDS
-  src/game_state/*.cpp src/board/*.cpp src/save/*.cpp src/player_tools/*.cpp src/scores/*.cpp src/shell/*.cpp
-  src/ads/*.cpp src/content/*.cpp)
-add_library(toon_game STATIC ${TOON_GAME_SOURCES}
-  src/app/shown/shown_game.cpp src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
-target_link_libraries(toon_game PUBLIC toon_render)
-target_compile_options(toon_game PRIVATE ${TOON_WEB_WARNINGS})
+# The libraries of the layers, as the desktop build defines them (cmake/targets.cmake), with
+# the web backend and no helper threads nor PNG files (the page has no file system).
+set(TOON_TARGET_WARNINGS ${TOON_WEB_WARNINGS})
+file(GLOB TOON_PLATFORM_BACKENDS CONFIGURE_DEPENDS src/platform/backends/web/*.cpp)
+include(${CMAKE_SOURCE_DIR}/cmake/targets.cmake)
 
 # What runs the game rather than drawing it (its rules and scenes, the engine's scene tree and
 # scripts, the store, the test hook's dumps) is compiled for size: a frame's time goes to the
@@ -76,14 +61,14 @@ set_source_files_properties(${TOON_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS
 
 # The module the page loads: toon-merge.js and toon-merge.wasm.
 add_executable(toon-merge src/app/web/web_main.cpp)
-target_link_libraries(toon-merge PRIVATE toon_game)
+target_link_libraries(toon-merge PRIVATE toon_app)
 target_compile_options(toon-merge PRIVATE ${TOON_WEB_WARNINGS})
 target_link_options(toon-merge PRIVATE -O2 -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 # Draws the app's icons with the game's own pictures, run under node at build time.
 add_executable(toon-merge-icons src/app/web/icons_main.cpp)
-target_link_libraries(toon-merge-icons PRIVATE toon_game)
+target_link_libraries(toon-merge-icons PRIVATE toon_content)
 target_include_directories(toon-merge-icons SYSTEM PRIVATE ${STB_INCLUDE_DIR})
 target_compile_options(toon-merge-icons PRIVATE ${TOON_WEB_WARNINGS})
 target_link_options(toon-merge-icons PRIVATE -O2 -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1

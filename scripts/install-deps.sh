@@ -4,7 +4,7 @@
 #
 #   scripts/install-deps.sh [--for play|test]
 #
-#   --for play   building and playing the game (compiler, CMake, SDL2, stb, the font)
+#   --for play   building and playing the game (compiler, CMake, SDL2, stb, CLI11, the font)
 #   --for test   also the test suite: GoogleTest, Google Benchmark, Xvfb and xdotool for the
 #                window test, clang and its runtime for the sanitizer and fuzz builds,
 #                clang-tidy, and the validators of the install test (the default)
@@ -25,7 +25,7 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-play_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core)
+play_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core)
 # clang and its runtime libraries build the sanitizer and fuzz targets (libFuzzer).
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev
                clang-tidy desktop-file-utils appstream groff-base)

@@ -39,9 +39,9 @@ make_bin() {  # NAME TOOL...
   echo "$bin"
 }
 
-every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core googletest libgtest-dev
+every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core googletest libgtest-dev
   libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev clang-tidy desktop-file-utils appstream groff-base"
-play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core"
+play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core"
 
 # Runs the script with PATH=BIN; sets code, out (stdout and stderr) and log.
 run() {  # BIN INSTALLED UID ARGS...
@@ -86,7 +86,7 @@ echo "$log" | grep -q "^apt-get install -y -qq --no-install-recommends $play_onl
 # No apt-get: the missing packages are named, exit 1.
 run "$no_apt" "cmake g++" 0 --for play
 [ "$code" -eq 1 ] || fail "without apt-get: exit $code, not 1: $out"
-echo "$out" | grep -q "^  make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core$" ||
+echo "$out" | grep -q "^  make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core$" ||
   fail "without apt-get the missing packages are not named: $out"
 echo "$out" | grep -q "no apt-get" || fail "without apt-get the reason is not given: $out"
 run "$no_apt" "$every_package" 0

@@ -32,7 +32,7 @@ endforeach()
 add_test(NAME play_window_too_small
   COMMAND sh -c "\"$1\" play --window 320x480 --exit-after-first-frame; echo \"exit $?\"" sh $<TARGET_FILE:toon-merge>)
 set_tests_properties(play_window_too_small PROPERTIES LABELS window
-  PASS_REGULAR_EXPRESSION "--window wants WIDTHxHEIGHT, at least 360x640 \\(smaller, the numbers on the toons cannot be read\\)[^\n]*'320x480'\nexit 2")
+  PASS_REGULAR_EXPRESSION "--window wants WIDTHxHEIGHT, at least 360x640 \\(smaller, the numbers on the toons cannot be read\\)[^\n]*'320x480'\n\\(toon-merge play --help for the options\\)\nexit 2")
 
 # The SDL backend's own pieces that need no display: the frame put into a window's surface.
 if(SDL2_FOUND)

@@ -5,6 +5,7 @@
 
 #include "app/cli.h"
 #include "app/commands.h"
+#include "app/options/command_line.h"
 #include "content/app_icon.h"
 #include "render/png.h"
 
@@ -12,16 +13,23 @@ namespace app {
 
 namespace {
 
-void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: toon-merge icon --size N --out FILE [--maskable]\n"
-                 "  --size N      width and height in pixels (1 to %d)\n"
-                 "  --out FILE    the PNG file to write (an existing FILE is replaced only when it\n"
-                 "                is a PNG image)\n"
-                 "  --maskable    fill the whole square and keep the picture inside the middle 80 %%,\n"
-                 "                for launchers that cut their own shape (a web manifest's\n"
-                 "                \"maskable\" icon)\n",
-                 content::kMaxIconSize);
+// The options, read into `size`, `out` and `maskable`.
+void define(cli::CommandLine& line, int& size, std::string& out, bool& maskable) {
+    line.option(
+        "--size", "N",
+        [&size](const std::string& v) {
+            if (cli::parse_number(v, size) && size >= 1 && size <= content::kMaxIconSize) return std::string();
+            return "--size needs a whole number from 1 to " + std::to_string(content::kMaxIconSize) + ", not '" + v +
+                   "'";
+        },
+        "width and height in pixels (1 to " + std::to_string(content::kMaxIconSize) + ")");
+    line.option("--out", "FILE", out,
+                "the PNG file to write (an existing FILE is replaced only when it\n"
+                "is a PNG image)");
+    line.flag("--maskable", maskable,
+              "fill the whole square and keep the picture inside the middle 80 %,\n"
+              "for launchers that cut their own shape (a web manifest's\n"
+              "\"maskable\" icon)");
 }
 
 }  // namespace
@@ -30,37 +38,10 @@ int run_icon(const Args& args) {
     int size = 0;
     std::string out;
     bool maskable = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool has_value = i + 1 < args.size();
-        if (a == "--help" || a == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (a == "--maskable") {
-            maskable = true;
-        } else if (a == "--size" && has_value) {
-            const std::string& v = args[++i];
-            if (!cli::parse_number(v, size) || size < 1 || size > content::kMaxIconSize) {
-                std::fprintf(stderr, "toon-merge icon: --size needs a whole number from 1 to %d, not '%s'\n",
-                             content::kMaxIconSize, v.c_str());
-                return 2;
-            }
-        } else if (a == "--out" && has_value) {
-            out = args[++i];
-        } else if (a == "--size" || a == "--out") {
-            std::fprintf(stderr, "toon-merge icon: %s needs a value\n", a.c_str());
-            return 2;
-        } else {
-            std::fprintf(stderr, "toon-merge icon: unknown option '%s'\n", a.c_str());
-            usage(stderr);
-            return 2;
-        }
-    }
-    if (size == 0 || out.empty()) {
-        std::fprintf(stderr, "toon-merge icon: --size and --out are both needed\n");
-        usage(stderr);
-        return 2;
-    }
+    cli::CommandLine line("icon", "--size N --out FILE [--maskable]");
+    define(line, size, out, maskable);
+    if (std::string error; !line.parse(args, error)) return line.help_or_refuse(error);
+    if (size == 0 || out.empty()) return line.refuse("--size and --out are both needed");
     std::string why;
     if (!render::write_png(content::draw_app_icon(size, maskable), out, &why)) {
         std::fprintf(stderr, "toon-merge icon: %s\n", why.empty() ? ("cannot write " + out).c_str() : why.c_str());

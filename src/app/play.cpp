@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "app/frame_times.h"
+#include "app/options/command_line.h"
 #include "platform/backends/posix/atomic_write.h"
 #include "platform/backends/posix/window_place.h"
 #include "platform/engine.h"
@@ -33,31 +34,6 @@
 namespace app {
 
 namespace {
-
-void usage(std::FILE* to) {
-    std::fprintf(to,
-                 "usage: toon-merge play [options]\n"
-                 "  --window WxH                window size, at least 360x640 (default: as it was\n"
-                 "                              left last time, else 85 %% of the screen's height)\n"
-                 "  --fullscreen                fill the screen\n"
-                 "  --renderer auto|software|accelerated\n"
-                 "                              how frames reach the screen (default auto: software\n"
-                 "                              when OpenGL would be drawn in software)\n"
-                 "  --data-dir DIR              where the saved game and the log live (default\n"
-                 "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
-                 "  --verbose                   every line of the log on stderr too, not only the\n"
-                 "                              warnings\n"
-                 "developer options:\n"
-                 "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
-                 "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
-                 "                              (an existing FILE must be such a listing)\n"
-                 "  --frame-times FILE          at the end, write FILE listing when each frame ended\n"
-                 "                              (an existing FILE must be such a listing)\n"
-                 "  --sound-in-slices           make the sounds a slice after each frame on the main\n"
-                 "                              thread, as where there are no threads, not on a worker\n"
-                 "  --check-window              after every present, compare the window's picture with\n"
-                 "                              the game's frame (X11; slow): the log says how many differed\n");
-}
 
 // --dump-ui replaces only a file it could have written: one that starts with its first line.
 constexpr platform::FileKind kUiDumpFile{"dump of the interface (its first line starts with \"scene \")", "scene "};
@@ -90,74 +66,71 @@ bool parse_size(const std::string& text, int& w, int& h) {
     return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= 16384 && h <= 16384;
 }
 
-// Parses the options; returns -1 to go on, else the exit code.
-int parse(const Args& args, PlayOptions& o) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                std::fprintf(stderr, "toon-merge play: %s needs a value\n", a.c_str());
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (a == "--window") {
-            if (!value(v)) return 2;
-            if (!parse_size(v, o.width, o.height)) {
-                std::fprintf(stderr,
-                             "toon-merge play: --window wants WIDTHxHEIGHT, at least %dx%d (smaller, the numbers "
-                             "on the toons cannot be read) and at most 16384x16384, got '%s'\n",
-                             platform::kMinWindowW, platform::kMinWindowH, v.c_str());
-                return 2;
-            }
-        } else if (a == "--fullscreen") {
-            o.fullscreen = true;
-        } else if (a == "--verbose") {
-            o.verbose = true;
-        } else if (a == "--renderer") {
-            if (!value(v)) return 2;
-            if (v != "auto" && v != "software" && v != "accelerated") {
-                std::fprintf(stderr, "toon-merge play: --renderer is auto, software or accelerated, not '%s'\n",
-                             v.c_str());
-                return 2;
-            }
+// The options, read into `o`.
+void define(cli::CommandLine& line, PlayOptions& o) {
+    line.option(
+        "--window", "WxH",
+        [&o](const std::string& v) {
+            if (parse_size(v, o.width, o.height)) return std::string();
+            return "--window wants WIDTHxHEIGHT, at least " + std::to_string(platform::kMinWindowW) + "x" +
+                   std::to_string(platform::kMinWindowH) +
+                   " (smaller, the numbers on the toons cannot be read) and at most 16384x16384, got '" + v + "'";
+        },
+        "window size, at least 360x640 (default: as it was\n"
+        "left last time, else 85 % of the screen's height)");
+    line.flag("--fullscreen", o.fullscreen, "fill the screen");
+    line.option(
+        "--renderer", "auto|software|accelerated",
+        [&o](const std::string& v) {
+            if (v != "auto" && v != "software" && v != "accelerated")
+                return "--renderer is auto, software or accelerated, not '" + v + "'";
             o.renderer = v;
-        } else if (a == "--data-dir") {
-            if (!value(o.data_dir)) return 2;
-            if (o.data_dir.empty()) {
-                std::fprintf(stderr, "toon-merge play: --data-dir wants a folder\n");
-                return 2;
-            }
-        } else if (a == "--exit-after-first-frame") {
-            o.exit_after_first_frame = true;
-        } else if (a == "--dump-ui") {
-            if (!value(o.dump_ui)) return 2;
-            if (std::string problem = platform::check_replaceable(o.dump_ui, kUiDumpFile); !problem.empty()) {
-                std::fprintf(stderr, "toon-merge play: --dump-ui: %s\n", problem.c_str());
-                return 2;
-            }
-        } else if (a == "--sound-in-slices") {
-            o.sound_in_slices = true;
-        } else if (a == "--check-window") {
-            o.check_window = true;
-        } else if (a == "--frame-times") {
-            if (!value(o.frame_times)) return 2;
-            if (std::string problem = FrameTimes::check_path(o.frame_times); !problem.empty()) {
-                std::fprintf(stderr, "toon-merge play: --frame-times: %s\n", problem.c_str());
-                return 2;
-            }
-        } else {
-            std::fprintf(stderr, "toon-merge play: unknown option '%s'\n", a.c_str());
-            usage(stderr);
-            return 2;
-        }
-    }
-    return -1;
+            return std::string();
+        },
+        "how frames reach the screen (default auto: software\n"
+        "when OpenGL would be drawn in software)");
+    line.option(
+        "--data-dir", "DIR",
+        [&o](const std::string& v) {
+            o.data_dir = v;
+            return v.empty() ? "--data-dir wants a folder" : "";
+        },
+        "where the saved game and the log live (default\n"
+        "$XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)");
+    line.flag("--verbose", o.verbose,
+              "every line of the log on stderr too, not only the\n"
+              "warnings");
+    const char* developer = "developer options";
+    line.flag("--exit-after-first-frame", o.exit_after_first_frame, "quit once the game's first picture is on screen",
+              developer);
+    line.option(
+        "--dump-ui", "FILE",
+        [&o](const std::string& v) {
+            o.dump_ui = v;
+            std::string problem = platform::check_replaceable(v, kUiDumpFile);
+            return problem.empty() ? problem : "--dump-ui: " + problem;
+        },
+        "keep FILE listing the buttons and hit areas on screen\n"
+        "(an existing FILE must be such a listing)",
+        developer);
+    line.option(
+        "--frame-times", "FILE",
+        [&o](const std::string& v) {
+            o.frame_times = v;
+            std::string problem = FrameTimes::check_path(v);
+            return problem.empty() ? problem : "--frame-times: " + problem;
+        },
+        "at the end, write FILE listing when each frame ended\n"
+        "(an existing FILE must be such a listing)",
+        developer);
+    line.flag("--sound-in-slices", o.sound_in_slices,
+              "make the sounds a slice after each frame on the main\n"
+              "thread, as where there are no threads, not on a worker",
+              developer);
+    line.flag("--check-window", o.check_window,
+              "after every present, compare the window's picture with\n"
+              "the game's frame (X11; slow): the log says how many differed",
+              developer);
 }
 
 #ifdef TOON_HAVE_SDL
@@ -238,7 +211,9 @@ platform::sdl::RendererChoice renderer_choice(const std::string& name) {
 
 int run_play(const Args& args) {
     PlayOptions o;
-    if (int code = parse(args, o); code >= 0) return code;
+    cli::CommandLine line("play", "[options]");
+    define(line, o);
+    if (std::string error; !line.parse(args, error)) return line.help_or_refuse(error);
 #ifndef TOON_HAVE_SDL
     std::fprintf(stderr, "toon-merge play: the window is not available in this build (SDL2 was not found)\n");
     return 2;

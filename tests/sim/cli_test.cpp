@@ -39,9 +39,11 @@ TEST_P(Rejects, WithAMessageAndANonZeroExit) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Rejects,
     ::testing::Values(
-        BadRun{"UnknownOption", "--frobnicate SCRIPT", "dump\n", 2, "unknown option --frobnicate"},
+        BadRun{"UnknownOption", "--frobnicate SCRIPT", "dump\n", 2, "unknown option '--frobnicate'"},
         BadRun{"SeedNotANumber", "--seed abc SCRIPT", "dump\n", 2, "--seed needs a whole number"},
         BadRun{"DtZero", "--dt 0 SCRIPT", "dump\n", 2, "--dt needs"},
+        BadRun{"DtTooShort", "--dt 1e-30 SCRIPT", "dump\n", 2,
+               "--dt needs a number of seconds from 0.001 to 1, not '1e-30'"},
         BadRun{"BoardShape", "--board 0x8 SCRIPT", "dump\n", 2, "--board needs COLUMNSxROWS"},
         BadRun{"BoardTooTall", "--board 5x201 SCRIPT", "dump\n", 2, "each from 1 to 200, not '5x201'"},
         BadRun{"OptionWithoutValue", "SCRIPT --prefs", "dump\n", 2, "option --prefs needs a value"},
@@ -53,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"MissingArgument", "--scene GAMEPLAY SCRIPT", "wait\n", 1, "line 1: wrong number of arguments"},
         BadRun{"NegativeFrames", "--scene GAMEPLAY SCRIPT", "frames 2\nframes -1\n", 1, "line 2: '-1' is not a whole"},
         BadRun{"BadSeconds", "--scene GAMEPLAY SCRIPT", "wait soon\n", 1, "line 1: 'soon' is not a number of seconds"},
+        BadRun{"WaitTooLong", "--scene GAMEPLAY SCRIPT", "wait 1\nwait 1e30\n", 1,
+               "line 2: '1e30' is more than the longest wait, 3600 seconds"},
         BadRun{"UnknownKey", "--scene GAMEPLAY SCRIPT", "key home\n", 1, "line 1: unknown key 'home'"},
         BadRun{"ColumnOutOfRange", "--scene GAMEPLAY --board 3x4 SCRIPT", "frames 1\npress 3\n", 1,
                "line 2: press: no column 3 (the board has 3)"},
@@ -117,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
     ScriptOptions, Rejects,
     ::testing::Values(
         BadRun{"UnknownOwnOption", "SCRIPT", "#! --frobnicate\ndump\n", 2,
-               "the script's #! options: unknown option --frobnicate"},
+               "the script's #! options: unknown option '--frobnicate'"},
         BadRun{"OwnOptionWithoutValue", "SCRIPT", "#! --board\ndump\n", 2,
                "the script's #! options: option --board needs a value"},
         BadRun{"OwnScriptName", "SCRIPT", "#! --scene GAMEPLAY other.scn\ndump\n", 2,
@@ -212,6 +216,24 @@ TEST_F(Cli, PreferenceFileIsCreatedReadAndWrittenOnPauseAndQuit) {
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // quit ends the run
     r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\n");
     EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "8");
+}
+
+TEST_F(Cli, ARunWhoseLastWriteOfThePreferenceFileFailedExitsFive) {
+    const fs::path prefs = dir / "store.prefs";
+    ASSERT_EQ(sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 7\npause\n").code, 0);
+    // Something of another process's sits where the write goes (a folder that cannot be
+    // removed, even by root): every write fails.
+    fs::create_directories(dir / "store.prefs.tmp" / "theirs");
+    Result r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 8\npause\nresume\nframes 1\n");
+    EXPECT_EQ(r.code, 5);
+    EXPECT_NE(r.err.find("the last write of the preference file '" + prefs.string() + "' failed"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("store.prefs.tmp"), std::string::npos) << r.err;  // what went wrong
+    EXPECT_NE(read(prefs).find("Marker\t7\n"), std::string::npos) << "the file is left as it was";
+    // A run that wrote nothing, and one whose last write went through, exit 0.
+    EXPECT_EQ(sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "frames 1\n").code, 0);
+    fs::remove_all(dir / "store.prefs.tmp");
+    EXPECT_EQ(sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "pause\n").code, 0);
 }
 
 TEST_F(Cli, PointerAtAPixel) {

@@ -40,6 +40,42 @@ TEST_F(Cli, HelpListsEveryCommandOnOneLineAndEachHasItsOwnHelp) {
     }
 }
 
+// Every command reads its options alike: one message format, a pointer to its help, exit 2.
+TEST_F(Cli, EveryCommandRefusesABadOptionTheSameWay) {
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    for (const char* command : {"play", "sim", "bot", "monkey", "icon"}) {
+        const std::string value_option = std::string(command) == "play"   ? "--data-dir"
+                                         : std::string(command) == "icon" ? "--size"
+                                                                          : "--board";
+        for (const Case& c : {Case{"--frobnicate", "unknown option '--frobnicate'"}, Case{"-q", "unknown option '-q'"},
+                              Case{"stray", "'stray' is not an option"}}) {
+            if (std::string(command) == "sim" && std::string(c.args) == "stray") continue;  // sim's script
+            Result r = toon_merge(std::string(command) + " " + c.args);
+            EXPECT_EQ(r.code, 2) << command << " " << c.args;
+            EXPECT_EQ(r.err, std::string("toon-merge ") + command + ": " + c.message + "\n(toon-merge " + command +
+                                 " --help for the options)\n")
+                << command << " " << c.args;
+            EXPECT_EQ(r.out, "");
+        }
+        Result r = toon_merge(std::string(command) + " " + value_option);
+        EXPECT_EQ(r.code, 2) << command;
+        EXPECT_EQ(
+            r.err.rfind(std::string("toon-merge ") + command + ": option " + value_option + " needs a value\n", 0), 0u)
+            << r.err;
+        // --help wins over a bad option after it, and the last value given wins.
+        r = toon_merge(std::string(command) + " --help --frobnicate");
+        EXPECT_EQ(r.code, 0) << command << r.err;
+        EXPECT_EQ(r.out.rfind(std::string("usage: toon-merge ") + command, 0), 0u) << r.out;
+    }
+    ASSERT_EQ(toon_merge("icon --size 8 --size 16 --out '" + (dir / "last.png").string() + "'").code, 0);
+    render::Image last;
+    ASSERT_TRUE(render::read_png((dir / "last.png").string(), last));
+    EXPECT_EQ(last.w, 16);
+}
+
 TEST_F(Cli, AnUnknownCommandFailsWithTheList) {
     Result r = toon_merge("fly");
     EXPECT_EQ(r.code, 2);

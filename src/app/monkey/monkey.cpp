@@ -10,6 +10,7 @@
 
 #include "app/cli.h"
 #include "app/commands.h"
+#include "app/options/command_line.h"
 #include "app/sim/sim.h"
 #include "app/watch/probes.h"
 #include "board/game_manager.h"
@@ -313,57 +314,60 @@ std::string replay_script(const Options& options, const Report& report) {
     return out;
 }
 
+namespace {
+
+// The options, read into `o`.
+void define(cli::CommandLine& line, Options& o) {
+    line.option(
+        "--actions", "N",
+        [&o](const std::string& v) {
+            if (cli::parse_number(v, o.actions) && o.actions >= 1) return std::string();
+            return "--actions needs a whole number >= 1, not '" + v + "'";
+        },
+        "how many actions (default 10000)");
+    line.option(
+        "--seed", "S",
+        [&o](const std::string& v) {
+            return cli::parse_number(v, o.seed) ? "" : "--seed needs a whole number >= 0, not '" + v + "'";
+        },
+        "seed of the actions and of the game (default 1)");
+    line.option(
+        "--board", "CxR",
+        [&o](const std::string& v) {
+            if (cli::parse_board(v, o.columns, o.rows)) return std::string();
+            return "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
+                   "'";
+        },
+        "columns and grid tiles per column (default 5x8)");
+}
+
+constexpr const char* kUsage = "[--actions N] [--seed S] [--board CxR]";
+constexpr const char* kAbout =
+    "Plays the game headless on a fixed clock with random player actions: presses, moves\n"
+    "and releases anywhere on the screen, shots, holder and toon taps, clicks on every\n"
+    "button on screen (also those that leave the scene), the back key, pause and resume,\n"
+    "quits followed by a fresh start on the same store (now and then on an empty one, as\n"
+    "after a new install), and waits. After every frame it checks the game's rules (those\n"
+    "of `toon-merge sim --rules`).";
+constexpr const char* kFooter =
+    "Prints one line of JSON and exits 0 when every rule held. When one broke, prints what\n"
+    "broke and the actions as a scenario script that `toon-merge sim` replays, and\n"
+    "exits 1.\n";
+
+}  // namespace
+
 void print_help(std::ostream& out) {
-    out << "usage: toon-merge monkey [--actions N] [--seed S] [--board CxR]\n"
-           "\n"
-           "Plays the game headless on a fixed clock with random player actions: presses, moves\n"
-           "and releases anywhere on the screen, shots, holder and toon taps, clicks on every\n"
-           "button on screen (also those that leave the scene), the back key, pause and resume,\n"
-           "quits followed by a fresh start on the same store (now and then on an empty one, as\n"
-           "after a new install), and waits. After every frame it checks the game's rules (those\n"
-           "of `toon-merge sim --rules`).\n"
-           "\n"
-           "options:\n"
-           "  --actions N   how many actions (default 10000)\n"
-           "  --seed S      seed of the actions and of the game (default 1)\n"
-           "  --board CxR   columns and grid tiles per column (default 5x8)\n"
-           "\n"
-           "Prints one line of JSON and exits 0 when every rule held. When one broke, prints what\n"
-           "broke and the actions as a scenario script that `toon-merge sim` replays, and\n"
-           "exits 1.\n";
+    cli::CommandLine line("monkey", kUsage, kAbout, kFooter);
+    Options o;
+    define(line, o);
+    out << line.help();
 }
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    cli::CommandLine line("monkey", kUsage, kAbout, kFooter);
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            error.clear();
-            return std::nullopt;
-        }
-        if (a != "--actions" && a != "--seed" && a != "--board") {
-            error = "unknown option '" + a + "'";
-            return std::nullopt;
-        }
-        if (i + 1 >= args.size()) {
-            error = "option " + a + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& v = args[++i];
-        if (a == "--actions" && (!cli::parse_number(v, o.actions) || o.actions < 1)) {
-            error = "--actions needs a whole number >= 1, not '" + v + "'";
-            return std::nullopt;
-        }
-        if (a == "--seed" && !cli::parse_number(v, o.seed)) {
-            error = "--seed needs a whole number >= 0, not '" + v + "'";
-            return std::nullopt;
-        }
-        if (a == "--board" && !cli::parse_board(v, o.columns, o.rows)) {
-            error = "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
-                    "'";
-            return std::nullopt;
-        }
-    }
+    define(line, o);
+    if (!line.parse(args, error)) return std::nullopt;
     return o;
 }
 

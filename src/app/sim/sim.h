@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/script_reader.h"
+
 namespace app::sim {
 
 struct Options {
@@ -25,19 +27,6 @@ struct Options {
     bool dumps = true;         // false: no `dump` is read (the monkey), so no sound or log line is kept for one
     bool check = false;        // the script's expectations (#> #? #-) checked after the run
 };
-
-// One line of a script, checked against the command's syntax.
-struct Command {
-    int line = 0;
-    std::string verb;
-    std::vector<std::string> args;
-    std::vector<int> ints;  // the integer arguments, parsed
-    double seconds = 0;
-};
-
-// Reads a whole script without running it. On a bad line returns false with a message naming
-// the line in `err`.
-bool parse_script(std::istream& in, std::vector<Command>& commands, std::ostream& err);
 
 // Parses the command line after "sim". On a bad option returns nullopt with `error` set;
 // with --help returns nullopt and leaves `error` empty. Without `with_script`, the options

@@ -1,15 +1,13 @@
-// The desktop mixer: one SDL audio device, one-shot effects and looping music mixed in the
-// device's callback. The game thread changes the voices under a lock; the callback only
-// reads samples and advances positions.
+// The desktop's sound output: one SDL audio device that plays the platform's mix
+// (platform/mixer.h) from its callback.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
-#include <string>
 #include <vector>
 
 #include "platform/backends/sdl/sdl_backend.h"
+#include "platform/mixer.h"
 
 namespace platform {
 class Log;
@@ -17,12 +15,7 @@ class Log;
 
 namespace platform::sdl {
 
-// A looping clip that plays now, on the audio source node `source`.
-struct MusicTrack {
-    std::string source, clip;
-    Samples samples;
-    float volume = 1;
-};
+using MusicTrack = platform::MusicTrack;
 
 class Mixer {
 public:
@@ -40,28 +33,14 @@ public:
     // Holds the output (a hidden window is silent) and lets it go on where it stopped.
     void hold(bool held);
 
-    void play(const Samples& samples, float volume);
-    // The music that should play now. A source keeps its place in its clip while the clip
-    // stays the same (only its volume follows); a new or changed clip starts from the top;
-    // sources no longer listed stop.
-    void set_music(const std::vector<MusicTrack>& tracks);
-
-    // Mixes `count` samples into out (overwriting it), clamped to -1..1. Called by the
-    // device's callback; public so the mixing can be driven without a device.
-    void mix(float* out, size_t count);
-    size_t voice_count();
+    void play(const Samples& samples, float volume) { mix_.play(samples, volume); }
+    void set_music(const std::vector<MusicTrack>& tracks) { mix_.set_music(tracks); }
+    // Called by the device's callback.
+    void mix(float* out, size_t count) { mix_.mix(out, count); }
+    size_t voice_count() { return mix_.voice_count(); }
 
 private:
-    struct Voice {
-        Samples samples;
-        size_t position = 0;
-        float volume = 1;
-        bool loop = false;
-        std::string source, clip;  // music only
-    };
-
-    std::mutex mutex_;
-    std::vector<Voice> voices_;
+    platform::Mixer mix_;
     uint32_t device_ = 0;
 };
 
