@@ -39,9 +39,9 @@ make_bin() {  # NAME TOOL...
   echo "$bin"
 }
 
-every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core googletest libgtest-dev
+every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core googletest libgtest-dev
   libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev clang-tidy desktop-file-utils appstream groff-base"
-play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core"
+play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core"
 
 # Runs the script with PATH=BIN; sets code, out (stdout and stderr) and log.
 run() {  # BIN INSTALLED UID ARGS...
@@ -86,7 +86,7 @@ echo "$log" | grep -q "^apt-get install -y -qq --no-install-recommends $play_onl
 # No apt-get: the missing packages are named, exit 1.
 run "$no_apt" "cmake g++" 0 --for play
 [ "$code" -eq 1 ] || fail "without apt-get: exit $code, not 1: $out"
-echo "$out" | grep -q "^  make pkg-config libsdl2-dev libstb-dev fonts-dejavu-core$" ||
+echo "$out" | grep -q "^  make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core$" ||
   fail "without apt-get the missing packages are not named: $out"
 echo "$out" | grep -q "no apt-get" || fail "without apt-get the reason is not given: $out"
 run "$no_apt" "$every_package" 0
@@ -112,7 +112,12 @@ echo "$out" | grep -q "no apt-get" && echo "$out" | grep -qw emscripten ||
 # A bad option.
 run "$debian" "" 0 --for everything
 [ "$code" -eq 2 ] || fail "--for everything: exit $code, not 2"
-echo "$out" | grep -q "play or test, not 'everything'" || fail "--for everything: $out"
+echo "$out" | grep -q "play, test or package, not 'everything'" || fail "--for everything: $out"
+
+# The package build asks for the play packages and the packaging tools, not the test tools.
+run "$debian" "$play_only" 0 --for package
+echo "$log" | grep -q "^apt-get install -y -qq --no-install-recommends libgtest-dev libgmock-dev dpkg-dev debhelper devscripts lintian$" ||
+  fail "--for package did not install the packaging tools alone: $log"
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "install-deps test: passed"
