@@ -12,6 +12,7 @@
 #                                        uncommitted change (so that the four agree)
 #
 #   --nocheck   the package's build runs no test (CI has run them on the same tree already)
+#   JOBS=N      builds with N jobs (default: every core)
 #
 # Installs what is missing first: the packaging tools through scripts/install-deps.sh --for
 # package, the web build's tools through scripts/web.sh.
@@ -19,7 +20,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-usage() { sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; }
 what="${1:-}"
 [ $# -gt 0 ] && shift
 nocheck=0
@@ -67,7 +68,7 @@ make_deb() {
   local work="$scratch/deb" arch out options profiles=""
   copy_tree "$work/toon-merge-$version"
   arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-  options="noddebs parallel=$(nproc)"
+  options="noddebs parallel=${JOBS:-$(nproc)}"
   if [ "$nocheck" -eq 1 ]; then
     options+=" nocheck"
     profiles="-Pnocheck"
