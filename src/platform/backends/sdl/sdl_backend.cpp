@@ -426,8 +426,10 @@ bool Window::open() {
             surface_.fill_black();
         }
     }
-    SDL_ShowWindow(window_);
+    // Shown once its first frame is drawn, which the first present then puts on screen: no
+    // empty window in between.
     pass_on();
+    SDL_ShowWindow(window_);
     update_screen_size();
     return true;
 }
