@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite twice:
 # in the optimised build (GCC), with the Debian package's check and the web app's browser
-# tests after it, then under the
-# address and undefined-behaviour sanitizers (clang), and then fuzzes each fuzz target for
-# FUZZ_SECONDS (default 30). Any failure, any sanitizer finding and any fuzz finding fails
-# the run; a fuzz finding leaves its input in build-debug/fuzz/.
+# tests after it, then under the address and undefined-behaviour sanitizers (clang), and
+# then fuzzes each fuzz target for FUZZ_SECONDS (default 30). Any failure, any sanitizer
+# finding and any fuzz finding fails the run; a fuzz finding leaves its input in
+# build-debug/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
