@@ -95,6 +95,7 @@ make_web() {
   local work="$scratch/web" name="toon-merge-web-$version"
   mkdir -p "$work"
   cp -r build-web/site "$work/$name"
+  find "$work/$name" -type f -exec chmod 0644 {} +
   # The same files give the same archives: sorted, dated by the commit, owned by no one.
   local stamp
   stamp=$(git log -1 --format=%cI 2>/dev/null || date -u +%FT%TZ)
