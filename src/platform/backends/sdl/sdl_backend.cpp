@@ -381,7 +381,8 @@ bool Window::open() {
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
     const bool opengl = wants_opengl(options_.renderer, held);
-    window_ = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags | (opengl ? SDL_WINDOW_OPENGL : 0));
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags | (opengl ? SDL_WINDOW_OPENGL : 0));
     if (window_ && opengl) {
         renderer_ = create_renderer(window_, options_.renderer, held);
         if (!renderer_ && options_.renderer == RendererChoice::Accelerated) {
