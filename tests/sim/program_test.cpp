@@ -76,9 +76,10 @@ TEST_F(Cli, MetainfoManualPageAndDebianChangelogNameTheSameRelease) {
     EXPECT_EQ(first_match(source / "packaging/io.github.toonmerge.ToonMerge.metainfo.xml.in",
                           R"re(<release (version="[^"]*" date="[^"]*"))re"),
               std::string("version=\"") + TOON_VERSION + "\" date=\"" + TOON_RELEASE_DATE + "\"");
-    // The manual page as the build made it (the test runs in the build folder).
-    EXPECT_EQ(first_match("packaging/toon-merge.6", R"re(^\.TH TOON-MERGE 6 "([^"]*)")re"), TOON_RELEASE_DATE);
-    EXPECT_EQ(first_match("packaging/toon-merge.6", R"re(^\.TH [^"]*"[^"]*" "toon-merge ([^"]*)")re"), TOON_VERSION);
+    // The manual page as the build made it, beside the program.
+    const fs::path manual = fs::path(TOON_BINARY).parent_path() / "packaging/toon-merge.6";
+    EXPECT_EQ(first_match(manual, R"re(^\.TH TOON-MERGE 6 "([^"]*)")re"), TOON_RELEASE_DATE);
+    EXPECT_EQ(first_match(manual, R"re(^\.TH [^"]*"[^"]*" "toon-merge ([^"]*)")re"), TOON_VERSION);
     // The Debian package's newest entry: upstream version, then the package's revision.
     EXPECT_EQ(first_match(source / "debian/changelog", R"re(^toon-merge \(([^-)]*)-[0-9]+\))re"), TOON_VERSION);
 }
