@@ -2,12 +2,14 @@
 # Installs the Debian packages the game needs, and only those that are missing: nothing is
 # asked of the package manager when everything is there.
 #
-#   scripts/install-deps.sh [--for play|test]
+#   scripts/install-deps.sh [--for play|test|package]
 #
 #   --for play   building and playing the game (compiler, CMake, SDL2, stb, CLI11, the font)
-#   --for test   also the test suite: GoogleTest, Google Benchmark, Xvfb and xdotool for the
-#                window test, clang and its runtime for the sanitizer and fuzz builds,
+#   --for test   also the test suite: GoogleTest, Google Benchmark, Xvfb, xdotool and x11-utils
+#                (xev, xprop) for the window test, clang and its runtime for the sanitizer and fuzz builds,
 #                clang-tidy, and the validators of the install test (the default)
+#   --for package  building the Debian package (scripts/package.sh): the play packages,
+#                GoogleTest for its tests, debhelper, devscripts and lintian
 #
 # Runs apt-get as root, or through sudo. Where apt-get is missing it names the packages to
 # install (Debian's names) and fails; where dpkg is missing too it cannot tell what is
@@ -20,19 +22,21 @@ while [ $# -gt 0 ]; do
     --for)
       purpose="${2:-}"
       shift $(( $# > 1 ? 2 : 1 )) ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    *) echo "install-deps: unknown option '$1' (--for play|test)" >&2; exit 2 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "install-deps: unknown option '$1' (--for play|test|package)" >&2; exit 2 ;;
   esac
 done
 
 play_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core)
 # clang and its runtime libraries build the sanitizer and fuzz targets (libFuzzer).
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev
                clang-tidy desktop-file-utils appstream groff-base)
+package_packages=(libgtest-dev libgmock-dev dpkg-dev debhelper devscripts lintian)
 case "$purpose" in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "install-deps: --for takes play or test, not '$purpose'" >&2; exit 2 ;;
+  package) packages=("${play_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "install-deps: --for takes play, test or package, not '$purpose'" >&2; exit 2 ;;
 esac
 
 if ! command -v dpkg-query >/dev/null; then

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs the whole test suite twice:
-# in the optimised build (GCC), with the web app's browser tests after it, then under the
-# address and undefined-behaviour sanitizers (clang), and then fuzzes each fuzz target for
-# FUZZ_SECONDS (default 30). Any failure, any sanitizer finding and any fuzz finding fails
-# the run; a fuzz finding leaves its input in build-debug/fuzz/.
+# in the optimised build (GCC), with the Debian package's check and the web app's browser
+# tests after it, then under the address and undefined-behaviour sanitizers (clang), and
+# then fuzzes each fuzz target for FUZZ_SECONDS (default 30). Any failure, any sanitizer
+# finding and any fuzz finding fails the run; a fuzz finding leaves its input in
+# build-debug/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,6 +15,13 @@ scripts/install-deps.sh --for test
 cmake --preset default
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+
+# The Debian package, built from a clean copy of the tree without running its tests (the
+# suite above ran them on the same tree) and checked by lintian; then unpacked and its
+# program run.
+JOBS="$jobs" scripts/package.sh deb --nocheck
+version=$(sed -n 's/^project(toon_merge VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+bash tests/deb_test.sh "dist/toon-merge_${version}-1_$(dpkg-architecture -qDEB_HOST_ARCH).deb" "$version"
 
 # The web app in a real browser: its own build (emscripten) and Debian's Chromium, both
 # installed by web.sh; its frames are compared with the simulator of the build above.

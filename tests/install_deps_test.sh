@@ -40,7 +40,7 @@ make_bin() {  # NAME TOOL...
 }
 
 every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core googletest libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xdotool clang libclang-rt-14-dev clang-tidy desktop-file-utils appstream groff-base"
+  libgmock-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev clang-tidy desktop-file-utils appstream groff-base"
 play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core"
 
 # Runs the script with PATH=BIN; sets code, out (stdout and stderr) and log.
@@ -112,7 +112,12 @@ echo "$out" | grep -q "no apt-get" && echo "$out" | grep -qw emscripten ||
 # A bad option.
 run "$debian" "" 0 --for everything
 [ "$code" -eq 2 ] || fail "--for everything: exit $code, not 2"
-echo "$out" | grep -q "play or test, not 'everything'" || fail "--for everything: $out"
+echo "$out" | grep -q "play, test or package, not 'everything'" || fail "--for everything: $out"
+
+# The package build asks for the play packages and the packaging tools, not the test tools.
+run "$debian" "$play_only" 0 --for package
+echo "$log" | grep -q "^apt-get install -y -qq --no-install-recommends libgtest-dev libgmock-dev dpkg-dev debhelper devscripts lintian$" ||
+  fail "--for package did not install the packaging tools alone: $log"
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "install-deps test: passed"

@@ -4,7 +4,7 @@
 # entry and the metainfo validate with Debian's tools, the manual page reads without warnings, the icons are PNG files of their sizes, and
 # the installed program runs and tells the project's version.
 #
-#   tests/install_test.sh BUILD_DIR VERSION APP_ID
+#   tests/install_test.sh BUILD_DIR VERSION APP_ID [BINDIR]   (BINDIR: bin, or games in the package)
 #
 # Exit 77 (skipped) when desktop-file-validate or appstreamcli is missing.
 set -uo pipefail
@@ -12,6 +12,7 @@ set -uo pipefail
 build="${1:?usage: install_test.sh BUILD_DIR VERSION APP_ID}"
 version="${2:?}"
 app_id="${3:?}"
+bindir="${4:-bin}"
 for tool in desktop-file-validate appstreamcli groff; do
   if ! command -v "$tool" >/dev/null; then
     echo "install test skipped: $tool is not installed (scripts/install-deps.sh --for test installs it)"
@@ -36,7 +37,7 @@ fi
 rm -f "$prefix.log"
 
 sizes="16 22 24 32 48 64 128 256 512"
-expected="bin/toon-merge
+expected="$bindir/toon-merge
 share/applications/$app_id.desktop
 share/doc/toon-merge/CHANGELOG.md
 share/doc/toon-merge/LICENSE
@@ -80,7 +81,7 @@ for size in $sizes; do
   [ "$(png_size "$png")" = "${size}x${size}" ] || fail "$png is $(png_size "$png"), not ${size}x${size}"
 done
 
-got=$("$prefix/bin/toon-merge" --version 2>&1)
+got=$("$prefix/$bindir/toon-merge" --version 2>&1)
 [ "$got" = "toon-merge $version" ] || fail "the installed toon-merge --version says '$got', not 'toon-merge $version'"
 
 if [ "$failed" -ne 0 ]; then exit 1; fi

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, played with real mouse and key events: agree to the
 # consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
-# Passes when a toon came to rest on the board and the saved board holds it after quitting,
+# Passes when one window showed from start to quit (the X server's map events name one window:
+# none made anew for OpenGL), a toon came to rest on the board and the saved board holds it after quitting,
 # the log file has every line and the terminal only warnings, and the next runs open the
 # window at the size it was left at and play in a wide window; the privacy link opens the
 # shipped policy and "Rate us" the game's web page. Sound goes to SDL's dummy audio device,
 # so that the game makes and mixes its sounds.
 # With --check-window among the play options, the game compares the window's picture with its
 # own frame after every present instead: a few more shots, the window unmapped and mapped
-# again (its picture lost) and resized, and no present may differ.
+# again (its picture lost) and resized, and no present may differ; the first present shows
+# the splash (many colours), not an empty frame.
 #
 #   tests/window_test.sh path/to/toon-merge [play options...]
 #
-# Exit 77 (skipped) when Xvfb or xdotool is missing. Where to click comes from the game
+# Exit 77 (skipped) when Xvfb, xdotool, or xev and xprop (x11-utils) are missing. Where to click comes from the game
 # itself: `play --dump-ui FILE` keeps FILE listing the buttons and hit areas on screen.
 set -uo pipefail
 
 binary="${1:?usage: window_test.sh path/to/toon-merge [play options...]}"
 shift
 play_options=("$@")
-for tool in Xvfb xdotool; do
+for tool in Xvfb xdotool xev xprop; do
   if ! command -v "$tool" >/dev/null; then
     echo "window test skipped: $tool is not installed (scripts/install-deps.sh installs it)"
     exit 77
@@ -33,8 +35,10 @@ fi
 
 work=$(mktemp -d)
 game_pid=""
+xev_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -93,17 +97,20 @@ click() {  # kind name
   local at
   at=$(centre_of "$1" "$2")
   [ -n "$at" ] || fail "no $1 named $2 on screen"
-  # An accelerated renderer makes SDL open the window anew (for OpenGL) just after the first
-  # one showed: a click on a window that went looks the game's window up again.
   # shellcheck disable=SC2086
-  xdotool mousemove --window "$window" $at click 1 2>/dev/null ||
-    { find_window && xdotool mousemove --window "$window" $at click 1; } || fail "xdotool could not click $2"
+  xdotool mousemove --window "$window" $at click 1 || fail "xdotool could not click $2"
 }
 
 # A stand-in xdg-open that writes down what it is given.
 mkdir -p "$work/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s"\n' "$work/opened" >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
+# The X server's events for the windows on its screen, from before the game starts: a root
+# property set is seen once xev listens.
+stdbuf -oL xev -root -event substructure -event property >"$work/xev" 2>&1 &
+xev_pid=$!
+xev_listens() { xprop -root -f TOON_WINDOW_TEST 8s -set TOON_WINDOW_TEST yes && grep -q PropertyNotify "$work/xev"; }
+wait_for 5 xev_listens || fail "xev did not listen to the X server"
 SDL_AUDIODRIVER=dummy PATH="$work/bin:$PATH" "$binary" play --data-dir "$work/data" --dump-ui "$work/ui" --window 540x960 \
   "${play_options[@]}" >"$work/log" 2>&1 &
 game_pid=$!
@@ -180,6 +187,11 @@ wait "$game_pid"
 status=$?
 game_pid=""
 [ "$status" -eq 0 ] || fail "the game exited with status $status"
+# One window, mapped from start to quit (and again only by the test's own unmap and map).
+kill "$xev_pid"; wait "$xev_pid" 2>/dev/null; xev_pid=""
+mapped=$(grep -A1 '^MapNotify event' "$work/xev" | grep -o 'window 0x[0-9a-f]*, override' | awk '{ print $2 }' | tr -d , | sort -u)
+[ "$(echo "$mapped" | grep -c .)" -eq 1 ] || fail "the X server mapped $(echo "$mapped" | grep -c .) windows, not one: $(echo $mapped)"
+[ "$((mapped))" -eq "$window" ] || fail "the window mapped ($mapped) is not the game's window ($window)"
 
 prefs="$work/data/prefs"
 [ -f "$prefs" ] || fail "no preference store was written"
@@ -206,9 +218,12 @@ if [ -n "$checking" ]; then
   read -r presents differed < <(echo "$checked" | awk '{ print $2, $9 }')
   [ "$presents" -ge 20 ] || fail "only $presents presents were checked"
   [ "$differed" -eq 0 ] || fail "the window's picture differed from the game's frame: $(grep 'presents checked' "$logfile")"
+  colours=$(grep -o 'the first present showed [0-9]* colours' "$logfile" | awk '{ print $5 }')
+  [ -n "$colours" ] || fail "the first present was not read: $(grep 'presents checked' "$logfile")"
+  [ "$colours" -ge 16 ] || fail "the first present showed $colours colours: an empty frame, not the splash"
   how_presented=$(grep -Eo "${stamp}window: [a-z]* renderer" "$logfile" | head -n 1 | sed -E "s/${stamp}window: //")
   grep -q 'presents copy only what changed' "$logfile" && how_presented="$how_presented, presents copying what changed"
-  echo "window test passed: $board; $how_presented: $presents presents checked"
+  echo "window test passed: $board; $how_presented: $presents presents checked, the first of $colours colours; one window"
   exit 0
 fi
 grep -Eq '^toon-merge window -?[0-9]+ -?[0-9]+ 540 960$' "$work/data/window" ||

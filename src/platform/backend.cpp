@@ -1,7 +1,10 @@
 #include "platform/backend.h"
 
+#include <utility>
+
 #include "platform/draw_list_builder.h"
 #include "platform/engine.h"
+#include "platform/scenes.h"
 #include "platform/view.h"
 
 namespace platform {
@@ -28,6 +31,9 @@ void FrameRunner::place(const Placement& where) {
 
 bool FrameRunner::run(double dt) {
     Engine& e = engine();
+    // A scene asked for before the first frame is there in it, built at the placed size,
+    // rather than loaded at the end of an empty first frame.
+    if (std::exchange(first_frame_, false)) e.scenes().load_pending();
     e.frame(dt, backend_.gather_input());
     if (e.quit_requested()) {
         backend_.quit();

@@ -102,6 +102,7 @@ private:
     DrawList list_;
     Placement placement_;
     std::vector<PlayedSound> music_;  // as last handed over
+    bool first_frame_ = true;
 };
 
 }  // namespace platform

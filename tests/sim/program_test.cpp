@@ -2,6 +2,7 @@
 // command that packages and web pages draw their icons with.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
 
@@ -94,6 +95,29 @@ TEST_F(Cli, VersionIsTheProjectsAndTheChangelogsNewestRelease) {
     for (std::string l; newest.empty() && std::getline(changelog, l);)
         if (l.rfind("## [", 0) == 0 && l.rfind("## [Unreleased]", 0) != 0) newest = l;
     EXPECT_EQ(newest, std::string("## [") + TOON_VERSION + "] - " + TOON_RELEASE_DATE);
+}
+
+// The first line of `file` that matches `pattern`, by its first group ("" when none does).
+std::string first_match(const fs::path& file, const std::string& pattern) {
+    std::ifstream in(file);
+    const std::regex re(pattern);
+    for (std::string l; std::getline(in, l);)
+        if (std::smatch m; std::regex_search(l, m, re)) return m[1];
+    return "";
+}
+
+TEST_F(Cli, MetainfoManualPageAndDebianChangelogNameTheSameRelease) {
+    const fs::path source(TOON_SOURCE_DIR);
+    // The metainfo's newest release comes first in its list.
+    EXPECT_EQ(first_match(source / "packaging/io.github.toonmerge.ToonMerge.metainfo.xml.in",
+                          R"re(<release (version="[^"]*" date="[^"]*"))re"),
+              std::string("version=\"") + TOON_VERSION + "\" date=\"" + TOON_RELEASE_DATE + "\"");
+    // The manual page as the build made it, beside the program.
+    const fs::path manual = fs::path(TOON_BINARY).parent_path() / "packaging/toon-merge.6";
+    EXPECT_EQ(first_match(manual, R"re(^\.TH TOON-MERGE 6 "([^"]*)")re"), TOON_RELEASE_DATE);
+    EXPECT_EQ(first_match(manual, R"re(^\.TH [^"]*"[^"]*" "toon-merge ([^"]*)")re"), TOON_VERSION);
+    // The Debian package's newest entry: upstream version, then the package's revision.
+    EXPECT_EQ(first_match(source / "debian/changelog", R"re(^toon-merge \(([^-)]*)-[0-9]+\))re"), TOON_VERSION);
 }
 
 TEST_F(Cli, IconCommandWritesAPngOfTheSize) {

@@ -67,21 +67,26 @@ std::string gl_renderer_of(SDL_Renderer* renderer) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// Creates the renderer the options ask for and says in the log which one it is and why.
-// Null with `software` set: drawn in software, the frame goes straight into the window's
-// surface (window_surface.h) without any SDL renderer.
-SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& log, bool& software) {
-    software = false;
+// Whether the window is to be drawn by OpenGL, as far as that is known before it opens; says
+// in the log why not. Drawn in software, the frame goes straight into the window's surface
+// (window_surface.h) without any SDL renderer.
+bool wants_opengl(RendererChoice choice, Log& log) {
     if (choice == RendererChoice::Software) {
         log.write("window: software renderer (asked for)");
-        software = true;
-        return nullptr;
+        return false;
     }
     if (choice == RendererChoice::Auto && !has_gpu_device()) {
         log.write("window: software renderer (no GPU device)");
-        software = true;
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+// Creates the accelerated renderer for a window made with SDL_WINDOW_OPENGL (so that SDL
+// need not make the window anew for it) and says in the log which one it is. Null where
+// there is none, or where the choice is left to the game and OpenGL is drawn in software:
+// the window is then drawn in software.
+SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& log) {
     // Where OpenGL is drawn in software (Mesa's llvmpipe), every draw wakes a rasterising
     // thread per core; when presents copy only what changed (OpenGL through GLX, see
     // SubBufferPresents) the window's draws are a few small rectangles, cheaper on this thread
@@ -95,9 +100,8 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (set_threads) unsetenv("LP_NUM_THREADS");
     if (!r) {
-        if (choice == RendererChoice::Accelerated) return nullptr;
-        log.warn(sdl_error("window: no accelerated renderer, using the software one"));
-        software = true;
+        if (choice != RendererChoice::Accelerated)
+            log.warn(sdl_error("window: no accelerated renderer, using the software one"));
         return nullptr;
     }
     SDL_RendererInfo info{};
@@ -106,7 +110,6 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     if (choice == RendererChoice::Auto && is_software_rasteriser(gl)) {
         SDL_DestroyRenderer(r);
         log.write("window: software renderer (OpenGL is drawn in software here: " + gl + ")");
-        software = true;
         return nullptr;
     }
     log.write(std::string("window: accelerated renderer ") + info.name + (gl.empty() ? "" : " (" + gl + ")"));
@@ -371,10 +374,27 @@ bool Window::open() {
     bool maximised = false;
     const WindowRect at = opening_rect(maximised);
     if (!options_.fullscreen && !maximised && first_frame_w_ == 0) start_first_frame(at.w, at.h);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // The window is made once, with the flags of the renderer that draws it, and shown once
+    // that renderer is there: where OpenGL cannot be had, the window made for it is made
+    // again for the software renderer before anyone saw it.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (maximised) flags |= SDL_WINDOW_MAXIMIZED;
-    window_ = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags);
+    const bool opengl = wants_opengl(options_.renderer, held);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags | (opengl ? SDL_WINDOW_OPENGL : 0));
+    if (window_ && opengl) {
+        renderer_ = create_renderer(window_, options_.renderer, held);
+        if (!renderer_ && options_.renderer == RendererChoice::Accelerated) {
+            held.warn(sdl_error("window: cannot create a renderer"));
+            pass_on();
+            return false;
+        }
+        if (!renderer_) {
+            SDL_DestroyWindow(window_);
+            window_ = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, flags);
+        }
+    }
     if (!window_) {
         held.warn(sdl_error("window: cannot open a window"));
         pass_on();
@@ -383,11 +403,9 @@ bool Window::open() {
     SDL_SetWindowMinimumSize(window_, kMinWindowW, kMinWindowH);
     set_icon();
     note_normal_rect();
-    bool surface_only = false;
-    renderer_ = create_renderer(window_, options_.renderer, held, surface_only);
     bool renewed = false;
-    if (!renderer_ && !(surface_only && surface_.attach(window_, renewed))) {
-        held.warn(sdl_error(surface_only ? "window: no surface to draw into" : "window: cannot create a renderer"));
+    if (!renderer_ && !surface_.attach(window_, renewed)) {
+        held.warn(sdl_error("window: no surface to draw into"));
         pass_on();
         return false;
     }
@@ -409,7 +427,10 @@ bool Window::open() {
             surface_.fill_black();
         }
     }
+    // Shown once its first frame is drawn, which the first present then puts on screen: no
+    // empty window in between.
     pass_on();
+    SDL_ShowWindow(window_);
     update_screen_size();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 namespace platform::sdl {
 
@@ -85,6 +86,8 @@ void WindowCheck::after_present(SDL_Window* window) {
     ++checked_;
     uint64_t bad = 0;
     Diff first;
+    std::set<uint32_t> colours;  // of the first present
+    constexpr size_t kColoursCounted = 256;
     for (int y = 0; y < h_; ++y)
         for (int x = 0; x < w_; ++x) {
             const unsigned long pixel = image->f.get_pixel(image, x, y);
@@ -93,7 +96,9 @@ void WindowCheck::after_present(SDL_Window* window) {
             const uint8_t* f = &frame_[(static_cast<size_t>(y) * w_ + x) * 4];
             const uint32_t frame = static_cast<uint32_t>(f[0]) << 16 | static_cast<uint32_t>(f[1]) << 8 | f[2];
             if (shown != frame && bad++ == 0) first = {x, y, shown, frame};
+            if (presents_ == 1 && colours.size() < kColoursCounted) colours.insert(shown);
         }
+    if (presents_ == 1) first_colours_ = static_cast<int>(colours.size());
     image->f.destroy_image(image);
     if (bad > 0 && differed_++ == 0) {
         first_bad_present_ = presents_;
@@ -123,7 +128,9 @@ std::string WindowCheck::summary() const {
                       first_bad_.frame);
         out += line;
     }
-    return out;
+    if (first_colours_ < 0) return out + "; the first present could not be read";
+    std::snprintf(line, sizeof line, "; the first present showed %d colours", first_colours_);
+    return out + line;
 }
 
 }  // namespace platform::sdl

@@ -28,7 +28,8 @@ public:
     void put(const PixelBox& box, const uint8_t* rgba, int stride_pixels);
     // After a present: compares the window's picture with the frame.
     void after_present(SDL_Window* window);
-    // "window: N presents checked against the game's frame, M differed ...".
+    // "window: N presents checked against the game's frame, M differed ...; the first
+    // present showed K colours" (K counted up to 256: an empty first frame shows one).
     std::string summary() const;
 
 private:
@@ -43,6 +44,7 @@ private:
     uint64_t presents_ = 0, checked_ = 0, differed_ = 0;
     uint64_t first_bad_present_ = 0, first_bad_pixels_ = 0;
     Diff first_bad_;
+    int first_colours_ = -1;  // of the window's picture after the first present; -1: not read
     std::string cannot_;  // why the window cannot be read, once known
     void* x11_ = nullptr;
     void* get_image_ = nullptr;
