@@ -6,6 +6,7 @@
 #include <set>
 
 #include "board/grid_tile.h"
+#include "board/rules.h"
 #include "board/toon.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
@@ -25,11 +26,6 @@ namespace {
 int toon_id_of(NodeRef toon) {
     ToonCharacterTile* t = toon_of(toon);
     return t ? t->ToonTileId : 0;
-}
-
-int toon_number_of(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
 }
 
 }  // namespace
@@ -300,15 +296,7 @@ void GameManager::DelayToOpenClickService() { AppController::IsClickSeriveOn = t
 
 Task GameManager::CheckGamOver(NodeRef NewPawnToone) {
     co_await platform::wait_seconds(1.4);
-    int blocked = 0;
-    for (NodeRef column : GridAll_Colunmlist) {
-        Node* c = column.get();
-        NodeRef bottom = c ? c->child(0) : NodeRef{};
-        if (holds_toon(bottom) && NewPawnToone.alive() &&
-            toon_number_of(bottom->child(0)) != toon_number_of(NewPawnToone))
-            ++blocked;
-    }
-    if (blocked != static_cast<int>(GridAll_Colunmlist.size())) co_return;
+    if (!rules::game_over(GridAll_Colunmlist, NewPawnToone)) co_return;
     AppController::IsClickSeriveOn = false;
     AppController::IsGameOverFound = true;
     engine().log().write("GAME OVER DB>ENABLE ");
