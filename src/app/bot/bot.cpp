@@ -6,6 +6,7 @@
 #include "app/watch/probes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "content/scenes.h"
 #include "game_state/player_numbers.h"
 #include "game_state/switches.h"
@@ -67,7 +68,7 @@ public:
         const Node* board = board_.get();
         if (const GameManager* gm = board ? board->get_script<GameManager>() : nullptr)
             for (NodeRef tile : gm->GridAllTilesList)
-                result_.largest_toon = std::max(result_.largest_toon, probes::tile_number(tile));
+                result_.largest_toon = std::max(result_.largest_toon, rules::tile_number(tile));
     }
     // Counts the charges taken since the last look, also after a click, which acts at once.
     void count_uses() {
@@ -162,8 +163,8 @@ void random_tool_move(Frames& frames, const GameManager& gm, platform::Random& r
 std::vector<int> StuckWatch::toons(const GameManager& gm) {
     std::vector<int> numbers;
     numbers.reserve(gm.GridAllTilesList.size() + 1);
-    for (NodeRef tile : gm.GridAllTilesList) numbers.push_back(probes::tile_number(tile));
-    numbers.push_back(probes::tile_number(gm.TempToonTileHolder));
+    for (NodeRef tile : gm.GridAllTilesList) numbers.push_back(rules::tile_number(tile));
+    numbers.push_back(rules::tile_number(gm.TempToonTileHolder));
     return numbers;
 }
 
