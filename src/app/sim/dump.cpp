@@ -7,7 +7,7 @@
 #include "app/watch/targets.h"
 #include "board/column.h"
 #include "board/game_manager.h"
-#include "board/toon.h"
+#include "board/rules.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -130,11 +130,6 @@ GameManager* board_controller() {
     return n ? n->get_script<GameManager>() : nullptr;
 }
 
-int toon_number(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
-}
-
 void time_section(Json& j, const SinceLastDump&) { j.value(engine().time()); }
 
 void frame_section(Json& j, const SinceLastDump&) { j.value(static_cast<int>(engine().frame_count())); }
@@ -148,7 +143,7 @@ void board_section(Json& j, const SinceLastDump&) {
         for (NodeRef column : gm->GridAll_Colunmlist) {
             j.array();
             if (Node* c = column.get())
-                for (NodeRef tile : c->children()) j.value(tile->child_count() > 0 ? toon_number(tile->child(0)) : 0);
+                for (NodeRef tile : c->children()) j.value(rules::tile_number(tile));
             j.end();
         }
     }
@@ -173,7 +168,7 @@ void holder_section(Json& j, const SinceLastDump&) {
     j.array();
     if (GameManager* gm = board_controller())
         if (Node* holder = gm->TempToonTileHolder.get())
-            for (NodeRef toon : holder->children()) j.value(toon_number(toon));
+            for (NodeRef toon : holder->children()) j.value(rules::toon_number(toon));
     j.end();
 }
 
