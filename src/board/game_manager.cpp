@@ -8,6 +8,7 @@
 #include "board/grid_tile.h"
 #include "board/rules.h"
 #include "board/toon.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -52,9 +53,9 @@ void GameManager::on_start() {
     showPrefabsValue();
     GetSaveGameValueData();
     auto& prefs = engine().prefs();
-    platform::set_text(MagicStickUseValueText, std::to_string(prefs.get_int("MagicUseValue")));
-    platform::set_text(UndoUsevalueText, std::to_string(prefs.get_int("UndoUseValue")));
-    platform::set_text(RedeemTrophiesCountText, redeem_count_text(prefs.get_int("RedeemTrophiesCount")));
+    platform::set_text(MagicStickUseValueText, std::to_string(prefs.get_int(store_keys::kMagicCharges)));
+    platform::set_text(UndoUsevalueText, std::to_string(prefs.get_int(store_keys::kUndoCharges)));
+    platform::set_text(RedeemTrophiesCountText, redeem_count_text(prefs.get_int(store_keys::kRedeemTrophiesCount)));
 }
 
 // ---------------------------------------------------------------- board set-up

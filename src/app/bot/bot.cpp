@@ -9,6 +9,7 @@
 #include "board/rules.h"
 #include "content/scenes.h"
 #include "game_state/player_numbers.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/clock.h"
@@ -72,8 +73,8 @@ public:
     }
     // Counts the charges taken since the last look, also after a click, which acts at once.
     void count_uses() {
-        count_uses(kUndo, "UndoUseValue", undo_charges_);
-        count_uses(kMagicStick, "MagicUseValue", magic_charges_);
+        count_uses(kUndo, store_keys::kUndoCharges, undo_charges_);
+        count_uses(kMagicStick, store_keys::kMagicCharges, magic_charges_);
     }
 
 private:
@@ -102,7 +103,7 @@ bool click(const char* name) {
     return true;
 }
 
-int cash() { return pn::stored("CashValue"); }
+int cash() { return pn::stored(store_keys::kCash); }
 
 // One move of a player who uses everything the play screen offers, at random moments,
 // also while a shot is still flying or a chain is running.
