@@ -182,14 +182,11 @@ void holder_children_section(Json& j, const SinceLastDump&) {
 void switches_section(Json& j, const SinceLastDump&) {
     GameManager* gm = board_controller();
     j.object();
-    j.key("IsClickSeriveOn").value(AppController::IsClickSeriveOn);
-    j.key("IsMagicSericeOn").value(AppController::IsMagicSericeOn);
-    j.key("IsTooneDestoryServiceOn").value(AppController::IsTooneDestoryServiceOn);
-    j.key("IsFatchingStop").value(AppController::IsFatchingStop);
-    j.key("IsGameOverFound").value(AppController::IsGameOverFound);
-    j.key("Musicvalue").value(static_cast<double>(AppController::Musicvalue));
-    j.key("Soundvalue1").value(static_cast<double>(AppController::Soundvalue1));
-    j.key("chartBoostMainMenu").value(AppController::chartBoostMainMenu);
+    for (const AppSwitch& s : kAppSwitches) {
+        if (!s.dumped) continue;
+        j.key(s.name);
+        s.flag ? j.value(*s.flag) : j.value(static_cast<double>(*s.volume));
+    }
     j.key("IsUndoPress");
     gm ? j.value(gm->IsUndoPress) : j.null();
     j.key("IsDialogeActive").value(UI_Controller::IsDialogeActive);

@@ -1,7 +1,7 @@
 #include "app/watch/probes.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "board/column.h"
 #include "board/game_manager.h"
@@ -121,14 +121,11 @@ bool dialog_showing(const GameManager* gm) {
 }
 
 std::string switches() {
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "IsClickSeriveOn=%d IsFatchingStop=%d IsMagicSericeOn=%d IsTooneDestoryServiceOn=%d "
-                  "IsGameOverFound=%d IsDialogeActive=%d stack=%zu",
-                  AppController::IsClickSeriveOn, AppController::IsFatchingStop, AppController::IsMagicSericeOn,
-                  AppController::IsTooneDestoryServiceOn, AppController::IsGameOverFound,
-                  UI_Controller::IsDialogeActive, UI_Controller::CurrenOpenDe.size());
-    return buf;
+    std::string out;
+    for (const AppSwitch& s : kAppSwitches)
+        if (s.flag) out.append(s.name).append(*s.flag ? "=1 " : "=0 ");
+    out.append("IsDialogeActive=").append(UI_Controller::IsDialogeActive ? "1" : "0");
+    return out.append(" stack=").append(std::to_string(UI_Controller::CurrenOpenDe.size()));
 }
 
 }  // namespace app::probes

@@ -54,16 +54,11 @@ void add_node(std::vector<double>& out, const Node& n) {
 // with its place and size, the magic stick, and the shared switches (a launch only turns the
 // gate off until its flight starts).
 std::vector<double> board_look(const GameManager& gm) {
-    std::vector<double> look{static_cast<double>(gm.self().index),
-                             static_cast<double>(gm.self().generation),
-                             static_cast<double>(AppController::IsClickSeriveOn),
-                             static_cast<double>(AppController::IsFatchingStop),
-                             static_cast<double>(AppController::IsMagicSericeOn),
-                             static_cast<double>(AppController::IsTooneDestoryServiceOn),
-                             static_cast<double>(AppController::IsGameOverFound),
-                             static_cast<double>(gm.IsUndoPress),
-                             static_cast<double>(UI_Controller::IsDialogeActive),
-                             static_cast<double>(UI_Controller::CurrenOpenDe.size())};
+    std::vector<double> look{static_cast<double>(gm.self().index), static_cast<double>(gm.self().generation)};
+    for (const AppSwitch& s : kAppSwitches)
+        if (s.flag) look.push_back(*s.flag ? 1 : 0);
+    look.insert(look.end(), {static_cast<double>(gm.IsUndoPress), static_cast<double>(UI_Controller::IsDialogeActive),
+                             static_cast<double>(UI_Controller::CurrenOpenDe.size())});
     for (NodeRef tile : gm.GridAllTilesList) {
         const Node* t = tile.get();
         look.push_back(t ? t->child_count() : -1);
