@@ -171,7 +171,7 @@ Task GameManager::DelayInitTooneAfterMerged(int IndexToonCharacterId, NodeRef Ob
     if (toon->collider) toon->collider->enabled = true;
     script->SetSelf_ScaleZeroToOne();
     SetNewgreatjobValue = IndexToonCharacterId;
-    const int number = script->ToonTile_Number;
+    const int number = rules::toon_number(toon);
     if (IndexToonCharacterId <= 7) {
         NewTrophiesCalculating(number / 2);
         NewTrophiesCalculating(number / 10);
