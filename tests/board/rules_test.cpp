@@ -47,6 +47,22 @@ INSTANTIATE_TEST_SUITE_P(Columns, Landing,
                                            LandingCase{"FullAndNoToon", "2 4 8 16 32 64 128 4", 0, -1, false}),
                          [](const ::testing::TestParamInfo<LandingCase>& l) { return std::string(l.param.name); });
 
+// The column's destination is the landing rule's tile and moves nothing: the guide line
+// follows a press, not a look at where a shot would land.
+TEST_F(Rules, TheColumnsDestinationIsTheLandingAndLeavesTheGuideLineAlone) {
+    fill(1, "8 4 . . . . . .");
+    hold(2);
+    Node& line = *shooter(1).ShootingToturialLineObj.get();
+    line.set_local_scale({line.local_scale().x, 0.42f, line.local_scale().z});
+    const platform::Vec3 at = line.world_position();
+    EXPECT_EQ(shooter(1).GetDestinationTile(), tile(1, 5));
+    EXPECT_EQ(shooter(1).GetDestinationTile(), rules::landing(column(1), holder()->child(0)).tile);
+    EXPECT_FLOAT_EQ(line.local_scale().y, 0.42f);
+    EXPECT_EQ(line.world_position(), at);
+    press(1);
+    EXPECT_FLOAT_EQ(line.local_scale().y, ClickGridColum::guide_line_scale(5));
+}
+
 TEST_F(Rules, ToonsAreEqualByTheirNumberAndANodeThatIsNoToonEqualsNone) {
     const NodeRef a = place(0, 7, 8), b = place(1, 7, 8), c = place(2, 7, 16);
     EXPECT_TRUE(rules::equal_toons(a, b));
