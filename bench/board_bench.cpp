@@ -19,6 +19,7 @@
 #include "app/watch/probes.h"
 #include "board/column.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
@@ -282,7 +283,7 @@ private:
         int at = -1, largest = 0;
         for (NodeRef c : gm_->GridAll_Colunmlist)
             for (int j = 0; j < c->child_count(); ++j)
-                if (int n = app::probes::tile_number(c->child(j)); n > largest) largest = n, column = c.get(), at = j;
+                if (int n = rules::tile_number(c->child(j)); n > largest) largest = n, column = c.get(), at = j;
         NodeRef taken = column->child(at)->child(0);
         taken->detach();
         engine().remove(taken);

@@ -3,6 +3,7 @@
 
 #include "board/game_manager.h"
 #include "board/grid_tile.h"
+#include "board/rules.h"
 #include "board/toon.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"
@@ -23,11 +24,6 @@ void play_tap_sound(GameManager* gm) {
     if (SoundCues* sound = gm->SoundObj_Script.get()) sound->TileTapSoundFun();
 }
 
-int toon_number(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
-}
-
 }  // namespace
 
 float ClickGridColum::guide_line_scale(int child_index) {
@@ -45,27 +41,18 @@ NodeRef ClickGridColum::holder_toon() const {
 bool ClickGridColum::selection_can_take_shot() const {
     if (!holds_toon(CurrentSelectedColumTile)) return true;
     NodeRef bottom = node().child(0);
-    NodeRef waiting = holder_toon();
-    return CurrentSelectedColumTile == bottom && waiting &&
-           toon_number(bottom->child(0)) == toon_number(waiting);
+    return CurrentSelectedColumTile == bottom && rules::equal_toons(bottom->child(0), holder_toon());
 }
 
 // ---------------------------------------------------------------- destination and preview
 
-NodeRef ClickGridColum::GetDestinationTile() {
+NodeRef ClickGridColum::GetDestinationTile() { return rules::landing(node(), holder_toon()).tile; }
+
+void ClickGridColum::AimGuideLineAt(NodeRef destination) {
+    // The line reaches an empty destination; a merge onto the bottom toon leaves it as it was.
     const int k = node().child_count();
-    for (int i = k - 1; i >= 0; --i) {
-        NodeRef tile = node().child(i);
-        if (!holds_toon(tile)) {
-            SetShooterTutorialLineScaleValue(i);
-            return tile;
-        }
-    }
-    NodeRef waiting = holder_toon();
-    if (k == 0 || !waiting) return {};
-    NodeRef bottom = node().child(0);
-    if (toon_number(bottom->child(0)) == toon_number(waiting)) return bottom;
-    return {};
+    for (int i = 0; i < k; ++i)
+        if (node().child(i) == destination && !holds_toon(destination)) SetShooterTutorialLineScaleValue(i);
 }
 
 void ClickGridColum::SetShooterTutorialLineScaleValue(int ChildNumber) {
@@ -116,6 +103,7 @@ void ClickGridColum::EnterInTile() {
     if (!AppController::IsClickSeriveOn || AppController::IsMagicSericeOn || AppController::IsFatchingStop) return;
     TempDestinationTile = GetDestinationTile();
     if (!TempDestinationTile) return;
+    AimGuideLineAt(TempDestinationTile);
     CurrentSelectedColumTile = TempDestinationTile;
     ShootingToturialHighlightingServiceOnOff(TempDestinationTile, true);
 }
@@ -155,6 +143,7 @@ void ClickGridColum::ToonHolderClickFun() {
     // the columns off: its shift-up could fill the tile the shot flies to.
     if (AppController::IsTooneDestoryServiceOn) return;
     if (NodeRef destination = GetDestinationTile()) {
+        AimGuideLineAt(destination);
         CurrentSelectedColumTile = destination;
         SetMoveTooneCharacterTileValue();
         // The tap's selection serves its own shot only: no pointer leaves this column to
@@ -194,7 +183,7 @@ bool ClickGridColum::CheckColumLastTile_HaveToone() {
     // This merge starts a chain like any other: while it runs, no shot may land in a hole
     // that its shift-up fills, and no other chain's end may give the input back.
     AppController::IsFatchingStop = true;
-    if (gm) gm->InitAfterMerged(bottom_id + 1, bottom);
+    if (gm) gm->InitAfterMerged(rules::merged_toon_id(bottom_id, 1), bottom);
     invoke("DelayInNewPawnToone_InTooneHolder", kRefillDelay);
     return true;
 }

@@ -30,7 +30,11 @@ public:
     void EnterInTile();
     void ExitFromTile();
     void PlaceTileOnMouseUp();
+    // Where a shot from the holder into this column lands now (the landing rule); none when
+    // the column takes no shot. It changes nothing: the guide line follows AimGuideLineAt.
     NodeRef GetDestinationTile();
+    // Sets the guide line's length to reach the destination tile.
+    void AimGuideLineAt(NodeRef destination);
     void SetShooterTutorialLineScaleValue(int ChildNumber);
     void ShootingToturialHighlightingServiceOnOff(NodeRef TempObj, bool IsFound);
     std::string GetCurrentTooneSpr();

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "board/grid_tile.h"
+#include "board/rules.h"
 #include "board/toon.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -25,11 +27,6 @@ namespace {
 int toon_id_of(NodeRef toon) {
     ToonCharacterTile* t = toon_of(toon);
     return t ? t->ToonTileId : 0;
-}
-
-int toon_number_of(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
 }
 
 }  // namespace
@@ -56,9 +53,9 @@ void GameManager::on_start() {
     showPrefabsValue();
     GetSaveGameValueData();
     auto& prefs = engine().prefs();
-    platform::set_text(MagicStickUseValueText, std::to_string(prefs.get_int("MagicUseValue")));
-    platform::set_text(UndoUsevalueText, std::to_string(prefs.get_int("UndoUseValue")));
-    platform::set_text(RedeemTrophiesCountText, redeem_count_text(prefs.get_int("RedeemTrophiesCount")));
+    platform::set_text(MagicStickUseValueText, std::to_string(prefs.get_int(store_keys::kMagicCharges)));
+    platform::set_text(UndoUsevalueText, std::to_string(prefs.get_int(store_keys::kUndoCharges)));
+    platform::set_text(RedeemTrophiesCountText, redeem_count_text(prefs.get_int(store_keys::kRedeemTrophiesCount)));
 }
 
 // ---------------------------------------------------------------- board set-up
@@ -174,7 +171,7 @@ Task GameManager::DelayInitTooneAfterMerged(int IndexToonCharacterId, NodeRef Ob
     if (toon->collider) toon->collider->enabled = true;
     script->SetSelf_ScaleZeroToOne();
     SetNewgreatjobValue = IndexToonCharacterId;
-    const int number = script->ToonTile_Number;
+    const int number = rules::toon_number(toon);
     if (IndexToonCharacterId <= 7) {
         NewTrophiesCalculating(number / 2);
         NewTrophiesCalculating(number / 10);
@@ -300,15 +297,7 @@ void GameManager::DelayToOpenClickService() { AppController::IsClickSeriveOn = t
 
 Task GameManager::CheckGamOver(NodeRef NewPawnToone) {
     co_await platform::wait_seconds(1.4);
-    int blocked = 0;
-    for (NodeRef column : GridAll_Colunmlist) {
-        Node* c = column.get();
-        NodeRef bottom = c ? c->child(0) : NodeRef{};
-        if (holds_toon(bottom) && NewPawnToone.alive() &&
-            toon_number_of(bottom->child(0)) != toon_number_of(NewPawnToone))
-            ++blocked;
-    }
-    if (blocked != static_cast<int>(GridAll_Colunmlist.size())) co_return;
+    if (!rules::game_over(GridAll_Colunmlist, NewPawnToone)) co_return;
     AppController::IsClickSeriveOn = false;
     AppController::IsGameOverFound = true;
     engine().log().write("GAME OVER DB>ENABLE ");

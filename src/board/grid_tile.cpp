@@ -2,6 +2,7 @@
 #include "board/grid_tile.h"
 
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "board/toon.h"
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"
@@ -20,20 +21,10 @@ GameManager* GridTiles::manager() {
 void GridTiles::on_start() { gameMangerScri = {engine().find("GameManager")}; }
 
 NodeRef GridTiles::GetMergedToone(NodeRef TileChild) {
-    ToonCharacterTile* other = toon_of(TileChild);
-    ToonCharacterTile* mine = toon_of(node().child(0));
-    if (!other || !mine || other->ToonTile_Number != mine->ToonTile_Number) return {};
-    return TileChild;
+    return rules::equal_toons(TileChild, node().child(0)) ? TileChild : NodeRef{};
 }
 
-std::vector<NodeRef> GridTiles::GetMergedTooneCharacterFun() {
-    std::vector<NodeRef> partners;
-    for (NodeRef neighbour : {leftNeighbour, rightNeighbour, upNeighbour}) {
-        if (!holds_toon(neighbour)) continue;
-        if (NodeRef partner = GetMergedToone(neighbour->child(0))) partners.push_back(partner);
-    }
-    return partners;
-}
+std::vector<NodeRef> GridTiles::GetMergedTooneCharacterFun() { return rules::merge_partners(*this); }
 
 bool GridTiles::GetFatchedAndMergedSameNighbourToone() {
     std::vector<NodeRef> partners = GetMergedTooneCharacterFun();
@@ -50,25 +41,13 @@ bool GridTiles::GetFatchedAndMergedSameNighbourToone() {
     }
     // The fetching toon is still child 0 here: its id is read before it is removed.
     ToonCharacterTile* own = toon_of(node().child(0));
-    const int result_id = (own ? own->ToonTileId : 0) + static_cast<int>(partners.size());
+    const int result_id = rules::merged_toon_id(own ? own->ToonTileId : 0, static_cast<int>(partners.size()));
     if (gm) gm->InitAfterMerged(result_id, self());
     return true;
 }
 
 bool GridTiles::CheckAndShift_OwnChildUp() {
-    // The run: this tile, then up to 11 toon-holding tiles directly below it.
-    std::vector<NodeRef> run;
-    if (holds_toon(self()) && upNeighbour && !holds_toon(upNeighbour)) {
-        run.push_back(self());
-        NodeRef cursor = self();
-        for (int step = 0; step < 11 && cursor; ++step) {
-            GridTiles* at = cursor->get_script<GridTiles>();
-            if (at && at->bottomNeighbour && holds_toon(at->bottomNeighbour)) {
-                run.push_back(at->bottomNeighbour);
-                cursor = at->bottomNeighbour;
-            }
-        }
-    }
+    const std::vector<NodeRef> run = rules::shift_up_run(*this);
     if (run.empty()) {
         AppController::IsClickSeriveOn = true;
         return false;

@@ -1,8 +1,10 @@
-// The play scene's tools and rewards: the tool bar (home, store, undo, magic stick) with the
-// charge badges, the magic stick itself, the hint pop-ups, the great-job dialog, the redeem
+// The play scene's tools and rewards: the tool bar (home, store, undo, magic stick: kTools, one
+// row a tool) with the charge badges, the magic stick itself, the hint pop-ups, the great-job dialog, the redeem
 // store and the animated counters. Canvas units (content/play_layout.h), y grows downwards.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "board/game_manager.h"
 #include "content/play_layout.h"
@@ -92,6 +94,100 @@ platform::Vec3 canvas_to_world(NodeRef camera, Vec2 from_centre) {
     return {c.x + from_centre.x / kCanvasPerWorld, c.y - from_centre.y / kCanvasPerWorld, 0};
 }
 
+// A tool's row in the redeem store: its label, the charges owned, the minus and plus steppers
+// of the selection (press and hold), and the buy button with the selection's price.
+struct StoreRow {
+    const char* name;  // the prefix of its nodes' names: "Redeem" + name + "Icon" ...
+    const char* label;
+    float y;  // from the panel's top
+    NodeRef G::*owned;
+    NodeRef G::*selection;
+    NodeRef G::*price;
+    const char* start_price;
+    const char* plus;
+    const char* minus;
+    const char* down_plus;
+    const char* down_minus;
+    const char* up;
+    const char* buy;
+    const char* buy_method;
+};
+
+// One button of the tool bar: its name and picture, and the board controller's method its click
+// calls. A tool that costs charges shows them on a badge, has a counter that rises above it
+// when charges are bought, and a row in the redeem store.
+struct Tool {
+    const char* button;
+    const char* picture;  // also its icon in the redeem store
+    float x;              // from the bar's centre
+    const char* method;
+    NodeRef G::*binds = nullptr;    // the board controller's field for the button
+    bool armed_glow = false;        // a glow around the button shows that the tool is armed
+    NodeRef G::*charges = nullptr;  // the badge's count
+    NodeRef G::*bought = nullptr;   // the counter above the button
+    const StoreRow* store = nullptr;
+};
+
+constexpr float kButton = 172, kInner = (kHolderGap + kButton) / 2;
+
+constexpr StoreRow kUndoStoreRow{.name = "Undo",
+                                 .label = "Undo",
+                                 .y = 940,
+                                 .owned = &G::RedeemUndoPrice,
+                                 .selection = &G::RedeemStoreUndoSetShowText,
+                                 .price = &G::RedeemStoreUndoCurrencyText,
+                                 .start_price = "100",
+                                 .plus = "UndoPlusButton",
+                                 .minus = "UndoMinusButton",
+                                 .down_plus = "IncreaseUndoValueOnpointerDown",
+                                 .down_minus = "DecreaseUndoValueOnPointerDown",
+                                 .up = "StopUndoPointerDownSerice",
+                                 .buy = "BuyUndoButton",
+                                 .buy_method = "BuyUndoValue"};
+constexpr StoreRow kMagicStoreRow{.name = "Magic",
+                                  .label = "Magic stick",
+                                  .y = 680,
+                                  .owned = &G::RedeemMagicPrice,
+                                  .selection = &G::RedeemStoreMagicSetShowText,
+                                  .price = &G::RedeemStoreMgicCurrencyText,
+                                  .start_price = "50",
+                                  .plus = "MagicPlusButton",
+                                  .minus = "MagicMinusButton",
+                                  .down_plus = "IncreaseMagicValueOnpointerDown",
+                                  .down_minus = "DecreaseMagicValueOnPointerDown",
+                                  .up = "StopPointerDownSerice",
+                                  .buy = "BuyMagicButton",
+                                  .buy_method = "BuyMagicValue"};
+
+// The tool bar, left to right.
+constexpr Tool kTools[] = {
+    {.button = "HomeButton", .picture = "ui/icon/home", .x = -415, .method = "GotoHomeBtn"},
+    {.button = "StoreButton", .picture = "ui/icon/store", .x = -kInner, .method = "OpenRedeemStoreFun"},
+    {.button = "UndoButton",
+     .picture = "ui/icon/undo",
+     .x = kInner,
+     .method = "UnodButtonFun",
+     .charges = &G::UndoUsevalueText,
+     .bought = &G::UndoAnimTextObj,
+     .store = &kUndoStoreRow},
+    {.button = "MagicStickBtn",
+     .picture = "ui/icon/magic",
+     .x = 415,
+     .method = "ApplyMagicTools",
+     .binds = &G::MagicStickBtn,
+     .armed_glow = true,
+     .charges = &G::MagicStickUseValueText,
+     .bought = &G::MagicAnimTextObj,
+     .store = &kMagicStoreRow},
+};
+
+// The tool whose button the board controller holds in this field.
+constexpr const Tool& tool_bound_to(NodeRef G::*field) {
+    for (const Tool& t : kTools)
+        if (t.binds == field) return t;
+    return kTools[0];
+}
+
 }  // namespace
 
 void build_play_scene_tools(const PlaySceneParts& parts) {
@@ -107,37 +203,30 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     // ---- tool bar, at the holder's height (it sits between them), above the advertising
     // banner along the bottom ----
     NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY, kDesignScreen.x, 200));
-    struct Tool {
-        const char* name;
-        float x;
-        const char* icon;
-        const char* method;
-    };
-    constexpr float kButton = 172, kInner = (kHolderGap + kButton) / 2;
-    const Tool tools[] = {
-        {"HomeButton", -415, "ui/icon/home", "GotoHomeBtn"},
-        {"StoreButton", -kInner, "ui/icon/store", "OpenRedeemStoreFun"},
-        {"UndoButton", kInner, "ui/icon/undo", "UnodButtonFun"},
-        {"MagicStickBtn", 415, "ui/icon/magic", "ApplyMagicTools"},
-    };
-    NodeRef buttons[4];
-    for (int i = 0; i < 4; ++i)
-        buttons[i] = icon_button(bar, tools[i].name, tools[i].icon, centred(tools[i].x, 0, kButton, kButton),
-                                 centred(0, -4, 100, 100), call(board, tools[i].method));
-    // The shine flag of the magic-stick button (its armed indicator) sits on a hidden sprite
-    // part; the glow around the button shows it.
-    buttons[3]->sprite = platform::Sprite{};
-    buttons[3]->sprite->visible = false;
-    picture(buttons[3], "MagicStickBtnShine", "fx/ring", centred(0, 0, 230, 230))->set_active(false);
-    gm->MagicStickBtn = buttons[3];
-    for (int i : {2, 3}) {
-        NodeRef badge = picture(buttons[i], std::string(tools[i].name) + "Badge", "ui/badge", centred(54, -62, 84, 64));
-        NodeRef G::*count = i == 2 ? &G::UndoUsevalueText : &G::MagicStickUseValueText;
-        gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), 42, kWhite);
+    std::vector<NodeRef> buttons;
+    for (const Tool& t : kTools)
+        buttons.push_back(icon_button(bar, t.button, t.picture, centred(t.x, 0, kButton, kButton),
+                                      centred(0, -4, 100, 100), call(board, t.method)));
+    for (size_t i = 0; i < std::size(kTools); ++i) {
+        const Tool& t = kTools[i];
+        if (t.armed_glow) {
+            // The button's shine flag (the armed indicator) sits on a hidden sprite part; the
+            // glow around the button shows it.
+            buttons[i]->sprite = platform::Sprite{};
+            buttons[i]->sprite->visible = false;
+            picture(buttons[i], std::string(t.button) + "Shine", "fx/ring", centred(0, 0, 230, 230))->set_active(false);
+        }
+        if (t.binds) gm->*t.binds = buttons[i];
+    }
+    for (size_t i = 0; i < std::size(kTools); ++i) {
+        const Tool& t = kTools[i];
+        if (!t.charges) continue;
+        NodeRef badge = picture(buttons[i], std::string(t.button) + "Badge", "ui/badge", centred(54, -62, 84, 64));
+        gm->*t.charges = label(badge, G::NodeName(t.charges), "0", centred(0, 0, 80, 56), 42, kWhite);
     }
     // Above their buttons.
-    gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), centred(tools[2].x, kToolBarY - 170, 260, 110));
-    gm->MagicAnimTextObj = counter(ui, G::NodeName(&G::MagicAnimTextObj), centred(tools[3].x, kToolBarY - 170, 260, 110));
+    for (const Tool& t : kTools)
+        if (t.bought) gm->*t.bought = counter(ui, G::NodeName(t.bought), centred(t.x, kToolBarY - 170, 260, 110));
     gm->CashValueAnimObj = counter(ui, G::NodeName(&G::CashValueAnimObj), from_top(0, 330, 260, 110));
 
     // ---- hints ----
@@ -146,8 +235,9 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), "No video available");
 
     // ---- the magic stick, resting by its button ----
-    NodeRef stick = sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",
-                           canvas_to_world(parts.camera, {tools[3].x, kToolBarY}), {1.3f, 1.3f}, 30);
+    NodeRef stick =
+        sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",
+               canvas_to_world(parts.camera, {tool_bound_to(&G::MagicStickBtn).x, kToolBarY}), {1.3f, 1.3f}, 30);
     stick->animator = platform::Animator{};
     stick->animator->enabled = false;
     stick->animator->length = 0.5f;
@@ -200,47 +290,27 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->RedeemStoreCashTextValue =
         label(panel, G::NodeName(&G::RedeemStoreCashTextValue), "0", from_top(200, 560, 240, 100), 64, kPlayInk, -1);
 
-    // one row per tool: label with the charges owned, minus, selection, plus, buy with the price
-    struct Row {
-        const char* tool;
-        const char* label;
-        const char* icon;
-        float y;
-        NodeRef G::*owned;
-        NodeRef G::*selection;
-        NodeRef G::*price;
-        const char* start_price;
-        const char* plus;
-        const char* minus;
-        const char* down_plus;
-        const char* down_minus;
-        const char* up;
-        const char* buy;
-        const char* buy_method;
-    };
-    const Row rows[] = {
-        {"Magic", "Magic stick", "ui/icon/magic", 680, &G::RedeemMagicPrice, &G::RedeemStoreMagicSetShowText,
-         &G::RedeemStoreMgicCurrencyText, "50", "MagicPlusButton", "MagicMinusButton", "IncreaseMagicValueOnpointerDown",
-         "DecreaseMagicValueOnPointerDown", "StopPointerDownSerice", "BuyMagicButton", "BuyMagicValue"},
-        {"Undo", "Undo", "ui/icon/undo", 940, &G::RedeemUndoPrice, &G::RedeemStoreUndoSetShowText,
-         &G::RedeemStoreUndoCurrencyText, "100", "UndoPlusButton", "UndoMinusButton", "IncreaseUndoValueOnpointerDown",
-         "DecreaseUndoValueOnPointerDown", "StopUndoPointerDownSerice", "BuyUndoButton", "BuyUndoValue"},
-    };
-    for (const Row& r : rows) {
-        const std::string tool = r.tool;
-        picture(panel, "Redeem" + tool + "Icon", r.icon, from_top(-400, r.y, 90, 90));
-        label(panel, "Redeem" + tool + "Label", r.label, from_top(-190, r.y, 300, 80), 50, kPlayInk, -1);
-        label(panel, "Redeem" + tool + "OwnedLabel", "Owned:", from_top(200, r.y, 240, 80), 46, kPlayInk, 1);
-        gm->*r.owned = label(panel, G::NodeName(r.owned), "0", from_top(390, r.y, 130, 80), 50, kPlayInk, -1);
-        const float y = r.y + 135;
-        hold_button(panel, r.minus, "ui/icon/minus", -380, y, call(board, r.down_minus), call(board, r.up));
-        gm->*r.selection = label(panel, G::NodeName(r.selection), "1", from_top(-240, y, 120, 110), 70, kPlayInk);
-        hold_button(panel, r.plus, "ui/icon/plus", -100, y, call(board, r.down_plus), call(board, r.up));
+    // one row per tool that costs charges, top to bottom: label with the charges owned, minus,
+    // selection, plus, buy with the price
+    std::vector<std::pair<const StoreRow*, const char*>> rows;  // with the tool's picture
+    for (const Tool& t : kTools)
+        if (t.store) rows.emplace_back(t.store, t.picture);
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first->y < b.first->y; });
+    for (const auto& [r, icon] : rows) {
+        const std::string tool = r->name;
+        picture(panel, "Redeem" + tool + "Icon", icon, from_top(-400, r->y, 90, 90));
+        label(panel, "Redeem" + tool + "Label", r->label, from_top(-190, r->y, 300, 80), 50, kPlayInk, -1);
+        label(panel, "Redeem" + tool + "OwnedLabel", "Owned:", from_top(200, r->y, 240, 80), 46, kPlayInk, 1);
+        gm->*r->owned = label(panel, G::NodeName(r->owned), "0", from_top(390, r->y, 130, 80), 50, kPlayInk, -1);
+        const float y = r->y + 135;
+        hold_button(panel, r->minus, "ui/icon/minus", -380, y, call(board, r->down_minus), call(board, r->up));
+        gm->*r->selection = label(panel, G::NodeName(r->selection), "1", from_top(-240, y, 120, 110), 70, kPlayInk);
+        hold_button(panel, r->plus, "ui/icon/plus", -100, y, call(board, r->down_plus), call(board, r->up));
         NodeRef buy =
-            button(panel, r.buy, "ui/button/orange", "", from_top(230, y, 400, 150), call(board, r.buy_method));
+            button(panel, r->buy, "ui/button/orange", "", from_top(230, y, 400, 150), call(board, r->buy_method));
         label(buy, tool + "BuyLabel", "Buy", centred(-100, -6, 160, 100), 56, kWhite);
         picture(buy, tool + "BuyCashIcon", "ui/icon/cash", centred(10, -6, 70, 70));
-        gm->*r.price = label(buy, G::NodeName(r.price), r.start_price, centred(110, -6, 150, 100), 56, kWhite, -1);
+        gm->*r->price = label(buy, G::NodeName(r->price), r->start_price, centred(110, -6, 150, 100), 56, kWhite, -1);
     }
     NodeRef video = button(panel, "WatchVideoButton", "ui/button/blue", "", from_top(0, 1270, 560, 160),
                            call(board, "WatcheVedioAdsFun"));

@@ -1,5 +1,5 @@
 // AppController: the switches shared by the whole app. Process-wide: set to their defaults
-// once, they survive scene loads (a fresh process resets them).
+// once, they survive scene loads (a fresh process resets them). kAppSwitches lists them all.
 #pragma once
 
 struct AppController {
@@ -15,11 +15,34 @@ struct AppController {
     // The scene flow shows it as UI_Controller::isFromeGamePlay.
     static inline bool isFromeGamePlay = false;
 
-    static void ResetStatics() {
-        IsClickSeriveOn = true;
-        IsMagicSericeOn = IsTooneDestoryServiceOn = IsFatchingStop = IsGameOverFound = false;
-        Musicvalue = Soundvalue1 = 1.0f;
-        chartBoostMainMenu = false;
-        isFromeGamePlay = false;
-    }
+    static void ResetStatics();  // every switch to its value in a fresh process
 };
+
+// One switch by its name: a flag or a volume, with its value in a fresh process.
+struct AppSwitch {
+    const char* name;
+    bool* flag;     // a flag, or
+    float* volume;  // a volume from 0 to 1
+    float fresh;    // a flag: 1 on, 0 off
+    bool dumped;    // the simulator's dump shows it under switches
+};
+
+// Every switch, in the order of the simulator's dump.
+inline constexpr AppSwitch kAppSwitches[] = {
+    {"IsClickSeriveOn", &AppController::IsClickSeriveOn, nullptr, 1, true},
+    {"IsMagicSericeOn", &AppController::IsMagicSericeOn, nullptr, 0, true},
+    {"IsTooneDestoryServiceOn", &AppController::IsTooneDestoryServiceOn, nullptr, 0, true},
+    {"IsFatchingStop", &AppController::IsFatchingStop, nullptr, 0, true},
+    {"IsGameOverFound", &AppController::IsGameOverFound, nullptr, 0, true},
+    {"Musicvalue", nullptr, &AppController::Musicvalue, 1, true},
+    {"Soundvalue1", nullptr, &AppController::Soundvalue1, 1, true},
+    {"chartBoostMainMenu", &AppController::chartBoostMainMenu, nullptr, 0, true},
+    {"isFromeGamePlay", &AppController::isFromeGamePlay, nullptr, 0, false},
+};
+
+inline void AppController::ResetStatics() {
+    for (const AppSwitch& s : kAppSwitches) {
+        if (s.flag) *s.flag = s.fresh != 0;
+        if (s.volume) *s.volume = s.fresh;
+    }
+}

@@ -6,6 +6,7 @@
 #include "board/grid_tile.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/tweens.h"
 
@@ -45,12 +46,12 @@ void GameManager::ApplyMagicTools() {
     if (sound) sound->ClickSoundFun();
     if (!checkIsTooneAvalibleForDestory()) return;
     if (AppController::IsGameOverFound || IsUndoPress || AppController::IsFatchingStop) return;
-    if (pn::stored("MagicUseValue") > 0) {
+    if (pn::stored(store_keys::kMagicCharges) > 0) {
         // A chosen toon is being struck, or its gap is still closing: the use runs to its end.
         if (AppController::IsTooneDestoryServiceOn) return;
         if (shine_of(MagicStickBtn)) {
             set_active(MessagePopUp, false);
-            pn::store("MessagePopUp", 1);
+            pn::store(store_keys::kFirstRunGiven, 1);
             AppController::IsMagicSericeOn = false;
             ColumClickSeriveOnOFf(true);
             set_shine(MagicStickBtn, false);
@@ -60,7 +61,7 @@ void GameManager::ApplyMagicTools() {
         if (!IsBoardAtRest()) return;
         if (sound) sound->ClickSoundFun();
         set_active(MessagePopUp, true);
-        pn::store("MessagePopUp", 1);
+        pn::store(store_keys::kFirstRunGiven, 1);
         ColumClickSeriveOnOFf(false);
         AppController::IsMagicSericeOn = true;
         set_shine(MagicStickBtn, true);
@@ -118,9 +119,9 @@ void GameManager::Set_SelectedTooneEffectActiveOFF() {
 }
 
 void GameManager::DelayMagicStickFalse() {
-    const int left = pn::sub(pn::stored("MagicUseValue"), 1);
+    const int left = pn::sub(pn::stored(store_keys::kMagicCharges), 1);
     set_text(MagicStickUseValueText, std::to_string(left));
-    pn::store("MagicUseValue", left);
+    pn::store(store_keys::kMagicCharges, left);
     AppController::IsMagicSericeOn = false;
     if (platform::Node* stick = MagicStick.get()) {
         stick->set_active(false);

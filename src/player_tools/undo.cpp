@@ -6,6 +6,7 @@
 #include "board/toon.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 
 using platform::engine;
@@ -47,7 +48,7 @@ void GameManager::UnodButtonFun() {
     if (AppController::IsFatchingStop || AppController::IsMagicSericeOn || IsUndoPress ||
         AppController::IsGameOverFound)
         return;
-    if (pn::stored("UndoUseValue") <= 0) {
+    if (pn::stored(store_keys::kUndoCharges) <= 0) {
         OpenRedeemStoreFun();
         return;
     }
@@ -67,9 +68,9 @@ void GameManager::UnodButtonFun() {
     const std::vector<std::string> name_list = split_at_commas(names);
     ResetGrid();
     ReSpawnAfterUndo(id_list, name_list, pn::parse_int(shot).value_or(0));
-    const int left = pn::sub(pn::stored("UndoUseValue"), 1);
+    const int left = pn::sub(pn::stored(store_keys::kUndoCharges), 1);
     set_text(UndoUsevalueText, std::to_string(left));
-    pn::store("UndoUseValue", left);
+    pn::store(store_keys::kUndoCharges, left);
 }
 
 void GameManager::ResetGrid() {

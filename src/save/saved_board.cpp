@@ -10,6 +10,7 @@
 
 #include "board/toon.h"
 #include "game_state/player_numbers.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -17,12 +18,6 @@
 
 using platform::engine;
 namespace pn = player_numbers;
-
-namespace {
-
-std::string tile_key(size_t index) { return "GridTile" + std::to_string(index); }
-
-}  // namespace
 
 void GameManager::SaveGamePlayValue() {
     if (GridAllTilesList.empty()) return;
@@ -34,7 +29,7 @@ void GameManager::SaveGamePlayValue() {
     const size_t tiles = GridAllTilesList.size();
     if (saved_tile_keys_.size() != tiles) {
         saved_tile_keys_.clear();
-        for (size_t i = 0; i < tiles; ++i) saved_tile_keys_.emplace_back(tile_key(i), i);
+        for (size_t i = 0; i < tiles; ++i) saved_tile_keys_.emplace_back(store_keys::saved_tile(i), i);
         std::sort(saved_tile_keys_.begin(), saved_tile_keys_.end());
     }
     saved_tile_texts_.resize(tiles);
@@ -56,15 +51,15 @@ void GameManager::SaveGamePlayValue() {
     }
     auto& prefs = engine().prefs();
     prefs.write_texts(writes);
-    if (any) prefs.set_int("SaveValue", 1);
+    if (any) prefs.set_int(store_keys::kBoardSaved, 1);
 }
 
 void GameManager::GetSaveGameValueData() {
     auto& prefs = engine().prefs();
-    if (GridAllTilesList.empty() || prefs.get_int("SaveValue") != 1) return;
+    if (GridAllTilesList.empty() || prefs.get_int(store_keys::kBoardSaved) != 1) return;
     auto& log = engine().log();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
-        const std::string key = tile_key(i);
+        const std::string key = store_keys::saved_tile(i);
         const std::string entry = prefs.get_text(key);
         if (entry.empty()) continue;
         // A broken entry places nothing; every entry is consumed either way.
@@ -100,7 +95,7 @@ void GameManager::GridTooneInit_AfterSaveOnApplicationQuite(int pr_NextTooneNumb
 void GameManager::DeleteGridTilePrefKey() {
     auto& prefs = engine().prefs();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i)
-        if (prefs.has(tile_key(i))) prefs.remove(tile_key(i));
+        if (prefs.has(store_keys::saved_tile(i))) prefs.remove(store_keys::saved_tile(i));
 }
 
 void GameManager::SaveGameAtRest() {

@@ -7,6 +7,7 @@
 #include "game_state/dialog_stack.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/ads.h"
 
@@ -68,12 +69,12 @@ std::string redeem_count_text(int trophies) {
 }
 
 void GameManager::ShowRedeemDBValue() {
-    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored("AllTrophiesInGame")));
-    set_text(RedeemUndoPrice, str(pn::stored("UndoUseValue")));
-    set_text(RedeemMagicPrice, str(pn::stored("MagicUseValue")));
-    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
+    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored(store_keys::kTrophies)));
+    set_text(RedeemUndoPrice, str(pn::stored(store_keys::kUndoCharges)));
+    set_text(RedeemMagicPrice, str(pn::stored(store_keys::kMagicCharges)));
+    set_text(RedeemStoreCashTextValue, str(pn::stored(store_keys::kCash)));
     // Half the balance, computed without the product that could overflow.
-    set_text(RedeemCashConvertedText, str(pn::stored("AllTrophiesInGame") / 2));
+    set_text(RedeemCashConvertedText, str(pn::stored(store_keys::kTrophies) / 2));
     set_text(RedeemStoreMgicCurrencyText, str(MagicBuyCahValue));
     set_text(RedeemStoreUndoCurrencyText, str(UndoBuyCashValue));
     set_text(RedeemStoreUndoSetShowText, str(UndoCounterValue));
@@ -81,16 +82,16 @@ void GameManager::ShowRedeemDBValue() {
 
 void GameManager::RedeemBcurrentBestScore() {
     if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
-    const int trophies = pn::stored("AllTrophiesInGame");
+    const int trophies = pn::stored(store_keys::kTrophies);
     if (trophies <= 0) return;
-    pn::store("CashValue", pn::add(pn::stored("CashValue"), trophies / 2));
-    pn::store("AllTrophiesInGame", 0);
+    pn::store(store_keys::kCash, pn::add(pn::stored(store_keys::kCash), trophies / 2));
+    pn::store(store_keys::kTrophies, 0);
     AllTrophiesInGame = 0;
     set_text(RedeemCashConvertedText, "0");
-    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored("AllTrophiesInGame")));
-    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
-    set_text(BestScoringText, str(pn::stored("AllTrophiesInGame")));
-    set_text(CashValueText, str(pn::stored("CashValue")));
+    set_text(RedeemTrophiesCountText, redeem_count_text(pn::stored(store_keys::kTrophies)));
+    set_text(RedeemStoreCashTextValue, str(pn::stored(store_keys::kCash)));
+    set_text(BestScoringText, str(pn::stored(store_keys::kTrophies)));
+    set_text(CashValueText, str(pn::stored(store_keys::kCash)));
     set_text(CashValueAnimObj, text_of(RedeemStoreCashTextValue));
     replay_counter(CashValueAnimObj);
     engine().prefs().flush();
@@ -148,7 +149,7 @@ bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, No
     if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     std::optional<int> price = pn::parse_int(text_of(price_text));
     std::optional<int> quantity = pn::parse_int(text_of(selection_text));
-    const int cash = pn::stored("CashValue");
+    const int cash = pn::stored(store_keys::kCash);
     if (!price || !quantity || *price < 0 || *quantity < 0 || cash < *price) {
         if (SoundCues* m = SoundObj_Script.get()) m->InappDialogSound();
         return false;
@@ -159,21 +160,21 @@ bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, No
     set_text(owned_text, str(charges));
     set_text(anim_text, text_of(count_text));
     replay_counter(anim_text);
-    pn::store("CashValue", cash - *price);
-    set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
-    set_text(CashValueText, str(pn::stored("CashValue")));
+    pn::store(store_keys::kCash, cash - *price);
+    set_text(RedeemStoreCashTextValue, str(pn::stored(store_keys::kCash)));
+    set_text(CashValueText, str(pn::stored(store_keys::kCash)));
     engine().prefs().flush();  // what was bought is kept even if the process dies now
     return true;
 }
 
 void GameManager::BuyMagicValue() {
-    BuyToolCharges("MagicUseValue", MagicStickUseValueText, RedeemMagicPrice, MagicAnimTextObj,
+    BuyToolCharges(store_keys::kMagicCharges, MagicStickUseValueText, RedeemMagicPrice, MagicAnimTextObj,
                    RedeemStoreMgicCurrencyText, RedeemStoreMagicSetShowText);
 }
 
 void GameManager::BuyUndoValue() {
-    BuyToolCharges("UndoUseValue", UndoUsevalueText, RedeemUndoPrice, UndoAnimTextObj, RedeemStoreUndoCurrencyText,
-                   RedeemStoreUndoSetShowText);
+    BuyToolCharges(store_keys::kUndoCharges, UndoUsevalueText, RedeemUndoPrice, UndoAnimTextObj,
+                   RedeemStoreUndoCurrencyText, RedeemStoreUndoSetShowText);
 }
 
 void GameManager::BuyUndoValue_WRT_UseCash() { BuyUndoValue(); }
@@ -184,7 +185,7 @@ void GameManager::WatcheVedioAdsFun() {
 }
 
 void GameManager::CashAdValueAnimationShowFun() {
-    const std::string cash = str(pn::stored("CashValue"));
+    const std::string cash = str(pn::stored(store_keys::kCash));
     set_text(CashValueText, cash);
     set_text(RedeemStoreCashTextValue, cash);
     set_text(CashValueAnimObj, cash);

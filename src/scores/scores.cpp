@@ -7,6 +7,7 @@
 #include "board/game_manager.h"
 #include "game_state/player_numbers.h"
 #include "game_state/sound_cues.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/prefs.h"
 
@@ -50,24 +51,24 @@ void GameManager::NewTrophiesCalculating(int CurrentTrophy) {
     set_text(newScoringText, std::to_string(TotalInGameTrophy));
     AllTrophiesInGame = pn::add(AllTrophiesInGame, CurrentTrophy);
     set_text(BestScoringText, std::to_string(AllTrophiesInGame));
-    pn::store("AllTrophiesInGame", AllTrophiesInGame);
+    pn::store(store_keys::kTrophies, AllTrophiesInGame);
     engine().prefs().flush();
 }
 
 void GameManager::showPrefabsValue() {
     auto& prefs = engine().prefs();
-    if (prefs.get_int("MessagePopUp") == 0) {
+    if (prefs.get_int(store_keys::kFirstRunGiven) == 0) {
         // First play scene of this installation: the tutorial and one charge of each tool.
         set_active(TutorialObj, true);
-        pn::store("UndoUseValue", pn::add(pn::stored("UndoUseValue"), 1));
-        pn::store("MagicUseValue", pn::add(pn::stored("MagicUseValue"), 1));
-        pn::store("MessagePopUp", 1);
+        pn::store(store_keys::kUndoCharges, pn::add(pn::stored(store_keys::kUndoCharges), 1));
+        pn::store(store_keys::kMagicCharges, pn::add(pn::stored(store_keys::kMagicCharges), 1));
+        pn::store(store_keys::kFirstRunGiven, 1);
     }
-    if (prefs.has("AllTrophiesInGame")) {
-        AllTrophiesInGame = prefs.get_int("AllTrophiesInGame");
+    if (prefs.has(store_keys::kTrophies)) {
+        AllTrophiesInGame = prefs.get_int(store_keys::kTrophies);
         set_text(BestScoringText, std::to_string(AllTrophiesInGame));
     }
-    if (prefs.has("CashValue")) set_text(CashValueText, std::to_string(prefs.get_int("CashValue")));
+    if (prefs.has(store_keys::kCash)) set_text(CashValueText, std::to_string(prefs.get_int(store_keys::kCash)));
 }
 
 platform::Task GameManager::CheckGreatJob_AndClaimShowToDollar(int NewTooneNumber) {
@@ -109,13 +110,13 @@ void GameManager::ClaimCashValue() {
 
 platform::Task GameManager::CashValue() {
     const int award = pn::parse_int(text_of(greatjobDBDollorWinText)).value_or(0);
-    const int start_cash = pn::stored("CashValue");
+    const int start_cash = pn::stored(store_keys::kCash);
     // The step runs in 64 bits so that counting up to a large award cannot wrap.
     for (int64_t step = 5; step <= award; step += 5) {
         co_await platform::wait_seconds(0.02);
         set_text(CashValueText, std::to_string(pn::saturate(start_cash + step)));
     }
-    pn::store("CashValue", pn::add(pn::stored("CashValue"), award));
+    pn::store(store_keys::kCash, pn::add(pn::stored(store_keys::kCash), award));
     engine().prefs().flush();  // the award is the player's from now on
 }
 
@@ -129,7 +130,7 @@ const platform::MethodTable& GameManager::scores_methods() {
         {"CheckReadyToopenGreadJobDB", method<&G::CheckReadyToopenGreadJobDB>()},
         {"ShowNextGoalTextValue", method<&G::ShowNextGoalTextValue>()},
         {"ClaimCashValue", method<&G::ClaimCashValue>()},
-        {"CashValue", sequence<&G::CashValue>()},
+        {store_keys::kCash, sequence<&G::CashValue>()},
         {"showPrefabsValue", method<&G::showPrefabsValue>()},
     };
     return table;

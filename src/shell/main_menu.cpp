@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include "game_state/store_keys.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/view.h"
@@ -42,14 +43,14 @@ const platform::MethodTable& Cartone::methods() const {
 
 void RateToGame::on_start() {
     platform::Prefs& prefs = engine().prefs();
-    if (prefs.has("Rated")) return;
-    prefs.set_int("Rated", 0);
+    if (prefs.has(store_keys::kRated)) return;
+    prefs.set_int(store_keys::kRated, 0);
     prefs.flush();
 }
 
 void RateToGame::Clicked() {
     platform::Prefs& prefs = engine().prefs();
-    prefs.set_int("Rated", 1);
+    prefs.set_int(store_keys::kRated, 1);
     prefs.flush();
     engine().open_address("market://details?id=" + GameId);
 }

@@ -3,6 +3,7 @@
 
 #include "board/game_manager.h"
 #include "game_state/player_numbers.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -17,15 +18,15 @@ using platform::NodeRef;
 void UI_Controller::on_start() {
     platform::Prefs& prefs = engine().prefs();
     if (isGamePlayScene) {
-        prefs.set_int("RateCountervalue", player_numbers::add(prefs.get_int("RateCountervalue"), 1));
+        prefs.set_int(store_keys::kRateCounter, player_numbers::add(prefs.get_int(store_keys::kRateCounter), 1));
         return;
     }
     // The rate prompt: only after the player has played in this process, never once rated.
-    if (isFromeGamePlay && prefs.get_int("Rated") == 0 && prefs.get_int("RateCountervalue") >= 3) {
+    if (isFromeGamePlay && prefs.get_int(store_keys::kRated) == 0 && prefs.get_int(store_keys::kRateCounter) >= 3) {
         if (Music* music = SoundObj_Script.get()) music->RateDialogSound();
         platform::set_active(RateUsDialoge, true);
         PushOpenDialog(RateUsDialoge);
-        prefs.set_int("RateCountervalue", 0);
+        prefs.set_int(store_keys::kRateCounter, 0);
     }
 }
 

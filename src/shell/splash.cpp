@@ -1,5 +1,6 @@
 #include "shell/splash.h"
 
+#include "game_state/store_keys.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -13,7 +14,7 @@ using platform::method;
 
 void SplashSceneHandler::on_start() {
     if (!firstScene) return;
-    if (engine().prefs().get_int("FirstTime") != 1) {
+    if (engine().prefs().get_int(store_keys::kConsentAnswered) != 1) {
         platform::set_active(PrivacyPolicyPanel, true);  // wait for an answer
         return;
     }
@@ -25,8 +26,8 @@ void SplashSceneHandler::on_start() {
 
 void SplashSceneHandler::ConsentSet(bool agree) {
     platform::Prefs& prefs = engine().prefs();
-    prefs.set_text("Consent", agree ? "0" : "1");
-    prefs.set_int("FirstTime", 1);
+    prefs.set_text(store_keys::kConsent, agree ? "0" : "1");
+    prefs.set_int(store_keys::kConsentAnswered, 1);
     TellAdsTheConsent();
     if (firstScene) {
         platform::set_active(PrivacyPolicyPanel, false);
@@ -57,7 +58,9 @@ const platform::MethodTable& SplashSceneHandler::methods() const {
     return table;
 }
 
-void TellAdsTheConsent() { engine().ads().set_non_personalised(engine().prefs().get_text("Consent") == "1"); }
+void TellAdsTheConsent() {
+    engine().ads().set_non_personalised(engine().prefs().get_text(store_keys::kConsent) == "1");
+}
 
 // ---------------------------------------------------------------- SplashScript, QuitAPP
 

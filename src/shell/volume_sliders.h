@@ -4,6 +4,7 @@
 // start of the next run, before the play scene's music cap, which works on them as usual.
 #pragma once
 
+#include "game_state/store_keys.h"
 #include "platform/node.h"
 
 // Sliders from 0 to 1.
@@ -21,8 +22,8 @@ public:
     void SoundOff();  // bound to the effects slider's value changes
 
     // Store keys, in thousandths of full volume.
-    static constexpr const char* kMusicVolumeKey = "toon-merge.music-volume";
-    static constexpr const char* kSoundVolumeKey = "toon-merge.sound-volume";
+    static constexpr const char* kMusicVolumeKey = store_keys::kMusicVolume;
+    static constexpr const char* kSoundVolumeKey = store_keys::kSoundVolume;
     // The remembered volumes into the shared ones, once a process (the first Music start).
     static void RecallVolumesOnce();
     static void ResetStatics() { volumes_recalled_ = false; }

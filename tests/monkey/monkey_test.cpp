@@ -13,6 +13,7 @@
 #include "app/sim/sim.h"
 #include "app/watch/probes.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "platform/engine.h"
 
 namespace json_path = app::sim::json_path;
@@ -125,7 +126,7 @@ TEST(Monkey, AFindingPrintsAScriptThatReplaysIt) {
     const app::watch::Watch::Rule sixteen = [] {
         if (const GameManager* gm = app::probes::board())
             for (platform::NodeRef tile : gm->GridAllTilesList)
-                if (app::probes::tile_number(tile) >= 16) return std::string("a 16 is on the board");
+                if (rules::tile_number(tile) >= 16) return std::string("a 16 is on the board");
         return std::string();
     };
     app::monkey::Options options;

@@ -6,8 +6,10 @@
 #include "app/watch/probes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "content/scenes.h"
 #include "game_state/player_numbers.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/clock.h"
@@ -67,12 +69,12 @@ public:
         const Node* board = board_.get();
         if (const GameManager* gm = board ? board->get_script<GameManager>() : nullptr)
             for (NodeRef tile : gm->GridAllTilesList)
-                result_.largest_toon = std::max(result_.largest_toon, probes::tile_number(tile));
+                result_.largest_toon = std::max(result_.largest_toon, rules::tile_number(tile));
     }
     // Counts the charges taken since the last look, also after a click, which acts at once.
     void count_uses() {
-        count_uses(kUndo, "UndoUseValue", undo_charges_);
-        count_uses(kMagicStick, "MagicUseValue", magic_charges_);
+        count_uses(kUndo, store_keys::kUndoCharges, undo_charges_);
+        count_uses(kMagicStick, store_keys::kMagicCharges, magic_charges_);
     }
 
 private:
@@ -101,7 +103,7 @@ bool click(const char* name) {
     return true;
 }
 
-int cash() { return pn::stored("CashValue"); }
+int cash() { return pn::stored(store_keys::kCash); }
 
 // One move of a player who uses everything the play screen offers, at random moments,
 // also while a shot is still flying or a chain is running.
@@ -162,8 +164,8 @@ void random_tool_move(Frames& frames, const GameManager& gm, platform::Random& r
 std::vector<int> StuckWatch::toons(const GameManager& gm) {
     std::vector<int> numbers;
     numbers.reserve(gm.GridAllTilesList.size() + 1);
-    for (NodeRef tile : gm.GridAllTilesList) numbers.push_back(probes::tile_number(tile));
-    numbers.push_back(probes::tile_number(gm.TempToonTileHolder));
+    for (NodeRef tile : gm.GridAllTilesList) numbers.push_back(rules::tile_number(tile));
+    numbers.push_back(rules::tile_number(gm.TempToonTileHolder));
     return numbers;
 }
 

@@ -14,6 +14,7 @@
 #include "app/sim/sim.h"
 #include "app/watch/probes.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "game_state/switches.h"
 #include "platform/ads.h"
 #include "platform/draw_list.h"
@@ -242,7 +243,8 @@ void note_what_was_reached(Report& report, Seen& seen) {
     report.great_jobs += great_job && !seen.great_job;
     seen = {over, great_job};
     if (gm)
-        for (NodeRef tile : gm->GridAllTilesList) report.best_toon = std::max(report.best_toon, probes::tile_number(tile));
+        for (NodeRef tile : gm->GridAllTilesList)
+            report.best_toon = std::max(report.best_toon, rules::tile_number(tile));
 }
 
 sim::Options sim_options(const Options& options) {

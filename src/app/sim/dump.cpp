@@ -7,7 +7,7 @@
 #include "app/watch/targets.h"
 #include "board/column.h"
 #include "board/game_manager.h"
-#include "board/toon.h"
+#include "board/rules.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -130,11 +130,6 @@ GameManager* board_controller() {
     return n ? n->get_script<GameManager>() : nullptr;
 }
 
-int toon_number(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
-}
-
 void time_section(Json& j, const SinceLastDump&) { j.value(engine().time()); }
 
 void frame_section(Json& j, const SinceLastDump&) { j.value(static_cast<int>(engine().frame_count())); }
@@ -148,7 +143,7 @@ void board_section(Json& j, const SinceLastDump&) {
         for (NodeRef column : gm->GridAll_Colunmlist) {
             j.array();
             if (Node* c = column.get())
-                for (NodeRef tile : c->children()) j.value(tile->child_count() > 0 ? toon_number(tile->child(0)) : 0);
+                for (NodeRef tile : c->children()) j.value(rules::tile_number(tile));
             j.end();
         }
     }
@@ -173,7 +168,7 @@ void holder_section(Json& j, const SinceLastDump&) {
     j.array();
     if (GameManager* gm = board_controller())
         if (Node* holder = gm->TempToonTileHolder.get())
-            for (NodeRef toon : holder->children()) j.value(toon_number(toon));
+            for (NodeRef toon : holder->children()) j.value(rules::toon_number(toon));
     j.end();
 }
 
@@ -187,14 +182,11 @@ void holder_children_section(Json& j, const SinceLastDump&) {
 void switches_section(Json& j, const SinceLastDump&) {
     GameManager* gm = board_controller();
     j.object();
-    j.key("IsClickSeriveOn").value(AppController::IsClickSeriveOn);
-    j.key("IsMagicSericeOn").value(AppController::IsMagicSericeOn);
-    j.key("IsTooneDestoryServiceOn").value(AppController::IsTooneDestoryServiceOn);
-    j.key("IsFatchingStop").value(AppController::IsFatchingStop);
-    j.key("IsGameOverFound").value(AppController::IsGameOverFound);
-    j.key("Musicvalue").value(static_cast<double>(AppController::Musicvalue));
-    j.key("Soundvalue1").value(static_cast<double>(AppController::Soundvalue1));
-    j.key("chartBoostMainMenu").value(AppController::chartBoostMainMenu);
+    for (const AppSwitch& s : kAppSwitches) {
+        if (!s.dumped) continue;
+        j.key(s.name);
+        s.flag ? j.value(*s.flag) : j.value(static_cast<double>(*s.volume));
+    }
     j.key("IsUndoPress");
     gm ? j.value(gm->IsUndoPress) : j.null();
     j.key("IsDialogeActive").value(UI_Controller::IsDialogeActive);

@@ -1,12 +1,13 @@
 #include "app/watch/probes.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "board/column.h"
 #include "board/game_manager.h"
+#include "board/grid_tile.h"
 #include "board/holder_tap.h"
-#include "board/toon.h"
+#include "board/rules.h"
 #include "game_state/switches.h"
 #include "platform/ads.h"
 #include "platform/engine.h"
@@ -51,16 +52,6 @@ GameManager* board() {
     return n ? n->get_script<GameManager>() : nullptr;
 }
 
-int toon_number(NodeRef toon) {
-    ToonCharacterTile* t = toon_of(toon);
-    return t ? t->ToonTile_Number : 0;
-}
-
-int tile_number(NodeRef tile) {
-    Node* n = tile.get();
-    return n && n->child_count() > 0 ? toon_number(n->child(0)) : 0;
-}
-
 bool holder_ready(const GameManager& gm) {
     Node* holder = gm.TempToonTileHolder.get();
     return holder && holder->child_count() == 1 && !holder->child(0)->removal_pending();
@@ -71,34 +62,24 @@ bool shot_gate_open(const GameManager& gm) {
            holder_ready(gm);
 }
 
-int landing_index(const Node& column, int holder_number) {
-    for (int i = column.child_count() - 1; i >= 0; --i)
-        if (column.child(i)->child_count() == 0) return i;
-    return column.child_count() > 0 && tile_number(column.child(0)) == holder_number ? 0 : -1;
-}
-
 platform::NodeRef holder_tap_area() {
     TooneHolderClick* tap = root_script<TooneHolderClick>();
     return tap ? tap->self() : NodeRef{};
 }
 
 int greedy_column(const GameManager& gm) {
-    int holder_number = toon_number(gm.TempToonTileHolder->child(0));
+    const int holder_number = rules::toon_number(gm.TempToonTileHolder->child(0));
     int best = -1;
     long best_score = -1;
-    int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
+    const int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
     for (int c = 0; c < columns; ++c) {
         Node* column = gm.GridAll_Colunmlist[static_cast<size_t>(c)].get();
-        int land = landing_index(*column, holder_number);
-        if (land < 0) continue;
-        long score = land * 10;  // room left
-        if (land == 0 && column->child(0)->child_count() > 0) score += 100000;  // merge at the bottom
-        auto neighbour_equal = [&](int cc, int j) {
-            if (cc < 0 || cc >= columns) return false;
-            Node* col = gm.GridAll_Colunmlist[static_cast<size_t>(cc)].get();
-            return j < col->child_count() && tile_number(col->child(j)) == holder_number;
-        };
-        int partners = neighbour_equal(c - 1, land) + neighbour_equal(c + 1, land) + neighbour_equal(c, land + 1);
+        const rules::Landing land = rules::landing(*column, holder_number);
+        if (land.index < 0) continue;
+        long score = land.index * 10;         // room left
+        if (land.onto_toon) score += 100000;  // merge at the bottom
+        const GridTiles* at = land.tile->get_script<GridTiles>();
+        const long partners = at ? static_cast<long>(rules::equal_neighbours(*at, holder_number).size()) : 0;
         score += partners * 100000L * std::max(1, holder_number);
         if (score > best_score) {
             best_score = score;
@@ -110,17 +91,17 @@ int greedy_column(const GameManager& gm) {
 
 bool player_can_shoot(const GameManager& gm) {
     if (!shot_gate_open(gm)) return false;
-    const int holder_number = toon_number(gm.TempToonTileHolder->child(0));
+    const int holder_number = rules::toon_number(gm.TempToonTileHolder->child(0));
     for (NodeRef column : gm.GridAll_Colunmlist) {
         Node* c = column.get();
         if (!c || !c->active_in_hierarchy() || !c->collider || !c->collider->enabled) continue;
-        if (landing_index(*c, holder_number) >= 0 && press_reaches(column)) return true;
+        if (rules::takes_toon(*c, holder_number) && press_reaches(column)) return true;
     }
     // The holder's tap area shoots into its column, whose collider it does not need.
     if (AppController::IsTooneDestoryServiceOn) return false;
     const NodeRef area = holder_tap_area();
     Node* column = area ? area->get_script<TooneHolderClick>()->CenterColumnObj.get() : nullptr;
-    return column && landing_index(*column, holder_number) >= 0 && press_reaches(area);
+    return column && rules::takes_toon(*column, holder_number) && press_reaches(area);
 }
 
 bool dialog_showing(const GameManager* gm) {
@@ -140,14 +121,11 @@ bool dialog_showing(const GameManager* gm) {
 }
 
 std::string switches() {
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "IsClickSeriveOn=%d IsFatchingStop=%d IsMagicSericeOn=%d IsTooneDestoryServiceOn=%d "
-                  "IsGameOverFound=%d IsDialogeActive=%d stack=%zu",
-                  AppController::IsClickSeriveOn, AppController::IsFatchingStop, AppController::IsMagicSericeOn,
-                  AppController::IsTooneDestoryServiceOn, AppController::IsGameOverFound,
-                  UI_Controller::IsDialogeActive, UI_Controller::CurrenOpenDe.size());
-    return buf;
+    std::string out;
+    for (const AppSwitch& s : kAppSwitches)
+        if (s.flag) out.append(s.name).append(*s.flag ? "=1 " : "=0 ");
+    out.append("IsDialogeActive=").append(UI_Controller::IsDialogeActive ? "1" : "0");
+    return out.append(" stack=").append(std::to_string(UI_Controller::CurrenOpenDe.size()));
 }
 
 }  // namespace app::probes

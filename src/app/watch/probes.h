@@ -1,6 +1,6 @@
 // Reading a running game from outside, as the headless tools (bot, simulator, monkey) need
-// it: the board controller, toon numbers, whether a shot can start and whether a dialog is
-// on screen.
+// it: the board controller, whether a shot can start and whether a dialog is on screen. The
+// board's own rules (toon numbers, landings) are board/rules.h.
 #pragma once
 
 #include <string>
@@ -14,17 +14,10 @@ namespace app::probes {
 // The board controller of the play scene; none in other scenes.
 GameManager* board();
 
-int toon_number(platform::NodeRef toon);  // 0 for none
-int tile_number(platform::NodeRef tile);  // the number of the tile's toon, 0 when empty
-
 // The holder holds its one waiting toon, which is not about to be removed.
 bool holder_ready(const GameManager& gm);
 // The switches let a shot start, and a toon waits in the holder.
 bool shot_gate_open(const GameManager& gm);
-// Where a shot of a toon numbered `holder_number` into this column lands (child index),
-// -1 when the column cannot take it.
-int landing_index(const platform::Node& column, int holder_number);
-
 // The bot's greedy choice for the holder's toon: a landing next to equal toons first (more
 // partners, higher value), then the column with the most room; -1 when none can take it.
 int greedy_column(const GameManager& gm);

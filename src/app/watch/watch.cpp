@@ -6,6 +6,7 @@
 #include "board/game_manager.h"
 #include "board/toon.h"
 #include "game_state/player_numbers.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "shell/scene_flow.h"
 
@@ -53,16 +54,11 @@ void add_node(std::vector<double>& out, const Node& n) {
 // with its place and size, the magic stick, and the shared switches (a launch only turns the
 // gate off until its flight starts).
 std::vector<double> board_look(const GameManager& gm) {
-    std::vector<double> look{static_cast<double>(gm.self().index),
-                             static_cast<double>(gm.self().generation),
-                             static_cast<double>(AppController::IsClickSeriveOn),
-                             static_cast<double>(AppController::IsFatchingStop),
-                             static_cast<double>(AppController::IsMagicSericeOn),
-                             static_cast<double>(AppController::IsTooneDestoryServiceOn),
-                             static_cast<double>(AppController::IsGameOverFound),
-                             static_cast<double>(gm.IsUndoPress),
-                             static_cast<double>(UI_Controller::IsDialogeActive),
-                             static_cast<double>(UI_Controller::CurrenOpenDe.size())};
+    std::vector<double> look{static_cast<double>(gm.self().index), static_cast<double>(gm.self().generation)};
+    for (const AppSwitch& s : kAppSwitches)
+        if (s.flag) look.push_back(*s.flag ? 1 : 0);
+    look.insert(look.end(), {static_cast<double>(gm.IsUndoPress), static_cast<double>(UI_Controller::IsDialogeActive),
+                             static_cast<double>(UI_Controller::CurrenOpenDe.size())});
     for (NodeRef tile : gm.GridAllTilesList) {
         const Node* t = tile.get();
         look.push_back(t ? t->child_count() : -1);
@@ -112,17 +108,15 @@ std::string broken_board_rule(const GameManager& gm) {
 
 std::string broken_number_rule(const GameManager* gm) {
     const platform::Prefs& prefs = engine().prefs();
-    for (const char* key : {"AllTrophiesInGame", "CashValue", "UndoUseValue", "MagicUseValue"})
+    for (const char* key : store_keys::kPlayerNumbers)
         if (const int v = prefs.get_int(key); v < 0) return std::string("the stored ") + key + " is " + std::to_string(v);
     if (!gm) return "";
     if (gm->TotalInGameTrophy < 0) return "the game score is " + std::to_string(gm->TotalInGameTrophy);
     if (gm->AllTrophiesInGame < 0) return "the trophy balance is " + std::to_string(gm->AllTrophiesInGame);
-    using G = GameManager;
-    for (NodeRef G::*number : {&G::newScoringText, &G::BestScoringText, &G::CashValueText, &G::UndoUsevalueText,
-                               &G::MagicStickUseValueText, &G::RedeemStoreCashTextValue, &G::RedeemUndoPrice,
-                               &G::RedeemMagicPrice})
-        if (std::optional<int> v = player_numbers::parse_int(platform::text_of(gm->*number)); v && *v < 0)
-            return std::string(G::NodeName(number)) + " shows " + std::to_string(*v);
+    // Every text of the board controller that shows a number shows one of the player's.
+    for (const GameManager::NamedNode& text : GameManager::TextNodes())
+        if (std::optional<int> v = player_numbers::parse_int(platform::text_of(gm->*text.field)); v && *v < 0)
+            return std::string(text.name) + " shows " + std::to_string(*v);
     return "";
 }
 
