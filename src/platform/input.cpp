@@ -36,6 +36,9 @@ void Input::deliver_pointer(NodeRef target, void (Script::*event)()) {
     }
 }
 
+void Input::press_collider(NodeRef collider) { deliver_pointer(collider, &Script::on_pointer_down); }
+void Input::leave_collider(NodeRef collider) { deliver_pointer(collider, &Script::on_pointer_exit); }
+
 void Input::click_button(NodeRef ref) {
     Node* n = ref.get();
     if (!n || !n->button || !n->button->interactable || !n->active_in_hierarchy()) return;
@@ -78,9 +81,11 @@ void Input::handle(const InputState& state) {
         give_to_ad();
         return;
     }
+    if (key_handler_ && state_.pointer_down) key_handler_->pointer_used();
     const NodeRef ui = state_.pointer_present ? hits_.ui_at(state_.pointer) : NodeRef{};
     deliver_to_widgets(ui);
     deliver_to_world(ui);
+    if (key_handler_) key_handler_->keys(state_.keys_down);
 }
 
 void Input::give_to_ad() {

@@ -15,6 +15,7 @@
 #include "app/cli.h"
 #include "app/commands.h"
 #include "app/sim/dump.h"
+#include "app/sim/key_names.h"
 #include "app/sim/scenario_notes.h"
 #include "app/watch/watch.h"
 #include "board/game_manager.h"
@@ -57,7 +58,7 @@ bool parse_seconds(const std::string& text, double& out) {
 // ---------------------------------------------------------------- script
 
 // Argument kinds: 'c' a whole number >= 0, 'z' any whole number, 's' seconds, 'w' one word,
-// 'r' the rest of the line (may be empty), 'b' the word "back", 'f' any finite number.
+// 'r' the rest of the line (may be empty), 'k' a key's name (key_names.h), 'f' any finite number.
 struct Syntax {
     const char* args;
     const char* usage;
@@ -81,7 +82,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"click", {"w", "click NAME"}},
         {"down", {"w", "down NAME"}},
         {"up", {"w", "up NAME"}},
-        {"key", {"b", "key back"}},
+        {"key", {"k", "key NAME"}},
         {"pause", {"", "pause"}},
         {"resume", {"", "resume"}},
         {"quit", {"", "quit"}},
@@ -165,11 +166,12 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
                     return false;
                 }
                 break;
-            case 'b':
-                if (w != "back") {
-                    error = "unknown key '" + w + "'; " + usage;
+            case 'k':
+                if (!key_code(w)) {
+                    error = "unknown key '" + w + "'; " + usage + " (" + key_names() + ")";
                     return false;
                 }
+                cmd.ints.push_back(*key_code(w));
                 break;
             default:
                 break;
@@ -317,7 +319,7 @@ public:
             else if (v == "down") engine().input().press_button(button);
             else engine().input().release_button(button);
         } else if (v == "key") {
-            run_.key(platform::kBackKey);
+            run_.key(cmd.ints[0]);
         } else if (v == "pause") {
             engine().pause(true);
         } else if (v == "resume") {
@@ -593,7 +595,10 @@ void print_help(std::ostream& out) {
            "  click NAME            click the active button node NAME, between frames (a player's\n"
            "                        click comes with the pointer, in a frame: tap-at its centre)\n"
            "  down NAME | up NAME   press | release the active button node NAME\n"
-           "  key back              the back key goes down\n"
+           "  key NAME              a key goes down: back (escape, backspace), left, right, up,\n"
+           "                        down, a, d, 1 to 9, tab, shift-tab, enter, space, u (undo),\n"
+           "                        m (magic stick), s (store); a gamepad's pad-left, pad-right,\n"
+           "                        pad-up, pad-down, pad-a, pad-b, pad-x, pad-y, pad-start\n"
            "  pause | resume | quit the app is paused | resumed | quits; once the app has quit (also\n"
            "                        by the back key on the main menu) the run ends, unless a\n"
            "                        restart or a reinstall follows\n"
