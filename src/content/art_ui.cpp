@@ -318,7 +318,7 @@ void toast(Image& img, const std::string&) {
 // picture behind it.
 void key_ring(Image& img, const std::string&) {
     float w = W(img), h = H(img);
-    float line = std::clamp(min_side(img) * 0.05f, 4.0f, 10.0f), r = std::min(min_side(img) * 0.3f, line * 4);
+    float line = std::clamp(min_side(img) * 0.07f, 6.0f, 12.0f), r = std::min(min_side(img) * 0.3f, line * 4);
     float m = line * 0.75f;
     stroke_round_rect(img, m, m, w - m * 2, h - m * 2, r, line * 1.5f, Paint::solid(with_alpha(ink(), 0.8f)));
     stroke_round_rect(img, m, m, w - m * 2, h - m * 2, r, line, Paint::solid(rgb(0xffd23a)));

@@ -266,7 +266,7 @@ void KeyPlay::focus_key(int key) {
 void KeyPlay::marks(std::vector<platform::KeyMark>& out) const {
     if (!shown_) return;
     const float grow =
-        static_cast<float>(std::min(engine().view().screen().width, engine().view().screen().height)) * 0.008f;
+        static_cast<float>(std::min(engine().view().screen().width, engine().view().screen().height)) * 0.012f;
     if (Node* n = toon_.get(); n && mode_ == Mode::Magic && n->active_in_hierarchy())
         out.push_back(ring_around(screen_box(*n), grow));
     if (Node* n = focus_.get(); n && mode_ == Mode::Focus && n->active_in_hierarchy())
