@@ -23,6 +23,7 @@
 #include "content/addresses.h"
 #include "content/app_icon.h"
 #include "content/scenes.h"
+#include "shell/decor.h"
 #include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/log.h"
@@ -47,6 +48,7 @@ void usage(std::FILE* to) {
                  "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
                  "  --verbose                   every line of the log on stderr too, not only the\n"
                  "                              warnings\n"
+                 "  --reduce-motion             decoration that moves for its own sake stands still\n"
                  "developer options:\n"
                  "  --exit-after-first-frame    quit once the game's first picture is on screen\n"
                  "  --dump-ui FILE              keep FILE listing the buttons and hit areas on screen\n"
@@ -66,6 +68,7 @@ struct PlayOptions {
     int width = 0, height = 0;  // none: as left last time, or from the display
     bool fullscreen = false;
     bool verbose = false;
+    bool reduce_motion = false;
     std::string renderer = "auto";
     std::string data_dir;
     bool exit_after_first_frame = false;
@@ -119,6 +122,8 @@ int parse(const Args& args, PlayOptions& o) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--reduce-motion") {
+            o.reduce_motion = true;
         } else if (a == "--renderer") {
             if (!value(v)) return 2;
             if (v != "auto" && v != "software" && v != "accelerated") {
@@ -266,6 +271,7 @@ int run_play(const Args& args) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     content::fresh_process();
+    DecorMotion::still = o.reduce_motion;
     platform::Engine& e = platform::engine();
     platform::Log& log = e.log();
     log.set_terminal(o.verbose ? platform::Log::Terminal::Everything : platform::Log::Terminal::Warnings);

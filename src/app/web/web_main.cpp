@@ -11,6 +11,7 @@
 #include "app/sim/dump.h"
 #include "content/addresses.h"
 #include "content/scenes.h"
+#include "shell/decor.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -53,6 +54,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     platform::web::start(g_game->hooks(), content::kGameSite);
     e.scenes().load_now(content::kSplashScene);
 }
+
+// The browser's prefers-reduced-motion: 1 reduce, 0 not (at the start and at every change).
+extern "C" EMSCRIPTEN_KEEPALIVE void tm_reduce_motion(int reduce) { DecorMotion::still = reduce != 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tm_scene() {
     g_answer = platform::engine().scenes().name();

@@ -193,6 +193,11 @@ EMSCRIPTEN_KEEPALIVE void tm_finger(int kind, int id, float x, float y) {
     else in.finger_cancel(id);
 }
 
+// A key or a gamepad's button went down: the game's code (platform/keys.h).
+EMSCRIPTEN_KEEPALIVE void tm_key(int code) {
+    if (platform::web::g_page) platform::web::g_page->events.key_down(code);
+}
+
 EMSCRIPTEN_KEEPALIVE void tm_back() {
     if (platform::web::g_page) platform::web::g_page->events.key_down(platform::kBackKey);
 }
