@@ -100,6 +100,8 @@ private:
     InputState state_;
     NodeRef hovered_, pressed_button_, dragged_slider_;
     KeyHandler* key_handler_ = nullptr;
+    bool world_held_off_ = false;  // the interface took the press at held_off_at_
+    Vec2 held_off_at_;
 };
 
 }  // namespace platform
