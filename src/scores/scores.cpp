@@ -9,6 +9,7 @@
 #include "game_state/sound_cues.h"
 #include "game_state/switches.h"
 #include "platform/prefs.h"
+#include "scores/best_score.h"
 
 using platform::engine;
 using platform::set_active;
@@ -51,6 +52,7 @@ void GameManager::NewTrophiesCalculating(int CurrentTrophy) {
     AllTrophiesInGame = pn::add(AllTrophiesInGame, CurrentTrophy);
     set_text(BestScoringText, std::to_string(AllTrophiesInGame));
     pn::store("AllTrophiesInGame", AllTrophiesInGame);
+    best_score::keep(TotalInGameTrophy);
     engine().prefs().flush();
 }
 

@@ -1,36 +1,20 @@
-// BestScore: the highest game score ever reached.
+// BestScore: the best game score on the game-over dialog.
 #include "shell/best_score.h"
 
 #include <string>
 
 #include "board/game_manager.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
+#include "scores/best_score.h"
 
-using platform::engine;
-
-void BestScore::on_start() {
-    new_best_ = false;
-    show();
-}
+void BestScore::on_start() { started_with_ = best_score::best(); }
 
 void BestScore::on_update() {
-    const GameManager* gm = board.get();
-    if (!gm) return;
-    platform::Prefs& prefs = engine().prefs();
-    // Kept at once: the store is written with everything else when the app pauses or quits.
-    if (gm->TotalInGameTrophy > prefs.get_int(kKey)) {
-        prefs.set_int(kKey, gm->TotalInGameTrophy);
-        new_best_ = true;
-    }
-    show();
-}
-
-void BestScore::show() {
-    const int best = engine().prefs().get_int(kKey);
+    const int best = best_score::best();
     if (best != shown_) {
         shown_ = best;
         platform::set_text(BestText, "Best: " + std::to_string(best));
     }
-    if (platform::Node* mark = NewBestMark.get(); mark && mark->active_self() != new_best_) mark->set_active(new_best_);
+    const GameManager* gm = board.get();
+    const bool new_best = gm && gm->TotalInGameTrophy > started_with_ && gm->TotalInGameTrophy >= best;
+    if (platform::Node* mark = NewBestMark.get(); mark && mark->active_self() != new_best) mark->set_active(new_best);
 }
