@@ -197,6 +197,9 @@ void KeyPlay::keys(const std::vector<int>& keys_down) {
     mode_ = mode(gm);
     if (mode_ != Mode::Focus) focus_ = {};
     if (mode_ != Mode::Magic) toon_ = {};
+    else if (const std::vector<NodeRef> toons = strikable_toons(gm);
+             std::find(toons.begin(), toons.end(), toon_) == toons.end())
+        toon_ = toons.empty() ? NodeRef{} : toons.front();  // armed: the highlight shows at once
     if (mode_ == Mode::Board) follow_board(gm);
     else let_go();
 }
