@@ -167,8 +167,11 @@ void KeyPlay::follow_board(GameManager* gm) {
     if (Node* holder = gm->TempToonTileHolder.get()) now.waiting = holder->child(0);
     for (NodeRef tile : column->children()) now.toons += holds_toon(tile) ? 1 : 0;
     if (now == held_) return;
-    // What changed is shown as a finger shows it: off the column, and on it again.
+    // What changed is shown as a finger shows it: off the column, and on it again. A mouse
+    // resting over another column leaves it too: the keys' column is the one that shoots.
     let_go();
+    for (NodeRef other : gm->GridAll_Colunmlist)
+        if (other != column) engine().input().leave_collider(other);
     if (now.open) engine().input().press_collider(column);
     held_ = now;
 }
@@ -225,10 +228,9 @@ void KeyPlay::board_key(GameManager* gm, int key) {
 void KeyPlay::shoot(GameManager* gm) {
     // The press shows the column's landing first, as a finger's press does.
     follow_board(gm);
-    // The release step of every column, as a release over the selected column makes it.
+    // The release step, as a release over the selected column makes it.
     if (AppController::IsFatchingStop) return;
-    for (NodeRef column : gm->GridAll_Colunmlist)
-        if (ClickGridColum* c = column ? column->get_script<ClickGridColum>() : nullptr) c->PlaceTileOnMouseUp();
+    if (ClickGridColum* c = held_.column ? held_.column->get_script<ClickGridColum>() : nullptr) c->PlaceTileOnMouseUp();
 }
 
 void KeyPlay::magic_key(int key) {
