@@ -199,6 +199,8 @@ void KeyPlay::keys(const std::vector<int>& keys_down) {
     }
     mode_ = mode(gm);
     if (mode_ != Mode::Focus) focus_ = {};
+    else if (focus_ && !pressable(focus_))
+        focus_ = step(focusable(), {}, 1);  // a dialog came over it or it went: the ring moves on
     if (mode_ != Mode::Magic) toon_ = {};
     else if (const std::vector<NodeRef> toons = strikable_toons(gm);
              std::find(toons.begin(), toons.end(), toon_) == toons.end())

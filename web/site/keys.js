@@ -20,6 +20,8 @@ window.toonMergeKeys = (function () {
   // The game's code for a key going down, 0 for a key the game does not take.
   function code(e) {
     if (e.repeat || e.ctrlKey || e.altKey || e.metaKey) return 0;
+    // A control of the page's own that has the focus takes its keys itself.
+    if (e.target && e.target.closest && e.target.closest('button, input, select, textarea, a[href]')) return 0;
     if (e.key === 'Tab') return e.shiftKey ? SHIFT_TAB : TAB;
     if (e.key >= '1' && e.key <= '9' && e.key.length === 1) return DIGIT_1 + Number(e.key) - 1;
     return KEYS[e.key] || 0;
