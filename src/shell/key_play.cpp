@@ -130,9 +130,9 @@ void KeyPlay::Install() {
 }
 
 KeyPlay::Mode KeyPlay::mode(GameManager* gm) const {
-    if (!gm || column_count(gm) == 0) return Mode::Focus;
+    if (!gm || column_count(gm) == 0 || covered_) return Mode::Focus;
     if (AppController::IsMagicSericeOn && !AppController::IsTooneDestoryServiceOn) return Mode::Magic;
-    if (buttons_ || covered_) return Mode::Focus;
+    if (buttons_) return Mode::Focus;
     return Mode::Board;
 }
 
@@ -185,7 +185,8 @@ void KeyPlay::keys(const std::vector<int>& keys_down) {
         const int c = column_ >= 0 && column_ < column_count(gm) ? column_ : column_count(gm) / 2;
         const bool covered = !!engine().hits().ui_at(
             engine().view().world_to_screen(gm->GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
-        if (covered && !covered_) buttons_ = false;  // a dialog closing gives the keys back to the board
+        // A dialog over the board takes the keys; once it closes they are the board's again.
+        if (covered && !covered_) buttons_ = false;
         covered_ = covered;
     }
     if (used) shown_ = true;
@@ -232,7 +233,8 @@ void KeyPlay::shoot(GameManager* gm) {
     follow_board(gm);
     // The release step, as a release over the selected column makes it.
     if (AppController::IsFatchingStop) return;
-    if (ClickGridColum* c = held_.column ? held_.column->get_script<ClickGridColum>() : nullptr) c->PlaceTileOnMouseUp();
+    if (ClickGridColum* c = held_.column ? held_.column->get_script<ClickGridColum>() : nullptr)
+        c->PlaceTileOnMouseUp();
 }
 
 void KeyPlay::magic_key(int key) {
@@ -242,6 +244,8 @@ void KeyPlay::magic_key(int key) {
     else if (is_previous(key) && key != keys::kShiftTab) toon_ = step(toons, toon_, -1);
     else if (is_press(key) && toon_) engine().input().press_collider(toon_);
     else if (key == keys::kMagic) tap_named("MagicStickBtn");  // disarms
+    else if (key == keys::kUndo) tap_named("UndoButton");      // the buttons refuse what they refuse
+    else if (key == keys::kStore) tap_named("StoreButton");
 }
 
 void KeyPlay::focus_key(int key) {
