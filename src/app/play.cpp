@@ -23,12 +23,12 @@
 #include "content/addresses.h"
 #include "content/app_icon.h"
 #include "content/scenes.h"
-#include "shell/decor.h"
 #include "platform/ads.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/decor.h"
 #endif
 
 namespace app {

@@ -131,7 +131,8 @@ void Input::deliver_to_world(NodeRef ui) {
     if (state_.pointer_down && ui) {
         world_held_off_ = true;
         held_off_at_ = state_.pointer;
-    } else if (world_held_off_ && (state_.pointer_down || !state_.pointer_present || !(state_.pointer == held_off_at_))) {
+    } else if (world_held_off_ &&
+               (state_.pointer_down || !state_.pointer_present || !(state_.pointer == held_off_at_))) {
         world_held_off_ = false;
     }
     NodeRef target;

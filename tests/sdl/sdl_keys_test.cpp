@@ -26,14 +26,13 @@ TEST(SdlKeys, KeysBecomeTheGamesCodes) {
         Uint16 mod;
         int code;
     };
-    for (const Case& c : {Case{SDLK_ESCAPE, 0, keys::kBack}, Case{SDLK_BACKSPACE, 0, keys::kBack},
-                          Case{SDLK_LEFT, 0, keys::kLeft}, Case{SDLK_a, 0, keys::kLeft}, Case{SDLK_d, 0, keys::kRight},
-                          Case{SDLK_DOWN, 0, keys::kDown}, Case{SDLK_TAB, 0, keys::kTab},
-                          Case{SDLK_TAB, KMOD_LSHIFT, keys::kShiftTab}, Case{SDLK_RETURN, 0, keys::kEnter},
-                          Case{SDLK_SPACE, 0, keys::kSpace}, Case{SDLK_1, 0, keys::digit(1)},
-                          Case{SDLK_9, 0, keys::digit(9)}, Case{SDLK_KP_3, 0, keys::digit(3)},
-                          Case{SDLK_u, 0, keys::kUndo}, Case{SDLK_m, 0, keys::kMagic}, Case{SDLK_s, 0, keys::kStore},
-                          Case{SDLK_0, 0, 0}, Case{SDLK_q, 0, 0}})
+    for (const Case& c :
+         {Case{SDLK_ESCAPE, 0, keys::kBack}, Case{SDLK_BACKSPACE, 0, keys::kBack}, Case{SDLK_LEFT, 0, keys::kLeft},
+          Case{SDLK_a, 0, keys::kLeft}, Case{SDLK_d, 0, keys::kRight}, Case{SDLK_DOWN, 0, keys::kDown},
+          Case{SDLK_TAB, 0, keys::kTab}, Case{SDLK_TAB, KMOD_LSHIFT, keys::kShiftTab},
+          Case{SDLK_RETURN, 0, keys::kEnter}, Case{SDLK_SPACE, 0, keys::kSpace}, Case{SDLK_1, 0, keys::digit(1)},
+          Case{SDLK_9, 0, keys::digit(9)}, Case{SDLK_KP_3, 0, keys::digit(3)}, Case{SDLK_u, 0, keys::kUndo},
+          Case{SDLK_m, 0, keys::kMagic}, Case{SDLK_s, 0, keys::kStore}, Case{SDLK_0, 0, 0}, Case{SDLK_q, 0, 0}})
         EXPECT_EQ(key_code(key(c.sym, c.mod)), c.code) << SDL_GetKeyName(c.sym);
     EXPECT_EQ(key_code(key(SDLK_SPACE, 0, 1)), 0) << "a held key repeats nothing";
 }

@@ -295,7 +295,8 @@ void keys_section(Json& j, const SinceLastDump&) {
     if (const std::string name = keys.focus_name(); !name.empty()) j.value(name);
     else j.null();
     j.key("toon");
-    if (platform::Node* toon = keys.highlighted_toon().get(); toon && toon->parent().alive()) j.value(toon->parent()->name);
+    if (platform::Node* toon = keys.highlighted_toon().get(); toon && toon->parent().alive())
+        j.value(toon->parent()->name);
     else j.null();
     j.end();
 }

@@ -11,7 +11,6 @@
 #include "app/sim/dump.h"
 #include "content/addresses.h"
 #include "content/scenes.h"
-#include "shell/decor.h"
 #include "platform/backends/web/web_backend.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -19,6 +18,7 @@
 #include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/renderer.h"
+#include "shell/decor.h"
 
 namespace {
 

@@ -61,9 +61,7 @@ void SdlGamepads::close() {
     pads_.clear();
 }
 
-void SdlGamepads::start() {
-    started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-}
+void SdlGamepads::start() { started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
 
 bool SdlGamepads::handle(const SDL_Event& e, InputEvents& input) {
     if (!started_) return false;
