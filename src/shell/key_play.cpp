@@ -2,6 +2,7 @@
 #include "shell/key_play.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "board/column.h"
 #include "board/game_manager.h"
@@ -91,6 +92,30 @@ std::vector<NodeRef> strikable_toons(GameManager* gm) {
         }
     }
     return out;
+}
+
+// The toon nearest to `from` in a direction on screen (dx, dy: -1, 0 or 1), `from` when
+// there is none that way: the nearer along the direction the better, and twice as much
+// for being off to the side.
+NodeRef nearest_toward(const std::vector<NodeRef>& toons, NodeRef from, int dx, int dy) {
+    Node* f = from.get();
+    if (!f) return from;
+    const platform::Vec2 at = centre(screen_box(*f));
+    NodeRef best = from;
+    float best_score = 0;
+    for (NodeRef t : toons) {
+        if (t == from) continue;
+        const platform::Vec2 c = centre(screen_box(*t));
+        const float along = (c.x - at.x) * static_cast<float>(dx) + (c.y - at.y) * static_cast<float>(dy);
+        const float aside = std::abs((c.x - at.x) * static_cast<float>(dy) + (c.y - at.y) * static_cast<float>(dx));
+        if (along <= 1) continue;
+        const float score = along + 2 * aside;
+        if (best == from || score < best_score) {
+            best = t;
+            best_score = score;
+        }
+    }
+    return best;
 }
 
 // One step along a list, from `at` (the first when it is not in the list).
@@ -240,8 +265,11 @@ void KeyPlay::shoot(GameManager* gm) {
 void KeyPlay::magic_key(int key) {
     const std::vector<NodeRef> toons = strikable_toons(board());
     if (std::find(toons.begin(), toons.end(), toon_) == toons.end()) toon_ = toons.empty() ? NodeRef{} : toons.front();
-    if (is_next(key) && key != keys::kTab) toon_ = step(toons, toon_, 1);
-    else if (is_previous(key) && key != keys::kShiftTab) toon_ = step(toons, toon_, -1);
+    if (key == keys::kTab || key == keys::kShiftTab) toon_ = step(toons, toon_, key == keys::kTab ? 1 : -1);
+    else if (key == keys::kLeft || key == keys::kPadLeft) toon_ = nearest_toward(toons, toon_, -1, 0);
+    else if (key == keys::kRight || key == keys::kPadRight) toon_ = nearest_toward(toons, toon_, 1, 0);
+    else if (key == keys::kUp || key == keys::kPadUp) toon_ = nearest_toward(toons, toon_, 0, -1);
+    else if (key == keys::kDown || key == keys::kPadDown) toon_ = nearest_toward(toons, toon_, 0, 1);
     else if (is_press(key) && toon_) engine().input().press_collider(toon_);
     else if (key == keys::kMagic) tap_named("MagicStickBtn");  // disarms
     else if (key == keys::kUndo) tap_named("UndoButton");      // the buttons refuse what they refuse
