@@ -130,8 +130,9 @@ public:
         offer(25 / restless, [&] { return std::string("key back"); });
         // The keyboard's and gamepad's keys: the game's columns, focus and tools by key.
         offer(30, [&] {
-            static const char* const kKeys[] = {"left", "right", "up", "down", "tab", "shift-tab", "enter", "space",
-                                                "1", "3", "5", "u", "m", "s", "pad-a", "pad-left", "pad-down"};
+            static const char* const kKeys[] = {"left",  "right", "up",    "down",     "tab",     "shift-tab",
+                                                "enter", "space", "1",     "3",        "5",       "u",
+                                                "m",     "s",     "pad-a", "pad-left", "pad-down"};
             return std::string("key ") + kKeys[pick(std::size(kKeys))];
         });
         offer(10 / restless, [&] { paused_ = true; return std::string("pause"); });
