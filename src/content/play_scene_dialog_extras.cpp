@@ -33,7 +33,9 @@ void build_play_scene_dialog_extras(const PlaySceneParts& parts) {
     BestScore& best = platform::engine().create("BestScore")->add_script<BestScore>();
     best.board = {parts.game_manager};
     best.BestText = label(panel, "GameOverBestText", "Best: 0", from_top(0, 422, 600, 56), 42, kPlayInk);
-    best.NewBestMark = label(panel, "GameOverNewBestMark", "New best!", from_top(270, 250, 280, 60), 40, kGold);
+    // A warm dark orange: it reads on the cream panel.
+    best.NewBestMark = label(panel, "GameOverNewBestMark", "New best!", from_top(235, 250, 260, 60), 40,
+                             platform::Color{200, 80, 20, 255});
     if (platform::Node* mark = best.NewBestMark.get()) {
         mark->text->bold = true;
         mark->set_active(false);
