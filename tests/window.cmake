@@ -34,10 +34,13 @@ add_test(NAME play_window_too_small
 set_tests_properties(play_window_too_small PROPERTIES LABELS window
   PASS_REGULAR_EXPRESSION "--window wants WIDTHxHEIGHT, at least 360x640 \\(smaller, the numbers on the toons cannot be read\\)[^\n]*'320x480'\n\\(toon-merge play --help for the options\\)\nexit 2")
 
-# The SDL backend's own pieces that need no display: the frame put into a window's surface.
+# The SDL backend's own pieces that need no display: the frame put into a window's surface,
+# the keys and gamepads.
 if(SDL2_FOUND)
   add_executable(tests_sdl ${CMAKE_SOURCE_DIR}/tests/sdl/window_surface_test.cpp
-    ${CMAKE_SOURCE_DIR}/src/platform/backends/sdl/window_surface.cpp)
+    ${CMAKE_SOURCE_DIR}/src/platform/backends/sdl/window_surface.cpp
+    ${CMAKE_SOURCE_DIR}/tests/sdl/sdl_keys_test.cpp ${CMAKE_SOURCE_DIR}/src/platform/backends/sdl/sdl_keys.cpp
+    ${CMAKE_SOURCE_DIR}/src/platform/input_events.cpp)
   target_include_directories(tests_sdl PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(tests_sdl PRIVATE PkgConfig::SDL2 GTest::gtest GTest::gtest_main)
   target_compile_options(tests_sdl PRIVATE ${TOON_WARNINGS})

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game in a real window under Xvfb, played with real mouse and key events: agree to the
-# consent, press Play, shoot a toon into the middle column, go home, quit with Escape.
+# consent, press Play, shoot a toon into the middle column, two more by key, go home, quit
+# with Escape.
 # Passes when one window showed from start to quit (the X server's map events name one window:
 # none made anew for OpenGL), a toon came to rest on the board and the saved board holds it after quitting,
 # the log file has every line and the terminal only warnings, and the next runs open the
@@ -142,6 +143,18 @@ for _ in 1 2 3 4 5; do
   if wait_for 3 toon_on_board; then landed=yes; break; fi
 done
 [ -n "$landed" ] || fail "no toon came to rest on the board after clicks on the middle column"
+
+# Shots by key: 1 chooses the first column and Space releases; 5 and Enter the last. Neither
+# lands beside another toon, so each adds one to the board.
+toons_on_board() { grep -Ec '^collider [0-9]+ ' "$work/ui" 2>/dev/null; }
+more_toons_than() { [ "$(toons_on_board)" -gt "$1" ]; }
+for keys in "1 space" "5 Return"; do
+  sleep 1  # the shot before is over and the holder has its next toon
+  before=$(toons_on_board)
+  # shellcheck disable=SC2086  # two key names
+  xdotool key $keys || fail "xdotool could not press $keys"
+  wait_for 3 more_toons_than "$before" || fail "the keys $keys shot nothing ($before toons on the board)"
+done
 
 # Shots into the outer columns (nothing there touches the middle column's toon); the window's
 # picture lost (unmapped and mapped again); the window resized; a shot after.

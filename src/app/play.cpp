@@ -29,6 +29,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/decor.h"
 #endif
 
 namespace app {
@@ -42,6 +43,7 @@ struct PlayOptions {
     int width = 0, height = 0;  // none: as left last time, or from the display
     bool fullscreen = false;
     bool verbose = false;
+    bool reduce_motion = false;
     std::string renderer = "auto";
     std::string data_dir;
     bool exit_after_first_frame = false;
@@ -100,6 +102,7 @@ void define(cli::CommandLine& line, PlayOptions& o) {
     line.flag("--verbose", o.verbose,
               "every line of the log on stderr too, not only the\n"
               "warnings");
+    line.flag("--reduce-motion", o.reduce_motion, "decoration that moves for its own sake stands still");
     const char* developer = "developer options";
     line.flag("--exit-after-first-frame", o.exit_after_first_frame, "quit once the game's first picture is on screen",
               developer);
@@ -241,6 +244,7 @@ int run_play(const Args& args) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     content::fresh_process();
+    DecorMotion::still = o.reduce_motion;
     platform::Engine& e = platform::engine();
     platform::Log& log = e.log();
     log.set_terminal(o.verbose ? platform::Log::Terminal::Everything : platform::Log::Terminal::Warnings);

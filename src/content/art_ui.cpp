@@ -314,6 +314,16 @@ void toast(Image& img, const std::string&) {
     stroke_round_rect(img, m, m, w - m * 2, h - m * 2.4f, r, std::max(1.0f, m * 0.6f), Paint::solid(white(0.4f)));
 }
 
+// The keyboard's focus ring: bright gold with a dark edge inside and out, to read on any
+// picture behind it.
+void key_ring(Image& img, const std::string&) {
+    float w = W(img), h = H(img);
+    float line = std::clamp(min_side(img) * 0.07f, 6.0f, 12.0f), r = std::min(min_side(img) * 0.3f, line * 4);
+    float m = line * 0.75f;
+    stroke_round_rect(img, m, m, w - m * 2, h - m * 2, r, line * 1.5f, Paint::solid(with_alpha(ink(), 0.8f)));
+    stroke_round_rect(img, m, m, w - m * 2, h - m * 2, r, line, Paint::solid(rgb(0xffd23a)));
+}
+
 void loading(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
     float cx = w / 2, cy = h / 2, R = s * 0.34f;
@@ -504,6 +514,7 @@ void add_ui_recipes(std::vector<NamedRecipe>& out) {
     out.push_back({"ui/loading", loading});
     out.push_back({"ui/tutorial", tutorial_hand});
     out.push_back({"ui/toast", toast});
+    out.push_back({"ui/key_ring", key_ring});
 }
 
 }  // namespace content::art

@@ -97,6 +97,7 @@ void build_play_scene_shell(const PlaySceneParts& parts) {
     screen.IsGamePlayScreen = true;
 
     e.create("AdsCallManager")->add_script<AdsCallManager>();
+    build_play_scene_dialog_extras(parts);
 }
 
 }  // namespace content

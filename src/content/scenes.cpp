@@ -6,6 +6,7 @@
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
+#include "shell/key_play.h"
 #include "shell/main_menu.h"
 #include "shell/music_holder.h"
 #include "shell/pointer_tests.h"
@@ -39,6 +40,7 @@ void fresh_process() {
     AdsCallManager::ResetStatics();
     UtilityAds_Cp::ResetStatics();
     GameManager::ResetStatics();
+    KeyPlay::Install();
     register_scenes();
     use_game_pictures();
 }

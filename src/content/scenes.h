@@ -46,5 +46,8 @@ void build_play_scene_tools(const PlaySceneParts& parts);
 // The shell's part of the play scene: scene flow, back-key dialog, audio, screen
 // adaptation, advertising facade. Called at the end of build_play_scene().
 void build_play_scene_shell(const PlaySceneParts& parts);
+// The great-job and game-over dialogs' sounds and the best score. Called at the end of
+// build_play_scene_shell().
+void build_play_scene_dialog_extras(const PlaySceneParts& parts);
 
 }  // namespace content

@@ -31,6 +31,9 @@ inline constexpr const char* kBoardSaved = "SaveValue";  // 1 once a board was s
 // The saved toon of a grid tile, by its place in the board's tile list: "tile name,toon id".
 inline std::string saved_tile(size_t index) { return "GridTile" + std::to_string(index); }
 
+// ---- our own, not the game's: the highest game score ever reached ----
+inline constexpr const char* kBestGameScore = "BestGameScore";
+
 // ---- our own, not the game's: the sliders' volumes in thousandths ----
 inline constexpr const char* kMusicVolume = "toon-merge.music-volume";
 inline constexpr const char* kSoundVolume = "toon-merge.sound-volume";

@@ -19,7 +19,7 @@ bool same_music(const std::vector<PlayedSound>& a, const std::vector<PlayedSound
 }  // namespace
 
 void use_backend(Backend& backend) {
-    engine().on_open_address = [&backend](const std::string& address) { backend.open_address(address); };
+    engine().on_open_address = [&backend](const std::string& address) { return backend.open_address(address); };
 }
 
 void FrameRunner::place(const Placement& where) {

@@ -5,6 +5,7 @@
 
 #include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/ui_layout.h"
 #include "platform/view.h"
 
@@ -93,6 +94,23 @@ void add_ui_items(const UiLayout& ui, std::vector<DrawUiItem>& out) {
     });
 }
 
+// The keyboard's rings, over the whole interface.
+void add_key_marks(const Input& input, std::vector<DrawUiItem>& out) {
+    const KeyHandler* keys = input.key_handler();
+    if (!keys) return;
+    std::vector<KeyMark> marks;
+    keys->marks(marks);
+    for (const KeyMark& m : marks) {
+        DrawUiItem it;
+        it.x = m.x;
+        it.y = m.y;
+        it.w = m.w;
+        it.h = m.h;
+        it.picture = m.picture;
+        out.push_back(std::move(it));
+    }
+}
+
 }  // namespace
 
 void build_draw_list(const Engine& engine, DrawList& out) {
@@ -109,6 +127,7 @@ void build_draw_list(const Engine& engine, DrawList& out) {
     out.camera.aspect = view.camera_aspect();
     add_world_items(engine.tree(), out.world);
     add_ui_items(engine.ui(), out.ui);
+    add_key_marks(engine.input(), out.ui);
     out.ads = engine.ads().overlay();
 }
 

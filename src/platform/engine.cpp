@@ -110,15 +110,15 @@ void Engine::quit() {
     quit_requested_ = true;
 }
 
-void Engine::open_address(const std::string& address) {
+bool Engine::open_address(const std::string& address) {
     if (!is_openable_address(address)) {
         std::string shown;
         for (unsigned char c : address) shown += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
         log_->write("refused to open address: " + shown);
-        return;
+        return false;
     }
     opened_addresses.push_back(address);
-    if (on_open_address) on_open_address(address);
+    return !on_open_address || on_open_address(address);
 }
 
 }  // namespace platform

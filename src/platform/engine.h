@@ -89,8 +89,10 @@ public:
     void pause(bool paused);  // pause handlers, then the store is written
     void quit();              // quit handlers, then the store is written
     bool quit_requested() const { return quit_requested_; }
-    void open_address(const std::string& address);
-    std::function<void(const std::string&)> on_open_address;  // set by the backend
+    // False when the address is refused or the backend could not open it; true when it was
+    // opened (without a backend: listed in opened_addresses only).
+    bool open_address(const std::string& address);
+    std::function<bool(const std::string&)> on_open_address;  // set by the backend
     std::vector<std::string> opened_addresses;
 
 private:

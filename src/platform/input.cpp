@@ -36,6 +36,9 @@ void Input::deliver_pointer(NodeRef target, void (Script::*event)()) {
     }
 }
 
+void Input::press_collider(NodeRef collider) { deliver_pointer(collider, &Script::on_pointer_down); }
+void Input::leave_collider(NodeRef collider) { deliver_pointer(collider, &Script::on_pointer_exit); }
+
 void Input::click_button(NodeRef ref) {
     Node* n = ref.get();
     if (!n || !n->button || !n->button->interactable || !n->active_in_hierarchy()) return;
@@ -78,9 +81,11 @@ void Input::handle(const InputState& state) {
         give_to_ad();
         return;
     }
+    if (key_handler_ && state_.pointer_down) key_handler_->pointer_used();
     const NodeRef ui = state_.pointer_present ? hits_.ui_at(state_.pointer) : NodeRef{};
     deliver_to_widgets(ui);
     deliver_to_world(ui);
+    if (key_handler_) key_handler_->keys(state_.keys_down);
 }
 
 void Input::give_to_ad() {
@@ -120,8 +125,19 @@ void Input::deliver_to_widgets(NodeRef ui) {
 void Input::deliver_to_world(NodeRef ui) {
     // Leave / enter, then the press. Handles of removed nodes read as none, so a removed
     // node gets no more events.
+    // A press the interface took keeps the world out until the pointer moves or presses
+    // again: a finger lifted from a dialog's button that closed the dialog is not a finger
+    // entering the column under it.
+    if (state_.pointer_down && ui) {
+        world_held_off_ = true;
+        held_off_at_ = state_.pointer;
+    } else if (world_held_off_ &&
+               (state_.pointer_down || !state_.pointer_present || !(state_.pointer == held_off_at_))) {
+        world_held_off_ = false;
+    }
     NodeRef target;
-    if (state_.pointer_present && !ui) target = hits_.first_collider_at(view_.screen_to_world(state_.pointer).xy());
+    if (state_.pointer_present && !ui && !world_held_off_)
+        target = hits_.first_collider_at(view_.screen_to_world(state_.pointer).xy());
     if (target != hovered_) {
         NodeRef old = std::exchange(hovered_, target);
         if (old) deliver_pointer(old, &Script::on_pointer_exit);

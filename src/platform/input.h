@@ -7,6 +7,7 @@
 // pointer, the world collider under it sees leave / enter, then the press.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -29,6 +30,24 @@ struct Touch {
     int id = 0;
     Vec2 position;  // screen pixels, origin top left
     TouchPhase phase = TouchPhase::Began;
+};
+
+// What the keyboard's or a gamepad's player is shown: a ring drawn over the interface,
+// in screen pixels (a focused button, the selected column, a toon the magic stick may strike).
+struct KeyMark {
+    float x = 0, y = 0, w = 0, h = 0;
+    std::string picture;
+};
+
+// The game's answer to keys other than the back key (the shell's keyboard play), called by
+// the input phase: `pointer_used` before a frame's press reaches anything, `keys` every frame
+// (the keys that went down in it, often none) after the pointer's events were delivered.
+class KeyHandler {
+public:
+    virtual ~KeyHandler() = default;
+    virtual void pointer_used() = 0;
+    virtual void keys(const std::vector<int>& keys_down) = 0;
+    virtual void marks(std::vector<KeyMark>& out) const = 0;
 };
 
 struct InputState {
@@ -58,6 +77,13 @@ public:
     void press_button(NodeRef button);
     void release_button(NodeRef button);
     void set_slider(NodeRef slider, float value);
+    // What the pointer's press on a world collider and its leaving do, for keys that play
+    // as a finger would.
+    void press_collider(NodeRef collider);
+    void leave_collider(NodeRef collider);
+
+    void set_key_handler(KeyHandler* handler) { key_handler_ = handler; }
+    const KeyHandler* key_handler() const { return key_handler_; }
 
 private:
     void give_to_ad();                    // an ad on screen takes the frame's input
@@ -73,6 +99,9 @@ private:
     Log& log_;
     InputState state_;
     NodeRef hovered_, pressed_button_, dragged_slider_;
+    KeyHandler* key_handler_ = nullptr;
+    bool world_held_off_ = false;  // the interface took the press at held_off_at_
+    Vec2 held_off_at_;
 };
 
 }  // namespace platform

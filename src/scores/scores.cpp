@@ -10,6 +10,7 @@
 #include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/prefs.h"
+#include "scores/best_score.h"
 
 using platform::engine;
 using platform::set_active;
@@ -52,6 +53,7 @@ void GameManager::NewTrophiesCalculating(int CurrentTrophy) {
     AllTrophiesInGame = pn::add(AllTrophiesInGame, CurrentTrophy);
     set_text(BestScoringText, std::to_string(AllTrophiesInGame));
     pn::store(store_keys::kTrophies, AllTrophiesInGame);
+    best_score::keep(TotalInGameTrophy);
     engine().prefs().flush();
 }
 

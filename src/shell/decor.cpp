@@ -48,7 +48,8 @@ void BlinkerClass::CallBlinkAnimation() {
     const int clips = node().animator->clip_count;
     const int k = engine().random().range(0, clips);
     platform::Node* lids = eyeLidAnimator.get();
-    if (!lids || !lids->animator) return;
+    // Reduced motion: the blink is drawn (the random numbers stay the same) but not shown.
+    if (!lids || !lids->animator || DecorMotion::still) return;
     static const char* const kTriggers[] = {"Closed", "Closed1", "Closed2"};
     if (k >= 0 && k < 3) lids->animator.set_trigger(kTriggers[k]);  // more clips: a skipped blink
 }
@@ -65,6 +66,7 @@ const platform::MethodTable& BlinkerClass::methods() const {
 // ---------------------------------------------------------------- RotationScript
 
 void RotationScript::on_update() {
+    if (DecorMotion::still) return;
     float& angle = node().rotation_deg;
     angle = std::fmod(angle + speedRotate * static_cast<float>(engine().frame_duration()), 360.0f);
 }

@@ -4,6 +4,13 @@
 
 #include "platform/node.h"
 
+// Reduced motion (the player's setting, `play --reduce-motion`, a browser's
+// prefers-reduced-motion): decoration that moves for its own sake stands still. It is the
+// player's, not the game's: a fresh process keeps it.
+struct DecorMotion {
+    static inline bool still = false;
+};
+
 // Blinks at random intervals with one of up to three blink animations ("Closed",
 // "Closed1", "Closed2"), chosen by the clip count of the node's animator.
 class BlinkerClass : public platform::ScriptOf<BlinkerClass> {

@@ -49,10 +49,12 @@ void RateToGame::on_start() {
 }
 
 void RateToGame::Clicked() {
+    // The rating is recorded only when something was opened for it (a browser opens the
+    // game's web page instead of the store page).
+    if (!engine().open_address("market://details?id=" + GameId)) return;
     platform::Prefs& prefs = engine().prefs();
     prefs.set_int(store_keys::kRated, 1);
     prefs.flush();
-    engine().open_address("market://details?id=" + GameId);
 }
 
 const platform::MethodTable& RateToGame::methods() const {

@@ -32,6 +32,7 @@ void UI_Controller::on_start() {
 
 void UI_Controller::on_update() {
     if (!engine().input().back_key_down()) return;
+    if (CloseTopPanelByBackKey()) return;
     if (IsDialogeActive) {
         CloseTopDialogByBackKey();
         return;
@@ -80,7 +81,19 @@ void UI_Controller::DelayToOpenClickService() {
 }
 
 void UI_Controller::OPENandclosedDBFun(NodeRef dialog) {
-    platform::set_active(dialog, !platform::active_in_hierarchy(dialog));
+    const bool open = !platform::active_in_hierarchy(dialog);
+    platform::set_active(dialog, open);
+    std::erase(open_panels_, dialog);
+    if (open) open_panels_.push_back(dialog);
+}
+
+bool UI_Controller::CloseTopPanelByBackKey() {
+    // A panel that its own answer closed (the consent question) is no longer open.
+    std::erase_if(open_panels_, [](NodeRef panel) { return !platform::active_in_hierarchy(panel); });
+    if (open_panels_.empty()) return false;
+    platform::set_active(open_panels_.back(), false);
+    open_panels_.pop_back();
+    return true;
 }
 
 void UI_Controller::LoadGamePlayScene() { engine().scenes().load("GAMEPLAY"); }

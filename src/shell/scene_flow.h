@@ -54,4 +54,9 @@ public:
 
 private:
     void CloseTopDialogByBackKey();
+    // The back key closes the topmost panel first: one opened over a dialog by
+    // OPENandclosedDBFun (Ad choices over Settings), which the stack does not hold.
+    bool CloseTopPanelByBackKey();
+
+    std::vector<NodeRef> open_panels_;  // by OPENandclosedDBFun, the newest last
 };

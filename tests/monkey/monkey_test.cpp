@@ -115,7 +115,11 @@ TEST(Monkey, ACleanRunReplaysToTheSameState) {
     std::istringstream in(script + "dump\n");
     std::ostringstream out, err;
     ASSERT_EQ(app::sim::run(sim_options(options), in, out, err), 0) << err.str();
-    EXPECT_EQ(state_of(out.str()), reached);
+    // A run whose last action quit the app prints no dump: the replay's game is read as it
+    // quit, and it must have quit too.
+    const bool quit = platform::engine().quit_requested();
+    EXPECT_EQ(state_of(quit ? app::sim::dump_line({}) : out.str()), reached);
+    EXPECT_EQ(quit, out.str().empty());
 
     // The same seed makes the same actions.
     EXPECT_EQ(app::monkey::run(options).script, report.script);

@@ -448,6 +448,28 @@ TEST_F(Fixture, ButtonsCallTheirBindingAndBlockTheWorld) {
     EXPECT_EQ(c.value, 10);
 }
 
+// A button that closes itself over a collider: the lifted finger resting there enters the
+// collider only once the pointer moves or presses again.
+TEST_F(Fixture, APressTheInterfaceTookKeepsTheWorldOutUntilThePointerMoves) {
+    NodeRef world = e().create("world");
+    world->add_collider().size = {100, 100};
+    add(world, "w");
+    NodeRef button = centred_button({});
+    journal.clear();
+    run.pointer_to({540, 960});
+    run.pointer_down();
+    run.step();
+    button->set_active(false);  // as a dialog's button closes its dialog
+    run.pointer_up();
+    run.step();
+    run.run_frames(3);
+    EXPECT_EQ(count("w:enter"), 0u);
+    run.pointer_to({541, 960});
+    run.step();
+    EXPECT_EQ(count("w:enter"), 1u);
+    EXPECT_EQ(count("w:down"), 0u);
+}
+
 TEST_F(Fixture, AClickWithinOneFrameStillClicks) {
     NodeRef target = e().create("target");
     Counter& c = add(target, "t");

@@ -172,6 +172,26 @@ TEST_F(ShellTest, RotationTurnsAtItsSpeedEitherWay) {
     EXPECT_FLOAT_EQ(a->rotation_deg, 45.0f);
 }
 
+// Reduced motion: the ornaments stand and the blinks are not shown, while the blinker draws
+// the same random numbers (what comes next in the game stays the same).
+TEST_F(Blink, ReducedMotionStillsTheDecorationAndKeepsTheRandomNumbers) {
+    uint64_t next_draw[2] = {0, 0};
+    for (int still = 0; still < 2; ++still) {
+        content::fresh_process();
+        DecorMotion::still = still == 1;
+        NodeRef ornament = e().create("Ornament");
+        ornament->add_script<RotationScript>().speedRotate = 90;
+        add(3, 0.5f, 1.0f);
+        run.set_dt(0.1);
+        run.run_frames(50);
+        EXPECT_EQ(ornament->rotation_deg == 0.0f, still == 1);
+        EXPECT_EQ(blinks() == 0, still == 1);
+        next_draw[still] = static_cast<uint64_t>(e().random().range(0, 1 << 30));
+    }
+    DecorMotion::still = false;
+    EXPECT_EQ(next_draw[0], next_draw[1]);
+}
+
 TEST_F(ShellTest, AnimationEventsSwitchTheNodeOrItsAnimatorOff) {
     NodeRef fx = e().create("Effect");
     fx->animator = platform::Animator{};

@@ -157,6 +157,24 @@ TEST_F(ShellTest, RateButtonStoresRatedAndOpensTheStorePage) {
     EXPECT_GT(e().opened_addresses[0].size(), std::string("market://details?id=").size());
 }
 
+// A backend that could open nothing (a browser refusing the store's address did so): the
+// player has not rated, and the prompt may come again.
+TEST_F(ShellTest, RateButtonRecordsNothingWhenNothingOpened) {
+    start_at_main_menu();
+    wait_for_menu_buttons();
+    std::vector<std::string> asked;
+    e().on_open_address = [&](const std::string& address) {
+        asked.push_back(address);
+        return false;
+    };
+    click("RateButton");
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(prefs().get_int("Rated"), 0);
+    e().on_open_address = [](const std::string&) { return true; };
+    click("RateButton");
+    EXPECT_EQ(prefs().get_int("Rated"), 1);
+}
+
 // ---------------------------------------------------------------- rate prompt
 
 TEST_F(ShellTest, RatePromptAfterThreePlayStartsAndItResetsTheCounter) {

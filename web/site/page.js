@@ -207,8 +207,9 @@
     if (!running || stopped) return;
     unlockAudio();
     keepOwnEntry();
-    if (e.key === 'Escape' && !e.repeat) {
-      Module._tm_back();
+    const code = window.toonMergeKeys.code(e);
+    if (code) {
+      Module._tm_key(code);
       e.preventDefault();
     }
   });
@@ -251,6 +252,7 @@
       audio.told = true;
       Module._tm_audio_unlocked();
     }
+    window.toonMergeKeys.poll(Module._tm_key);
     const going = Module._tm_frame(dt);
     const took = performance.now() - started;
     frames.count += 1;
@@ -334,6 +336,10 @@
       fit();
       const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
       Module._tm_start(seed, canvas.width, canvas.height);
+      // The player's reduced motion stills the game's decoration.
+      const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+      Module._tm_reduce_motion(motion.matches ? 1 : 0);
+      motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
       running = true;
       hook.ready = true;
       requestAnimationFrame(frame);

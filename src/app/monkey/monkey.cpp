@@ -130,6 +130,13 @@ public:
                 return "tap-toon " + std::to_string(c) + " " + std::to_string(j);
             });
         offer(25 / restless, [&] { return std::string("key back"); });
+        // The keyboard's and gamepad's keys: the game's columns, focus and tools by key.
+        offer(30, [&] {
+            static const char* const kKeys[] = {"left",  "right", "up",    "down",     "tab",     "shift-tab",
+                                                "enter", "space", "1",     "3",        "5",       "u",
+                                                "m",     "s",     "pad-a", "pad-left", "pad-down"};
+            return std::string("key ") + kKeys[pick(std::size(kKeys))];
+        });
         offer(10 / restless, [&] { paused_ = true; return std::string("pause"); });
         offer(3 / restless, [&] { held_ = false; return std::string("restart"); });
         if (rng_.range(0, 4) == 0) offer(1, [&] { held_ = false; return std::string("reinstall"); });
@@ -347,10 +354,10 @@ constexpr const char* kUsage = "[--actions N] [--seed S] [--board CxR]";
 constexpr const char* kAbout =
     "Plays the game headless on a fixed clock with random player actions: presses, moves\n"
     "and releases anywhere on the screen, shots, holder and toon taps, clicks on every\n"
-    "button on screen (also those that leave the scene), the back key, pause and resume,\n"
-    "quits followed by a fresh start on the same store (now and then on an empty one, as\n"
-    "after a new install), and waits. After every frame it checks the game's rules (those\n"
-    "of `toon-merge sim --rules`).";
+    "button on screen (also those that leave the scene), the back key and the keyboard's\n"
+    "and gamepad's keys, pause and resume, quits followed by a fresh start on the same\n"
+    "store (now and then on an empty one, as after a new install), and waits. After every\n"
+    "frame it checks the game's rules (those of `toon-merge sim --rules`).";
 constexpr const char* kFooter =
     "Prints one line of JSON and exits 0 when every rule held. When one broke, prints what\n"
     "broke and the actions as a scenario script that `toon-merge sim` replays, and\n"

@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
+#include "shell/key_play.h"
 #include "shell/scene_flow.h"
 
 namespace app::sim {
@@ -276,9 +277,27 @@ void preview_section(Json& j, const SinceLastDump&) {
 // What a player can press on screen, in screen pixels (write_targets).
 void targets_section(Json& j, const SinceLastDump&) { write_targets(j); }
 
+// What the keyboard's player is shown, once a key was used since the last touch: the
+// selected column (from 0), the focused button or slider, the highlighted toon's tile.
+void keys_section(Json& j, const SinceLastDump&) {
+    const KeyPlay& keys = KeyPlay::instance();
+    j.object();
+    j.key("column").value(keys.column());
+    j.key("focus");
+    if (const std::string name = keys.focus_name(); !name.empty()) j.value(name);
+    else j.null();
+    j.key("toon");
+    if (platform::Node* toon = keys.highlighted_toon().get(); toon && toon->parent().alive())
+        j.value(toon->parent()->name);
+    else j.null();
+    j.end();
+}
+bool keys_shown() { return KeyPlay::instance().shown(); }
+
 struct Section {
     const char* key;
     void (*write)(Json&, const SinceLastDump&);
+    bool (*present)() = nullptr;  // none: always there
 };
 
 // The dump's keys, in order.
@@ -304,6 +323,7 @@ constexpr Section kSections[] = {
     {"orthoSize", ortho_size_section},
     {"ads", ads_section},
     {"targets", targets_section},
+    {"keys", keys_section, keys_shown},
 };
 
 }  // namespace
@@ -324,6 +344,7 @@ std::string dump_line(const SinceLastDump& since) {
     Json j;
     j.object();
     for (const Section& s : kSections) {
+        if (s.present && !s.present()) continue;
         j.key(s.key);
         s.write(j, since);
     }

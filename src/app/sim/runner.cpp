@@ -178,7 +178,7 @@ void Runner::button(const Command& cmd) {
     else engine().input().release_button(button);
 }
 
-void Runner::key(const Command&) { run_.key(platform::kBackKey); }
+void Runner::key(const Command& cmd) { run_.key(cmd.ints[0]); }
 
 void Runner::pause(const Command&) { engine().pause(true); }
 

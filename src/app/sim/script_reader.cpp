@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/cli.h"
+#include "app/sim/key_names.h"
 
 namespace app::sim {
 
@@ -24,7 +25,7 @@ bool parse_seconds(const std::string& text, double& out) {
 }
 
 // Argument kinds: 'c' a whole number >= 0, 'z' any whole number, 's' seconds, 'w' one word,
-// 'r' the rest of the line (may be empty), 'b' the word "back", 'f' any finite number.
+// 'r' the rest of the line (may be empty), 'k' a key's name (key_names.h), 'f' any finite number.
 struct Syntax {
     const char* args;
     const char* usage;
@@ -48,7 +49,7 @@ const std::map<std::string, Syntax>& syntax() {
         {"click", {"w", "click NAME"}},
         {"down", {"w", "down NAME"}},
         {"up", {"w", "up NAME"}},
-        {"key", {"b", "key back"}},
+        {"key", {"k", "key NAME"}},
         {"pause", {"", "pause"}},
         {"resume", {"", "resume"}},
         {"quit", {"", "quit"}},
@@ -138,11 +139,12 @@ bool parse_line(const std::string& raw, int line_number, Command& cmd, std::stri
                     return false;
                 }
                 break;
-            case 'b':
-                if (w != "back") {
-                    error = "unknown key '" + w + "'; " + usage;
+            case 'k':
+                if (!key_code(w)) {
+                    error = "unknown key '" + w + "'; " + usage + " (" + key_names() + ")";
                     return false;
                 }
+                cmd.ints.push_back(*key_code(w));
                 break;
             default: break;
         }

@@ -18,6 +18,7 @@
 #include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/renderer.h"
+#include "shell/decor.h"
 
 namespace {
 
@@ -53,6 +54,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     platform::web::start(g_game->hooks(), content::kGameSite);
     e.scenes().load_now(content::kSplashScene);
 }
+
+// The browser's prefers-reduced-motion: 1 reduce, 0 not (at the start and at every change).
+extern "C" EMSCRIPTEN_KEEPALIVE void tm_reduce_motion(int reduce) { DecorMotion::still = reduce != 0; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tm_scene() {
     g_answer = platform::engine().scenes().name();

@@ -17,6 +17,7 @@
 #include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/posix/window_place.h"
 #include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_keys.h"
 #include "platform/backends/sdl/sub_buffer_presents.h"
 #include "platform/backends/sdl/window_check.h"
 #include "platform/backends/sdl/window_surface.h"
@@ -214,6 +215,7 @@ private:
     int pixel_w_ = 0, pixel_h_ = 0;  // drawable size: the texture's, the game's box and the bars
     Mixer mixer_;
     InputEvents input_;
+    SdlGamepads gamepads_;
     bool exposed_ = false;
     bool minimised_ = false, hidden_ = false, focused_ = true, paused_ = false;
     bool presented_once_ = false;
@@ -241,6 +243,7 @@ private:
 Window::~Window() {
     finish_first_frame();
     mixer_.close();
+    gamepads_.close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -432,6 +435,7 @@ bool Window::open() {
     pass_on();
     SDL_ShowWindow(window_);
     update_screen_size();
+    gamepads_.start();
     return true;
 }
 
@@ -555,10 +559,9 @@ void Window::handle(const SDL_Event& e) {
             break;
         }
         case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                input_.key_down(kBackKey);
+            if (const int code = key_code(e.key)) input_.key_down(code);
             break;
-        default: break;
+        default: gamepads_.handle(e, input_); break;
     }
 }
 

@@ -71,6 +71,13 @@ public:
     std::unique_ptr<PrefsStorage> prefs_storage() override { return local_storage(kStoreKey); }
 
     bool open_address(const std::string& address) override {
+        // A browser has no app store: the store page's address opens the game's web page,
+        // as on the desktop.
+        if (is_openable_address(address) && !is_web_address(address)) {
+            js_open_tab(own_site_.c_str());
+            engine().log().write("services: opened " + own_site_ + " in a new tab for " + printable_address(address));
+            return true;
+        }
         if (!is_web_address(address)) {
             engine().log().write("services: a browser opens only http and https addresses, not " +
                                  printable_address(address));
@@ -191,6 +198,11 @@ EMSCRIPTEN_KEEPALIVE void tm_finger(int kind, int id, float x, float y) {
     else if (kind == 1) in.finger_down(id, p);
     else if (kind == 2) in.finger_up(id, p);
     else in.finger_cancel(id);
+}
+
+// A key or a gamepad's button went down: the game's code (platform/keys.h).
+EMSCRIPTEN_KEEPALIVE void tm_key(int code) {
+    if (platform::web::g_page) platform::web::g_page->events.key_down(code);
 }
 
 EMSCRIPTEN_KEEPALIVE void tm_back() {
