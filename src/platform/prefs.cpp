@@ -131,6 +131,8 @@ void Prefs::write_texts(std::span<const TextWrite> writes) {
 
 void Prefs::clear() {
     values_.clear();
+    rest_.reset();
+    holding_ = false;
     dirty_ = true;
 }
 
@@ -191,6 +193,8 @@ bool Prefs::attach(std::unique_ptr<PrefsStorage> storage, Log* log) {
     log_ = log;
     values_.clear();
     dirty_ = false;
+    rest_.reset();
+    holding_ = false;
     if (!storage_) return true;
 
     std::string bytes;
@@ -206,16 +210,43 @@ bool Prefs::attach(std::unique_ptr<PrefsStorage> storage, Log* log) {
     return false;
 }
 
+void Prefs::mark_rest() {
+    rest_ = values_;
+    holding_ = false;
+    rest_dirty_ = true;
+}
+
+void Prefs::hold_rest() {
+    if (rest_) holding_ = true;
+}
+
+void Prefs::set_int_kept(const std::string& key, int value) {
+    set_int(key, value);
+    if (rest_) (*rest_)[key] = value;
+    rest_dirty_ = true;
+}
+
+void Prefs::back_to_rest() {
+    if (holding()) values_ = *rest_;
+    rest_.reset();
+    holding_ = false;
+    dirty_ = true;
+}
+
 bool Prefs::flush() {
     if (!storage_) return true;
-    const std::string text = serialize(values_);
+    // A held rest already on disk is not written again (credits in a chain flush nothing).
+    if (holding() && !rest_dirty_) return true;
+    const std::string text = serialize(to_write());
     if (watcher_) watcher_(text, false);
     const std::string problem = storage_->persist(text);
+    last_problem_ = problem;
     if (!problem.empty()) {
         if (log_) log_->warn("prefs: " + problem);
         return false;
     }
-    dirty_ = false;
+    if (!holding()) dirty_ = false;
+    rest_dirty_ = false;
     if (watcher_) watcher_(text, true);
     return true;
 }

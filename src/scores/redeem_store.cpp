@@ -93,7 +93,7 @@ void GameManager::RedeemBcurrentBestScore() {
     set_text(CashValueText, str(pn::stored("CashValue")));
     set_text(CashValueAnimObj, text_of(RedeemStoreCashTextValue));
     replay_counter(CashValueAnimObj);
-    engine().prefs().flush();
+    FlushStore();
 }
 
 // ---- press-and-hold steppers ----
@@ -162,7 +162,7 @@ bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, No
     pn::store("CashValue", cash - *price);
     set_text(RedeemStoreCashTextValue, str(pn::stored("CashValue")));
     set_text(CashValueText, str(pn::stored("CashValue")));
-    engine().prefs().flush();  // what was bought is kept even if the process dies now
+    FlushStore();  // what was bought is kept even if the process dies now (at rest; in a move, at its rest)
     return true;
 }
 

@@ -113,12 +113,14 @@ TEST_F(RestSave, AChainReachesTheDiskAtItsEndAndItsCreditFlushesKeepTheBoardOfTh
     const Board before = disk_board();
     shoot(0);  // the 2 lands under the 2: a 4, which moves up
     wait(0.53 + 0.3);  // the merge result has grown and been credited
-    EXPECT_EQ(disk_int("AllTrophiesInGame"), 2) << "the credit flushed";
-    EXPECT_EQ(disk_board(), before) << "the credit's flush writes the board of the last rest";
+    ASSERT_EQ(engine().prefs().get_int("AllTrophiesInGame"), 2);
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 0) << "a chain's credit reaches the disk with its board";
+    EXPECT_EQ(disk_board(), before) << "the disk keeps the board of the last rest";
     wait(2.5);
     ASSERT_EQ(number_at(0, 7), 4);
     ASSERT_FALSE(AppController::IsFatchingStop);
     EXPECT_EQ(disk_board(), board_now());
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 2) << "the chain's rest writes its credit with its board";
 }
 
 TEST_F(RestSave, AShotPlacedStraightOnAnEmptyBottomTileReachesTheDiskAtOnce) {
@@ -208,9 +210,11 @@ TEST_F(RestSave, AFlushBeforeTheFirstRestOfAResumedGameKeepsTheResumedBoard) {
     start_and_settle();
     ASSERT_EQ(board_now(), saved);
     shoot(0);
-    wait(0.53 + 0.3);  // the first credit of the resumed game has flushed
-    ASSERT_EQ(disk_int("AllTrophiesInGame"), 2);
+    wait(0.53 + 0.3);  // the first credit of the resumed game
+    ASSERT_EQ(engine().prefs().get_int("AllTrophiesInGame"), 2);
+    engine().pause(true);  // a flush in the chain writes the resumed board, the rest it passed through
     EXPECT_EQ(disk_board(), saved);
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 0);
 }
 
 TEST_F(RestSave, WhatThePlayerBuysRedeemsOrClaimsReachesTheDiskAtOnce) {

@@ -128,7 +128,7 @@ TEST_F(Scores, ReachingToon8OpensTheGreatJobDialogOncePerScene) {
     click("ClaimButton");
     EXPECT_EQ(sounds(), std::vector<std::string>{"UIButtonClickSound"});
     EXPECT_FALSE(active(great()));
-    EXPECT_EQ(stored("CashValue"), 100) << "the award is stored at the end of the count";
+    EXPECT_EQ(stored("CashValue"), 105) << "the whole award is stored at the claim";
     frames(2);
     EXPECT_EQ(text(gm().CashValueText), "105");
     EXPECT_EQ(stored("CashValue"), 105);

@@ -419,7 +419,7 @@ private:
         text << in.rdbuf();
         const auto read_back = platform::Prefs::parse(text.str());
         if (!in.is_open() || !read_back) throw RunError{"the store file '" + path + "' written at the quit does not read back", true};
-        if (*read_back != engine().prefs().all())
+        if (*read_back != engine().prefs().to_write())
             throw RunError{"the store file '" + path + "' written at the quit holds another store than the app's", true};
     }
 
