@@ -3,8 +3,8 @@
 // trophies before it, or the chain's end with all its trophies), never a board with a toon lost
 // or doubled; and the same shot played again earns its trophies once.
 #include <sstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli_fixture.h"
