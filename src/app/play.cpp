@@ -11,6 +11,7 @@
 #include "app/commands.h"
 #include "app/frame_times.h"
 #include "platform/backends/posix/atomic_write.h"
+#include "platform/backends/posix/folder_lock.h"
 #include "platform/backends/posix/window_place.h"
 #include "platform/engine.h"
 
@@ -24,6 +25,7 @@
 #include "content/app_icon.h"
 #include "content/scenes.h"
 #include "platform/ads.h"
+#include "platform/backends/sdl/message_box.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -44,7 +46,9 @@ void usage(std::FILE* to) {
                  "                              how frames reach the screen (default auto: software\n"
                  "                              when OpenGL would be drawn in software)\n"
                  "  --data-dir DIR              where the saved game and the log live (default\n"
-                 "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)\n"
+                 "                              $XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge);\n"
+                 "                              one game at a time plays on it: a second one says so\n"
+                 "                              and exits with status 3\n"
                  "  --verbose                   every line of the log on stderr too, not only the\n"
                  "                              warnings\n"
                  "developer options:\n"
@@ -254,6 +258,23 @@ int run_play(const Args& args) {
         std::fprintf(stderr, "toon-merge play: cannot create the data folder %s: %s\n", o.data_dir.c_str(),
                      ec ? ec.message().c_str() : "not a folder");
         return 1;
+    }
+    // One game per data folder: a second one would write over the first one's store and log.
+    // It says so and leaves before it opens either.
+    platform::FolderLock folder_lock;
+    std::string lock_problem;
+    switch (folder_lock.take(o.data_dir, lock_problem)) {
+        case platform::FolderLock::Result::Held: break;
+        case platform::FolderLock::Result::Taken: {
+            const std::string text = "Toon Merge is already open, on the data folder " + o.data_dir +
+                                     ". Play in that window, or close it and start the game again.";
+            std::fprintf(stderr, "toon-merge play: %s\n", text.c_str());
+            platform::sdl::show_message("Toon Merge", text);
+            return 3;
+        }
+        case platform::FolderLock::Result::Failed:
+            std::fprintf(stderr, "toon-merge play: %s; playing on without it\n", lock_problem.c_str());
+            break;
     }
 
 #ifdef __GLIBC__

@@ -146,7 +146,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), "No video available");
     // A flush that failed: the player is told that progress is not kept, and why.
     NodeRef save_problem = toast(ui, G::kSaveProblemNode, "Progress cannot be saved");
-    label(save_problem, G::kSaveProblemWhyNode, "", centred(0, 62, 960, 60), 34, kWhite);
+    label(save_problem, G::kSaveProblemWhyNode, "", centred(0, 62, 980, 60), 28, kWhite);
 
     // ---- the magic stick, resting by its button ----
     NodeRef stick = sprite({}, G::NodeName(&G::MagicStick), "tool/magic_stick",

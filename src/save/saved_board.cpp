@@ -134,13 +134,13 @@ void GameManager::ShowSaveProblem() {
     std::string why = engine().prefs().last_problem();
     if (const size_t colon = why.rfind(": "); colon != std::string::npos) why.erase(0, colon + 2);
     if (const size_t semicolon = why.find("; "); semicolon != std::string::npos) why.erase(semicolon);
-    if (why.size() > 48) why = why.substr(0, 45) + "...";
-    platform::set_text(engine().find(kSaveProblemWhyNode), why);
-    platform::set_active(engine().find(kSaveProblemNode), true);
+    if (why.size() > 64) why = why.substr(0, 61) + "...";
+    platform::set_text(engine().find_any(kSaveProblemWhyNode), why);
+    platform::set_active(engine().find_any(kSaveProblemNode), true);
     invoke("HideSaveProblem", 4.0);
 }
 
-void GameManager::HideSaveProblem() { platform::set_active(engine().find(kSaveProblemNode), false); }
+void GameManager::HideSaveProblem() { platform::set_active(engine().find_any(kSaveProblemNode), false); }
 
 void GameManager::GotoHomeBtn() {
     SaveGamePlayValue();

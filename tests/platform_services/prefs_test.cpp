@@ -246,13 +246,15 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
     const Case cases[] = {
         {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directories(p + "/inside"); },
          "folder"},
-        {"link", [](const std::string& p, const std::string& o) { std::filesystem::create_symlink(o, p); },
+        {"link to a folder",
+         [](const std::string& p, const std::string& o) { std::filesystem::create_symlink(o + "-folder", p); },
          "symbolic link"},
         {"foreign file", [](const std::string& p, const std::string&) { write_text(p, "someone's notes\n"); },
          "not a preference file"},
     };
     const std::string outside = file("outside");
     write_text(outside, Prefs::serialize({{"Coins", 3}}));
+    std::filesystem::create_directories(outside + "-folder");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +275,56 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_symlink(file("prefs1")));
     EXPECT_EQ(read_text(file("prefs2")), "someone's notes\n");
     EXPECT_EQ(read_text(outside), Prefs::serialize({{"Coins", 3}}));
+}
+
+// Dotfiles kept by a link manager: the store's name is a link to the real file elsewhere. A
+// flush replaces that file, atomically in its own folder, and the link stays as it was; a link
+// that leads to no store file of ours is refused, and said so.
+TEST_F(PrefsFile, ALinkToAStoreFileIsWrittenThroughAndAnyOtherLinkIsRefused) {
+    std::filesystem::create_directories(file("kept"));
+    const std::string target = file("kept/prefs");
+    write_text(target, Prefs::serialize({{"Coins", 3}}));
+    const std::string path = file("prefs");
+    std::filesystem::create_symlink(target, path);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    EXPECT_EQ(prefs.get_int("Coins"), 3);
+    prefs.set_int("Coins", 20);
+    ASSERT_TRUE(prefs.flush()) << prefs.last_problem();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_text(target), Prefs::serialize({{"Coins", 20}}));
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(path + ".tmp"));
+
+    const struct {
+        const char* name;
+        const char* leads_to;
+        const char* reason;
+    } refused[] = {{"nowhere", "kept/gone", "leads nowhere"}, {"a foreign file", "kept/notes", "not a preference file"}};
+    write_text(file("kept/notes"), "someone's notes\n");
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(file(c.leads_to), path);
+        prefs.set_int("Coins", 30);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_NE(prefs.last_problem().find(c.reason), std::string::npos) << prefs.last_problem();
+    }
+    EXPECT_EQ(read_text(file("kept/notes")), "someone's notes\n");
+    EXPECT_FALSE(exists(file("kept/gone")));
+}
+
+// A process killed in the middle of a write leaves its temporary file: the game, which holds
+// its folder alone, removes it at its next write instead of failing every save after it.
+TEST_F(PrefsFile, ALeftoverTemporaryFileIsReplacedAtTheNextWrite) {
+    const std::string path = file("prefs");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    write_text(path + ".tmp", "toon-merge prefs 1\ni\tCoi");  // cut short
+    prefs.set_int("Coins", 7);
+    ASSERT_TRUE(prefs.flush()) << prefs.last_problem();
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Coins", 7}}));
+    EXPECT_FALSE(exists(path + ".tmp"));
 }
 
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {

@@ -238,3 +238,26 @@ TEST_F(RestSave, WhatThePlayerBuysRedeemsOrClaimsReachesTheDiskAtOnce) {
     frames(2);  // the award of 5 is counted up in one step
     EXPECT_EQ(disk_int("CashValue"), 425);
 }
+
+TEST_F(RestSave, ASaveThatFailsIsShownToThePlayerWithItsCause) {
+    start_and_settle();
+    NodeRef notice = engine().find_any(GameManager::kSaveProblemNode);
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(active(notice));
+    // Something that is no file of ours where the store writes first: every save fails.
+    std::filesystem::create_directories(path + ".tmp/blocker");
+    shoot(2);
+    wait(0.7);  // landed: the rest's save fails
+    ASSERT_EQ(number_at(2, 7), 2);
+    EXPECT_TRUE(active(notice)) << "a failed save is told in the game";
+    EXPECT_EQ(text(engine().find_any(GameManager::kSaveProblemWhyNode)),
+              "something already has that name (left by an unfinished write?)");
+    wait(4);
+    EXPECT_FALSE(active(notice));
+    std::filesystem::remove_all(path + ".tmp");
+    shoot(3);
+    wait(3);
+    ASSERT_FALSE(AppController::IsFatchingStop);
+    EXPECT_EQ(disk_board(), board_now()) << "the next save goes through";
+    EXPECT_FALSE(active(notice));
+}
