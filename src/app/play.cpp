@@ -91,7 +91,8 @@ bool parse_size(const std::string& text, int& w, int& h) {
     } catch (...) {
         return false;
     }
-    return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= 16384 && h <= 16384;
+    return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= platform::kMaxWindowSide &&
+           h <= platform::kMaxWindowSide;
 }
 
 // Parses the options; returns -1 to go on, else the exit code.
