@@ -1,5 +1,9 @@
 #include "content/scenes.h"
 
+#include "game_state/stored_keys.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+
 #include "ads/ad_facade.h"
 #include "board/game_manager.h"
 #include "content/art.h"
@@ -30,6 +34,7 @@ void register_scenes() {
 
 void fresh_process() {
     platform::reset_process();
+    platform::engine().prefs().limit_size(stored_keys::kLargestStore, stored_keys::used_by_game);
     // Every process-wide static of the game, back to its default.
     AppController::ResetStatics();
     UI_Controller::ResetStatics();

@@ -81,6 +81,13 @@ public:
     }
     // Writes the whole store (no-op without a storage). Returns false when it cannot.
     bool flush();
+    // A store whose written form passes `max_bytes` keeps every key `keep` says yes to and, of
+    // the others, those that fit in key order: the rest are dropped at the next flush, which
+    // says so in the log. A store someone filled is not rewritten whole at every flush.
+    void limit_size(size_t max_bytes, std::function<bool(const std::string&)> keep) {
+        max_bytes_ = max_bytes;
+        keep_ = std::move(keep);
+    }
     // What the last flush that failed said ("" when the last flush succeeded).
     const std::string& last_problem() const { return last_problem_; }
     bool dirty() const { return dirty_; }
@@ -105,6 +112,10 @@ private:
     bool rest_dirty_ = false;  // the held rest changed since it was last written
     FlushWatcher watcher_;
     std::string last_problem_;
+    size_t max_bytes_ = 0;  // 0: no limit
+    std::function<bool(const std::string&)> keep_;
+    // Drops keys as limit_size says, from the live values and the held rest; how many.
+    size_t drop_past_limit();
 };
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game_state/stored_keys.h"
 #include "platform/log.h"
 #include "temp_dir.h"
 
@@ -325,6 +326,40 @@ TEST_F(PrefsFile, ALeftoverTemporaryFileIsReplacedAtTheNextWrite) {
     ASSERT_TRUE(prefs.flush()) << prefs.last_problem();
     EXPECT_EQ(read_text(path), Prefs::serialize({{"Coins", 7}}));
     EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+// A store someone filled with keys of no use (several MB) is not rewritten and synced whole at
+// every flush: the first flush drops what lies past the limit, says so, and keeps every key
+// the game uses.
+TEST_F(PrefsFile, AStoreFilledPastItsLimitDropsKeysTheGameDoesNotUseAndKeepsItsOwn) {
+    const std::string path = file("prefs");
+    std::map<std::string, Prefs::Value> filled;
+    for (int i = 0; i < 120000; ++i) filled["Junk" + std::to_string(i)] = std::string(24, 'x');
+    for (const std::string_view key : stored_keys::kNamed) filled[std::string(key)] = 7;
+    filled["GridTile39"] = std::string("GridTile_c4_r0,3");
+    filled["Zz after every junk key"] = 1;
+    write_text(path, Prefs::serialize(filled));
+    ASSERT_GT(read_text(path).size(), 4u * 1024 * 1024);
+
+    Log log;
+    log.set_capture(true);
+    Prefs prefs;
+    prefs.limit_size(stored_keys::kLargestStore, stored_keys::used_by_game);
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), &log));
+    ASSERT_TRUE(prefs.flush());
+    const std::string written = read_text(path);
+    EXPECT_LE(written.size(), stored_keys::kLargestStore);
+    const std::optional<std::map<std::string, Prefs::Value>> back = Prefs::parse(written);
+    ASSERT_TRUE(back);
+    for (const std::string_view key : stored_keys::kNamed) EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
+    EXPECT_EQ(back->at("GridTile39"), Prefs::Value(std::string("GridTile_c4_r0,3")));
+    EXPECT_EQ(back->count("Junk0"), 1u) << "what fits is kept";
+    EXPECT_EQ(back->count("Zz after every junk key"), 0u);
+    EXPECT_TRUE(contains_line_with(log.take_captured(), "past its limit", "dropped"));
+
+    prefs.set_int("CashValue", 8);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_TRUE(log.take_captured().empty()) << "only the first flush drops anything";
 }
 
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {
