@@ -69,6 +69,9 @@ void GameManager::SaveGamePlayValue() {
 
 void GameManager::GetSaveGameValueData() {
     auto& prefs = engine().prefs();
+    // A store that could not be written before this scene (one that could not be read is never
+    // written over): the player is told at once that this game is not kept.
+    if (!prefs.last_problem().empty()) ShowSaveProblem();
     if (GridAllTilesList.empty() || prefs.get_int("SaveValue") != 1) return;
     auto& log = engine().log();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
