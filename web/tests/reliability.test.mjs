@@ -80,16 +80,40 @@ const cases = [
   },
   {
     name: 'a page hidden in the middle of a chain stores the board of the last rest with its trophies',
-    query: '?seed=3',
+    query: '?seed=3&hold',
     async run({ page, url }) {
-      await boot(page, url);
-      let rest = await toThePlayScene(page);
-      // Shots until one starts a chain; the store is read the moment the page is hidden in it.
+      await page.goto(url);
+      await page.waitForFunction(() => window.toonMerge && toonMerge.ready);
+      const stepUntil = async (what, check) => {
+        for (let i = 0; i < 900; ++i) {
+          const dump = await hook(page, 'dump');
+          if (check(dump)) return dump;
+          await hook(page, 'step', 1);
+        }
+        return assert.fail(`900 frames passed without ${what}`);
+      };
+      const tapHeld = async (name) => {
+        await stepUntil(`${name} on screen`, () => true);
+        const t = (await hook(page, 'targets')).find((x) => x.name === name);
+        assert.ok(t, `${name} is on screen`);
+        await page.touchscreen.tap(t.x + t.w / 2, t.y + t.h / 2);
+        await hook(page, 'step', 2);
+      };
+      await hook(page, 'step', 1);
+      await tapHeld('AgreeButton');
+      await stepUntil('the main menu', (d) => d.scene === 'MainMenu');
+      for (let i = 0; i < 600 && !(await hook(page, 'targets')).some((t) => t.name === 'PlayButton'); ++i)
+        await hook(page, 'step', 1);
+      await tapHeld('PlayButton');
+      // Shots until one starts a chain; the page is hidden once the chain has credited trophies.
       for (let shot = 0; shot < 60; ++shot) {
-        rest = await until(page, 'the board at rest', ready);
-        await tap(page, `GridColumn_c${shot % 5}`);
-        const moving = await until(page, 'the shot to land', (d) => d.switches.IsFatchingStop || (toons(d.board) !== toons(rest.board) && ready(d)));
-        if (!moving.switches.IsFatchingStop) continue;
+        const rest = await stepUntil('the board at rest', (d) => d.scene === 'GAMEPLAY' && ready(d));
+        await tapHeld(`GridColumn_c${shot % 5}`);
+        const moved = await stepUntil('the shot to land',
+          (d) => d.switches.IsFatchingStop || (toons(d.board) !== toons(rest.board) && ready(d)));
+        if (!moved.switches.IsFatchingStop) continue;
+        const credited = await stepUntil('a credit in the chain', (d) => d.texts.newScoringText !== rest.texts.newScoringText);
+        assert.ok(credited.switches.IsFatchingStop, 'still in the chain');
         await hideWithoutWriting(page);
         const stored = parseStore(await page.evaluate((k) => localStorage.getItem(k), KEY));
         assert.deepEqual(storedBoard(stored, 5, 8), rest.board, 'the board of the last rest');
