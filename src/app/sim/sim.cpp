@@ -512,6 +512,7 @@ private:
     void place(int c, int j, int number) {
         NodeRef toon = put_toon(tile(c, j), number);
         if (toon->collider) toon->collider->enabled = true;
+        if (watch_) watch_->board_set_up();
     }
 
     void holder_toon(int number) {
@@ -562,7 +563,8 @@ void print_help(std::ostream& out) {
            "  --rules        after every frame, check the game's rules: no grid tile holds more\n"
            "                 than one toon, the holder at most one, every toon shows its kind's\n"
            "                 number, no player number is negative, the store reads back equal\n"
-           "                 after a flush (and from its file at quit and restart), and a board\n"
+           "                 after a flush (and from its file at quit and restart), the stored\n"
+           "                 board is a board of the last rest, and a board\n"
            "                 still for 5 s with no dialog on screen takes a shot or shows the\n"
            "                 game-over dialog. A broken rule stops the run (exit 3).\n"
            "  --check        after the run, check the script's expectations (below); each one\n"
