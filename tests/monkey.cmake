@@ -17,7 +17,7 @@ if(TOON_SANITIZE)
   foreach(shape 5x8 3x4 6x9 1x1 2x2 1x8 8x1 4x12)
     foreach(seed 31 32)
       add_test(NAME monkey_soak_${shape}_seed_${seed}
-        COMMAND toon-merge monkey --actions 12000 --seed ${seed} --board ${shape})
+        COMMAND toon-merge monkey --actions 30000 --seed ${seed} --board ${shape})
       list(APPEND soak_tests monkey_soak_${shape}_seed_${seed})
     endforeach()
   endforeach()
