@@ -72,7 +72,11 @@ void GameManager::GetSaveGameValueData() {
     // A store that could not be written before this scene (one that could not be read is never
     // written over): the player is told at once that this game is not kept.
     if (!prefs.last_problem().empty()) ShowSaveProblem();
-    if (GridAllTilesList.empty() || prefs.get_int("SaveValue") != 1) return;
+    if (GridAllTilesList.empty()) return;
+    if (prefs.get_int("SaveValue") != 1) {
+        prefs.mark_rest();  // the empty board at the start is this scene's first rest
+        return;
+    }
     auto& log = engine().log();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
         const std::string key = tile_key(i);

@@ -135,8 +135,12 @@ std::string broken_store_rule() {
 }
 
 // The board a flush writes now, as its tile entries.
+// (Entries without "SaveValue" 1 are never restored: no board is stored.)
 static std::map<std::string, std::string> stored_board() {
     std::map<std::string, std::string> stored;
+    const auto& values = engine().prefs().to_write();
+    if (const auto save = values.find("SaveValue"); save == values.end() || save->second != platform::Prefs::Value(1))
+        return stored;
     for (const auto& [key, value] : engine().prefs().to_write())
         if (key.rfind("GridTile", 0) == 0)
             if (const std::string* text = std::get_if<std::string>(&value)) stored[key] = *text;
