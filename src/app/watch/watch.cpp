@@ -153,6 +153,12 @@ std::string Watch::broken_rest_rule(const GameManager& gm) {
         if (stored == *set_up_over_) return "";
         set_up_over_.reset();
     }
+    // Only the entries of this board's tiles are its stored board ("GridTile08", or one past
+    // its tiles from a board of another shape, is never read).
+    std::map<std::string, std::string> of_tiles;
+    for (size_t i = 0; i < gm.GridAllTilesList.size(); ++i)
+        if (const auto it = stored.find("GridTile" + std::to_string(i)); it != stored.end()) of_tiles.insert(*it);
+    stored = std::move(of_tiles);
     if (AppController::IsGameOverFound) {  // the lost game is erased, at once or as it is cleared
         rest_board_ = stored;
         return "";
@@ -167,12 +173,6 @@ std::string Watch::broken_rest_rule(const GameManager& gm) {
             if (const Node* toon = tile->child(0).get())
                 if (const auto* t = toon->get_script<ToonCharacterTile>())
                     on_tiles["GridTile" + std::to_string(i)] = tile->name + "," + std::to_string(t->ToonTileId);
-    // Entries past this board's tiles (a board of another shape) are the store's, not the board's.
-    for (auto it = stored.begin(); it != stored.end();) {
-        const std::optional<int> index = player_numbers::parse_int(std::string_view(it->first).substr(8));
-        if (index && *index >= 0 && static_cast<size_t>(*index) < gm.GridAllTilesList.size()) ++it;
-        else it = stored.erase(it);
-    }
     if (stored != on_tiles) return "at a rest, the stored board is not the board on the tiles";
     rest_board_ = std::move(stored);
     return "";
