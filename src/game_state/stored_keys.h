@@ -10,8 +10,8 @@
 namespace stored_keys {
 
 inline constexpr std::array<std::string_view, 11> kNamed{
-    "SaveValue", "AllTrophiesInGame", "CashValue", "MessagePopUp", "UndoUseValue", "MagicUseValue",
-    "RedeemTrophiesCount", "FirstTime", "Consent", "RateCountervalue", "Rated"};
+    "SaveValue",           "AllTrophiesInGame", "CashValue", "MessagePopUp",     "UndoUseValue", "MagicUseValue",
+    "RedeemTrophiesCount", "FirstTime",         "Consent",   "RateCountervalue", "Rated"};
 
 // A key the game uses: one of those named, or "GridTile" and a tile's index.
 inline bool used_by_game(const std::string& key) {

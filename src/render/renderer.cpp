@@ -205,9 +205,8 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
-        return int64_t{a.w} * a.h > int64_t{b.w} * b.h;
-    });
+    std::sort(wanted.begin(), wanted.end(),
+              [](const Wanted& a, const Wanted& b) { return int64_t{a.w} * a.h > int64_t{b.w} * b.h; });
     // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
     // one more job, the first, for one thread while the others draw.
     std::vector<std::shared_ptr<const Image>> old = std::move(let_go);

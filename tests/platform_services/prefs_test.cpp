@@ -301,7 +301,8 @@ TEST_F(PrefsFile, ALinkToAStoreFileIsWrittenThroughAndAnyOtherLinkIsRefused) {
         const char* name;
         const char* leads_to;
         const char* reason;
-    } refused[] = {{"nowhere", "kept/gone", "leads nowhere"}, {"a foreign file", "kept/notes", "not a preference file"}};
+    } refused[] = {{"nowhere", "kept/gone", "leads nowhere"},
+                   {"a foreign file", "kept/notes", "not a preference file"}};
     write_text(file("kept/notes"), "someone's notes\n");
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -351,7 +352,8 @@ TEST_F(PrefsFile, AStoreFilledPastItsLimitDropsKeysTheGameDoesNotUseAndKeepsItsO
     EXPECT_LE(written.size(), stored_keys::kLargestStore);
     const std::optional<std::map<std::string, Prefs::Value>> back = Prefs::parse(written);
     ASSERT_TRUE(back);
-    for (const std::string_view key : stored_keys::kNamed) EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
+    for (const std::string_view key : stored_keys::kNamed)
+        EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
     EXPECT_EQ(back->at("GridTile39"), Prefs::Value(std::string("GridTile_c4_r0,3")));
     EXPECT_EQ(back->count("Junk0"), 1u) << "what fits is kept";
     EXPECT_EQ(back->count("Zz after every junk key"), 0u);

@@ -66,16 +66,16 @@ TEST(WindowPlace, ARememberedWindowIsNoLargerThanItsDisplay) {
         WindowRect file, opens;
     };
     for (const Case& c : {
-             Case{{100, 100, 540, 960}, {100, 100, 540, 960}},           // as it was
-             Case{{0, 0, 100000, 100000}, {0, 0, 1920, 1050}},           // the size of its display
-             Case{{100, 10, 20000, 20000}, {0, 0, 1920, 1050}},          // ... moved into it
-             Case{{2000, 20, 5000, 700}, {1920, 20, 1280, 700}},         // on the second display
-             Case{{1800, 900, 400, 700}, {1800, 900, 400, 700}},         // its size fits: left where it was
+             Case{{100, 100, 540, 960}, {100, 100, 540, 960}},    // as it was
+             Case{{0, 0, 100000, 100000}, {0, 0, 1920, 1050}},    // the size of its display
+             Case{{100, 10, 20000, 20000}, {0, 0, 1920, 1050}},   // ... moved into it
+             Case{{2000, 20, 5000, 700}, {1920, 20, 1280, 700}},  // on the second display
+             Case{{1800, 900, 400, 700}, {1800, 900, 400, 700}},  // its size fits: left where it was
          }) {
         ASSERT_TRUE(still_fits(c.file, displays));
         const WindowRect r = fitted_to_display(c.file, displays);
-        EXPECT_TRUE(same(r, c.opens)) << c.file.w << "x" << c.file.h << " opens at " << r.x << "," << r.y << " "
-                                      << r.w << "x" << r.h;
+        EXPECT_TRUE(same(r, c.opens)) << c.file.w << "x" << c.file.h << " opens at " << r.x << "," << r.y << " " << r.w
+                                      << "x" << r.h;
     }
     const WindowRect huge = fitted_to_display({0, 0, 100000, 100000}, {{0, 0, 50000, 50000}});
     EXPECT_EQ(huge.w, kMaxWindowSide);

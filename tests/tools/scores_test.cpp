@@ -93,7 +93,8 @@ TEST_F(Scores, AResultOf16CreditsEightAndOneAndTheBalanceIsFlushed) {
         content << in.rdbuf();
         return content.str();
     };
-    EXPECT_EQ(on_disk().find("109"), std::string::npos) << "a credit reaches the disk with the board of its chain's rest";
+    EXPECT_EQ(on_disk().find("109"), std::string::npos)
+        << "a credit reaches the disk with the board of its chain's rest";
     wait(2);
     ASSERT_FALSE(AppController::IsFatchingStop);
     EXPECT_FALSE(engine().prefs().dirty()) << "the chain's rest flushed the store";

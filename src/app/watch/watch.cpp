@@ -164,7 +164,8 @@ std::string Watch::broken_rest_rule(const GameManager& gm) {
         return "";
     }
     if (!gm.IsStoreAtRest()) {
-        if (rest_board_ && stored != *rest_board_) return "in a move, the stored board is not the board of the last rest";
+        if (rest_board_ && stored != *rest_board_)
+            return "in a move, the stored board is not the board of the last rest";
         return "";
     }
     std::map<std::string, std::string> on_tiles;

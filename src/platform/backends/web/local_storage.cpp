@@ -66,8 +66,8 @@ public:
 
     std::string persist(const std::string& bytes) override {
         if (keep_out_)
-            return "will not write over the store in localStorage (" + key_ + ") that could not be read or kept aside: " +
-                   "the saved game could not be read";
+            return "will not write over the store in localStorage (" + key_ +
+                   ") that could not be read or kept aside: " + "the saved game could not be read";
         if (js_storage_write(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())) == 0)
             return "";
         return "cannot write the store to localStorage (" + key_ + "): the browser refused it (full, or storage is off)";
