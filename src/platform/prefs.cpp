@@ -227,10 +227,12 @@ void Prefs::set_int_kept(const std::string& key, int value) {
 }
 
 void Prefs::back_to_rest() {
-    if (holding()) values_ = *rest_;
+    if (holding() && values_ != *rest_) {
+        values_ = *rest_;
+        dirty_ = true;
+    }
     rest_.reset();
     holding_ = false;
-    dirty_ = true;
 }
 
 size_t Prefs::drop_past_limit() {

@@ -364,6 +364,35 @@ TEST_F(PrefsFile, AStoreFilledPastItsLimitDropsKeysTheGameDoesNotUseAndKeepsItsO
     EXPECT_TRUE(log.take_captured().empty()) << "only the first flush drops anything";
 }
 
+// In a move the store writes the state of the last rest: what changed since is not written
+// (nor written again and again), what is kept goes into both, and a move abandoned with its
+// scene takes the live values back to that rest.
+TEST_F(PrefsFile, InAMoveAFlushWritesTheLastRestAndWhatWasKeptSince) {
+    const std::string path = file("prefs");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    prefs.set_int("Trophies", 10);
+    prefs.mark_rest();
+    ASSERT_TRUE(prefs.flush());
+    prefs.set_int("Trophies", 14);  // a credit in the chain
+    prefs.hold_rest();
+    EXPECT_TRUE(prefs.holding());
+    const auto written_at = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(std::filesystem::last_write_time(path), written_at) << "the rest on disk is not written again";
+    prefs.set_int_kept("Cash", 80);  // a claim in the chain
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Cash", 80}, {"Trophies", 10}}));
+    EXPECT_EQ(prefs.get_int("Trophies"), 14);
+    prefs.back_to_rest();
+    EXPECT_FALSE(prefs.holding());
+    EXPECT_EQ(prefs.get_int("Trophies"), 10);
+    EXPECT_EQ(prefs.get_int("Cash"), 80);
+    prefs.set_int("Trophies", 20);  // no rest held: the live values
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Cash", 80}, {"Trophies", 20}}));
+}
+
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {
     const std::string path = file("no-such-folder/prefs.txt");
     Prefs prefs;
