@@ -1,14 +1,12 @@
 #include "content/scenes.h"
 
-#include "game_state/stored_keys.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-
 #include "ads/ad_facade.h"
 #include "board/game_manager.h"
 #include "content/art.h"
+#include "game_state/stored_keys.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "shell/main_menu.h"
 #include "shell/music_holder.h"

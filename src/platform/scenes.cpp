@@ -1,11 +1,10 @@
 #include "platform/scenes.h"
 
-#include "platform/engine.h"
-#include "platform/prefs.h"
-
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene_tree.h"
 #include "platform/tweens.h"
 
