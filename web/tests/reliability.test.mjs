@@ -39,6 +39,10 @@ const hideWithoutWriting = (page) => page.evaluate(() => {
   Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
   document.dispatchEvent(new Event('visibilitychange'));
 });
+const showAgain = (page) => page.evaluate(() => {
+  Object.defineProperty(document, 'visibilityState', { value: 'visible', configurable: true });
+  document.dispatchEvent(new Event('visibilitychange'));
+});
 const cover = (page) => page.evaluate(() => {
   const c = document.getElementById('another-tab');
   return c && !c.hidden ? c.querySelector('.note').textContent : null;
@@ -79,7 +83,7 @@ const cases = [
     },
   },
   {
-    name: 'a page hidden in the middle of a chain stores the board of the last rest with its trophies',
+    name: 'a page hidden at any instant of a chain stores the board of the last rest with its trophies',
     query: '?seed=3&hold',
     async run({ page, url }) {
       await page.goto(url);
@@ -112,12 +116,26 @@ const cases = [
         const moved = await stepUntil('the shot to land',
           (d) => d.switches.IsFatchingStop || (toons(d.board) !== toons(rest.board) && ready(d)));
         if (!moved.switches.IsFatchingStop) continue;
-        const credited = await stepUntil('a credit in the chain', (d) => d.texts.newScoringText !== rest.texts.newScoringText);
-        assert.ok(credited.switches.IsFatchingStop, 'still in the chain');
+        // Hidden every fifth frame of the chain, and shown again: each time the store holds the
+        // board of the rest before the shot with its trophies; at the chain's end, the new rest.
+        let hides = 0, credited = false;
+        for (let d = moved; d.switches.IsFatchingStop; d = await hook(page, 'dump')) {
+          credited ||= d.texts.newScoringText !== rest.texts.newScoringText;
+          await hideWithoutWriting(page);
+          ++hides;
+          const stored = parseStore(await page.evaluate((k) => localStorage.getItem(k), KEY));
+          assert.deepEqual(storedBoard(stored, 5, 8), rest.board, `hidden at frame ${d.frame}: the board of the last rest`);
+          assert.equal(stored.AllTrophiesInGame || 0, rest.prefs.AllTrophiesInGame || 0,
+            `hidden at frame ${d.frame}: the trophies of that rest`);
+          await showAgain(page);
+          await hook(page, 'step', 5);
+        }
+        assert.ok(credited && hides > 3, `the chain credited trophies and was hidden ${hides} times`);
+        const end = await stepUntil('the rest after the chain', (d) => ready(d));
         await hideWithoutWriting(page);
         const stored = parseStore(await page.evaluate((k) => localStorage.getItem(k), KEY));
-        assert.deepEqual(storedBoard(stored, 5, 8), rest.board, 'the board of the last rest');
-        assert.equal(stored.AllTrophiesInGame || 0, rest.prefs.AllTrophiesInGame || 0, 'the trophies of that rest');
+        assert.deepEqual(storedBoard(stored, 5, 8), end.board, 'the rest at the chain\'s end');
+        assert.equal(stored.AllTrophiesInGame, end.prefs.AllTrophiesInGame);
         return;
       }
       assert.fail('sixty shots and no chain');
