@@ -11,6 +11,7 @@
 #include "board/game_manager.h"
 #include "board/toon.h"
 #include "content/scenes.h"
+#include "game_state/store_keys.h"
 #include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
@@ -87,9 +88,29 @@ void BM_RestOnAFullBoard(benchmark::State& state) {
     engine().prefs().detach();
 }
 
+// A store someone filled with 120,000 keys of no use (about 4 MB): every flush rewrote and
+// synced it whole (arg 0, no limit) before the store kept to its limit (arg 1: the first flush,
+// before the loop, drops what lies past it).
+void BM_FlushOfAFilledStore(benchmark::State& state) {
+    StoreFolder folder;
+    platform::Prefs prefs;
+    if (state.range(0)) prefs.limit_size(store_keys::kLargestStore, store_keys::used_by_game);
+    prefs.attach(platform::prefs_file(folder.file()), nullptr);
+    fill_like_a_game(prefs);
+    for (int i = 0; i < 120000; ++i) prefs.set_text("Junk" + std::to_string(i), std::string(24, 'x'));
+    prefs.flush();
+    int n = 0;
+    for (auto _ : state) {
+        prefs.set_int("AllTrophiesInGame", ++n);
+        if (!prefs.flush()) state.SkipWithError("flush failed");
+    }
+    state.SetLabel(std::to_string(prefs.all().size()) + " keys");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Serialize);
+BENCHMARK(BM_FlushOfAFilledStore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Flush)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RestOnAFullBoard)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

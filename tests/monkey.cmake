@@ -8,3 +8,18 @@ add_test(NAME monkey_seed_3_board_3x4 COMMAND toon-merge monkey --actions 3000 -
 add_test(NAME monkey_seed_4_board_6x9 COMMAND toon-merge monkey --actions 3000 --seed 4 --board 6x9)
 set_tests_properties(monkey_seed_1 monkey_seed_2 monkey_seed_3_board_3x4 monkey_seed_4_board_6x9
   PROPERTIES LABELS monkey TIMEOUT 300)
+
+# The soak under the sanitizers: longer runs over more board shapes, one test each so that
+# ctest spreads them over the cores (a few minutes in all on two). The monkey's rules include
+# "the stored board is a board of the last rest".
+if(TOON_SANITIZE)
+  set(soak_tests "")
+  foreach(shape 5x8 3x4 6x9 1x1 2x2 1x8 8x1 4x12)
+    foreach(seed 31 32)
+      add_test(NAME monkey_soak_${shape}_seed_${seed}
+        COMMAND toon-merge monkey --actions 30000 --seed ${seed} --board ${shape})
+      list(APPEND soak_tests monkey_soak_${shape}_seed_${seed})
+    endforeach()
+  endforeach()
+  set_tests_properties(${soak_tests} PROPERTIES LABELS "monkey;soak" TIMEOUT 600)
+endif()

@@ -12,6 +12,7 @@
 #include "app/frame_times.h"
 #include "app/options/command_line.h"
 #include "platform/backends/posix/atomic_write.h"
+#include "platform/backends/posix/folder_lock.h"
 #include "platform/backends/posix/window_place.h"
 #include "platform/engine.h"
 
@@ -25,6 +26,7 @@
 #include "content/app_icon.h"
 #include "content/scenes.h"
 #include "platform/ads.h"
+#include "platform/backends/sdl/message_box.h"
 #include "platform/backends/sdl/sdl_backend.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -65,7 +67,8 @@ bool parse_size(const std::string& text, int& w, int& h) {
     } catch (...) {
         return false;
     }
-    return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= 16384 && h <= 16384;
+    return w >= platform::kMinWindowW && h >= platform::kMinWindowH && w <= platform::kMaxWindowSide &&
+           h <= platform::kMaxWindowSide;
 }
 
 // The options, read into `o`.
@@ -76,7 +79,9 @@ void define(cli::CommandLine& line, PlayOptions& o) {
             if (parse_size(v, o.width, o.height)) return std::string();
             return "--window wants WIDTHxHEIGHT, at least " + std::to_string(platform::kMinWindowW) + "x" +
                    std::to_string(platform::kMinWindowH) +
-                   " (smaller, the numbers on the toons cannot be read) and at most 16384x16384, got '" + v + "'";
+                   " (smaller, the numbers on the toons cannot be read) and at most " +
+                   std::to_string(platform::kMaxWindowSide) + "x" + std::to_string(platform::kMaxWindowSide) +
+                   ", got '" + v + "'";
         },
         "window size, at least 360x640 (default: as it was\n"
         "left last time, else 85 % of the screen's height)");
@@ -98,7 +103,9 @@ void define(cli::CommandLine& line, PlayOptions& o) {
             return v.empty() ? "--data-dir wants a folder" : "";
         },
         "where the saved game and the log live (default\n"
-        "$XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge)");
+        "$XDG_DATA_HOME/toon-merge, ~/.local/share/toon-merge);\n"
+        "one game at a time plays on it: a second one says so\n"
+        "and exits with status 3");
     line.flag("--verbose", o.verbose,
               "every line of the log on stderr too, not only the\n"
               "warnings");
@@ -232,6 +239,23 @@ int run_play(const Args& args) {
         std::fprintf(stderr, "toon-merge play: cannot create the data folder %s: %s\n", o.data_dir.c_str(),
                      ec ? ec.message().c_str() : "not a folder");
         return 1;
+    }
+    // One game per data folder: a second one would write over the first one's store and log.
+    // It says so and leaves before it opens either.
+    platform::FolderLock folder_lock;
+    std::string lock_problem;
+    switch (folder_lock.take(o.data_dir, lock_problem)) {
+        case platform::FolderLock::Result::Held: break;
+        case platform::FolderLock::Result::Taken: {
+            const std::string text = "Toon Merge is already open, on the data folder " + o.data_dir +
+                                     ". Play in that window, or close it and start the game again.";
+            std::fprintf(stderr, "toon-merge play: %s\n", text.c_str());
+            platform::sdl::show_message("Toon Merge", text);
+            return 3;
+        }
+        case platform::FolderLock::Result::Failed:
+            std::fprintf(stderr, "toon-merge play: %s; playing on without it\n", lock_problem.c_str());
+            break;
     }
 
 #ifdef __GLIBC__

@@ -341,7 +341,8 @@ Task GameManager::ShowGamOverDialoge() {
     // The dialog is the only way on from a lost game, also when the board had a gap.
     platform::set_active(GameOverDialog, true);
     DeleteGridTilePrefKey();
-    engine().prefs().flush();  // a process that dies now must not bring the lost game back
+    engine().prefs().mark_rest();
+    FlushStore();  // a process that dies now must not bring the lost game back
 }
 
 // ---------------------------------------------------------------- methods by name

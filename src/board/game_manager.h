@@ -114,6 +114,19 @@ public:
     // stick's gap closed): writes the saved board and flushes the store, once per rest, so a
     // process that dies loses at most the move under way.
     void SaveGameAtRest();
+    // No move is under way: no chain, no toon chosen for the magic stick, no undo being
+    // carried out, every board toon alone at its tile. Only such a board is ever stored;
+    // in a move the store holds the last rest (a lost game counts as at rest: it is erased).
+    bool IsStoreAtRest() const;
+    // Writes the store as it stands at this moment: the board and counters of now at a rest,
+    // else those of the last rest (plus what was kept since, as a claimed award).
+    void FlushStore();
+    // A flush that failed: the player is told, on the play screen, that progress is not kept
+    // and why (the notice kSaveProblemNode, its cause in kSaveProblemWhyNode), for a while.
+    void ShowSaveProblem();
+    void HideSaveProblem();
+    static constexpr const char* kSaveProblemNode = "SaveProblemPopUp";
+    static constexpr const char* kSaveProblemWhyNode = "SaveProblemPopUpWhy";
     // The tiles' keys in the store's order, with their tile's index (made once for a board),
     // and the texts of the last save: a save writes them all in one pass over the store.
     std::vector<std::pair<std::string, size_t>> saved_tile_keys_;
@@ -175,6 +188,7 @@ public:
     void ShowNextGoalTextValue(int index);
     void ClaimCashValue();
     Task CashValue();
+    int claimed_from_cash_ = 0;  // the cash before the claimed award, where its counting starts
     void showPrefabsValue();
 
     // ======================================================== redeem store (scores/)

@@ -233,6 +233,9 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     gm->MessagePopUp = toast(ui, G::NodeName(&G::MessagePopUp), "Tap a toon to remove it");
     gm->noUndopopUp = toast(ui, G::NodeName(&G::noUndopopUp), "Nothing to undo");
     gm->NoVideoAvailbePopUp = toast(ui, G::NodeName(&G::NoVideoAvailbePopUp), "No video available");
+    // A flush that failed: the player is told that progress is not kept, and why.
+    NodeRef save_problem = toast(ui, G::kSaveProblemNode, "Progress cannot be saved");
+    label(save_problem, G::kSaveProblemWhyNode, "", centred(0, 62, 980, 60), 28, kWhite);
 
     // ---- the magic stick, resting by its button ----
     NodeRef stick =

@@ -3,8 +3,10 @@
 #include "ads/ad_facade.h"
 #include "board/game_manager.h"
 #include "content/art.h"
+#include "game_state/store_keys.h"
 #include "game_state/switches.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "shell/key_play.h"
 #include "shell/main_menu.h"
@@ -31,6 +33,7 @@ void register_scenes() {
 
 void fresh_process() {
     platform::reset_process();
+    platform::engine().prefs().limit_size(store_keys::kLargestStore, store_keys::used_by_game);
     // Every process-wide static of the game, back to its default.
     AppController::ResetStatics();
     UI_Controller::ResetStatics();

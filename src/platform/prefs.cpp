@@ -131,6 +131,8 @@ void Prefs::write_texts(std::span<const TextWrite> writes) {
 
 void Prefs::clear() {
     values_.clear();
+    rest_.reset();
+    holding_ = false;
     dirty_ = true;
 }
 
@@ -191,6 +193,8 @@ bool Prefs::attach(std::unique_ptr<PrefsStorage> storage, Log* log) {
     log_ = log;
     values_.clear();
     dirty_ = false;
+    rest_.reset();
+    holding_ = false;
     if (!storage_) return true;
 
     std::string bytes;
@@ -206,16 +210,82 @@ bool Prefs::attach(std::unique_ptr<PrefsStorage> storage, Log* log) {
     return false;
 }
 
+void Prefs::mark_rest() {
+    rest_ = values_;
+    holding_ = false;
+    rest_dirty_ = true;
+}
+
+void Prefs::hold_rest() {
+    if (rest_) holding_ = true;
+}
+
+void Prefs::set_int_kept(const std::string& key, int value) {
+    set_int(key, value);
+    if (rest_) (*rest_)[key] = value;
+    rest_dirty_ = true;
+}
+
+void Prefs::back_to_rest() {
+    if (holding() && values_ != *rest_) {
+        values_ = *rest_;
+        dirty_ = true;
+    }
+    rest_.reset();
+    holding_ = false;
+}
+
+size_t Prefs::drop_past_limit() {
+    size_t dropped = 0;
+    for (std::map<std::string, Value>* values : {&values_, rest_ ? &*rest_ : nullptr}) {
+        if (!values) continue;
+        const auto line_size = [](const std::pair<const std::string, Value>& kv) {
+            const std::string* text = std::get_if<std::string>(&kv.second);
+            return kv.first.size() + (text ? text->size() : 11) + 4;
+        };
+        size_t total = kFirstLine.size() + 16;
+        for (const auto& kv : *values)
+            if (keep_(kv.first)) total += line_size(kv);
+        for (auto it = values->begin(); it != values->end();) {
+            if (keep_(it->first)) {
+                ++it;
+                continue;
+            }
+            total += line_size(*it);
+            if (total <= max_bytes_) {
+                ++it;
+                continue;
+            }
+            it = values->erase(it);
+            dropped += values == &values_;
+        }
+    }
+    return dropped;
+}
+
 bool Prefs::flush() {
     if (!storage_) return true;
-    const std::string text = serialize(values_);
+    // A held rest already on disk is not written again (credits in a chain flush nothing).
+    if (holding() && !rest_dirty_) return true;
+    std::string text = serialize(to_write());
+    if (max_bytes_ > 0 && keep_ && text.size() > max_bytes_) {
+        const size_t before = text.size();
+        const size_t dropped = drop_past_limit();
+        text = serialize(to_write());
+        if (log_)
+            log_->warn("prefs: the store had grown to " + std::to_string(before) + " bytes, past its limit of " +
+                       std::to_string(max_bytes_) + "; dropped " + std::to_string(dropped) +
+                       " keys the game does not use and kept all of its own");
+    }
     if (watcher_) watcher_(text, false);
     const std::string problem = storage_->persist(text);
+    last_problem_ = problem;
     if (!problem.empty()) {
         if (log_) log_->warn("prefs: " + problem);
         return false;
     }
-    dirty_ = false;
+    if (!holding()) dirty_ = false;
+    rest_dirty_ = false;
     if (watcher_) watcher_(text, true);
     return true;
 }

@@ -55,6 +55,19 @@ public:
     void clear();
     const std::map<std::string, Value>& all() const { return values_; }
 
+    // The store at the game's last rest. While a move is under way (held), a flush writes
+    // that state instead of the live values, so what reaches the disk is always a moment
+    // the game passed through at rest: a board with the counters of that same moment.
+    void mark_rest();
+    void hold_rest();
+    bool holding() const { return rest_.has_value() && holding_; }
+    // A value that is the player's at once, move or not: set live and in the held rest.
+    void set_int_kept(const std::string& key, int value);
+    // The move is abandoned (its scene ends): the live values go back to the held rest.
+    void back_to_rest();
+    // What a flush writes now.
+    const std::map<std::string, Value>& to_write() const { return holding() ? *rest_ : values_; }
+
     // Binds the store to a storage and loads it. Nothing stored gives an empty store; bytes
     // that cannot be read or parsed are set aside (reported in the log) and the store starts
     // empty. Returns false only when that happened.
@@ -68,6 +81,15 @@ public:
     }
     // Writes the whole store (no-op without a storage). Returns false when it cannot.
     bool flush();
+    // A store whose written form passes `max_bytes` keeps every key `keep` says yes to and, of
+    // the others, those that fit in key order: the rest are dropped at the next flush, which
+    // says so in the log. A store someone filled is not rewritten whole at every flush.
+    void limit_size(size_t max_bytes, std::function<bool(const std::string&)> keep) {
+        max_bytes_ = max_bytes;
+        keep_ = std::move(keep);
+    }
+    // What the last flush that failed said ("" when the last flush succeeded).
+    const std::string& last_problem() const { return last_problem_; }
     bool dirty() const { return dirty_; }
     // Told before each write of the file, with the text about to be written (written false),
     // and again once it is on disk (written true); for tools that watch what reaches the disk.
@@ -85,7 +107,15 @@ private:
     std::unique_ptr<PrefsStorage> storage_;
     Log* log_ = nullptr;
     bool dirty_ = false;
+    std::optional<std::map<std::string, Value>> rest_;
+    bool holding_ = false;
+    bool rest_dirty_ = false;  // the held rest changed since it was last written
     FlushWatcher watcher_;
+    std::string last_problem_;
+    size_t max_bytes_ = 0;  // 0: no limit
+    std::function<bool(const std::string&)> keep_;
+    // Drops keys as limit_size says, from the live values and the held rest; how many.
+    size_t drop_past_limit();
 };
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scene_tree.h"
 #include "platform/tweens.h"
 
@@ -49,6 +51,8 @@ void Scenes::perform_load() {
     tree_.free_all_but_survivors();
     tree_.flush_removals();
     tweens_.clear();
+    // A move under way ends with its scene: the store goes back to the rest it held.
+    engine().prefs().back_to_rest();
     for (auto& handler : scene_load_handlers()) handler();
     index_ = index;
     name_ = scenes_[static_cast<size_t>(index)].first;

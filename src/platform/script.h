@@ -70,6 +70,7 @@ public:
 
     bool enabled = true;
     bool created() const { return created_; }  // its on_create has run
+    bool started() const { return started_; }  // its on_start has run
 
 protected:
     bool steps_ = true;  // its class has an every-frame step (on_update); set by ScriptOf

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -34,8 +35,15 @@ int bucket(int n) {
     return static_cast<int>(b);
 }
 
+// No picture side is drawn larger than this (twice the largest window): a size from a hostile
+// screen stays within what an int and the memory of one picture hold.
+constexpr float kLargestPictureSide = 32768;
+
 std::pair<int, int> pixel_size(float w, float h) {
-    return {std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+    const auto side = [](float v) {
+        return v >= 1.0f ? static_cast<int>(std::lround(std::min(v, kLargestPictureSide))) : 1;  // NaN too
+    };
+    return {side(w), side(h)};
 }
 
 // A picture changing size is drawn from an already drawn size from this much smaller (a
@@ -197,7 +205,8 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
+    std::sort(wanted.begin(), wanted.end(),
+              [](const Wanted& a, const Wanted& b) { return int64_t{a.w} * a.h > int64_t{b.w} * b.h; });
     // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
     // one more job, the first, for one thread while the others draw.
     std::vector<std::shared_ptr<const Image>> old = std::move(let_go);

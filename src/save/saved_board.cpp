@@ -21,9 +21,17 @@ namespace pn = player_numbers;
 
 void GameManager::SaveGamePlayValue() {
     if (GridAllTilesList.empty()) return;
+    auto& prefs = engine().prefs();
     // A lost game is never resumed: leaving while its board is being cleared erases it.
     if (AppController::IsGameOverFound) {
         DeleteGridTilePrefKey();
+        prefs.mark_rest();
+        return;
+    }
+    // A board between two rests (a toon flying to merge is on no tile, a merged pair sits
+    // beside its result) is never stored: the store keeps the board of the last rest.
+    if (!IsStoreAtRest()) {
+        prefs.hold_rest();
         return;
     }
     const size_t tiles = GridAllTilesList.size();
@@ -49,14 +57,21 @@ void GameManager::SaveGamePlayValue() {
             writes.push_back({&key, nullptr});  // an empty tile's entry goes, if there is one
         }
     }
-    auto& prefs = engine().prefs();
     prefs.write_texts(writes);
     if (any) prefs.set_int(store_keys::kBoardSaved, 1);
+    prefs.mark_rest();
 }
 
 void GameManager::GetSaveGameValueData() {
     auto& prefs = engine().prefs();
-    if (GridAllTilesList.empty() || prefs.get_int(store_keys::kBoardSaved) != 1) return;
+    // A store that could not be written before this scene (one that could not be read is never
+    // written over): the player is told at once that this game is not kept.
+    if (!prefs.last_problem().empty()) ShowSaveProblem();
+    if (GridAllTilesList.empty()) return;
+    if (prefs.get_int(store_keys::kBoardSaved) != 1) {
+        prefs.mark_rest();  // the empty board at the start is this scene's first rest
+        return;
+    }
     auto& log = engine().log();
     for (size_t i = 0; i < GridAllTilesList.size(); ++i) {
         const std::string key = store_keys::saved_tile(i);
@@ -101,10 +116,33 @@ void GameManager::DeleteGridTilePrefKey() {
 void GameManager::SaveGameAtRest() {
     // A rest met while another move is still under way (a chain, toons moving) waits for
     // that move's own rest.
-    if (AppController::IsFatchingStop || !AreBoardToonsInPlace()) return;
-    SaveGamePlayValue();
-    engine().prefs().flush();
+    if (!IsStoreAtRest()) return;
+    FlushStore();
 }
+
+bool GameManager::IsStoreAtRest() const {
+    if (AppController::IsGameOverFound) return true;
+    return !AppController::IsFatchingStop && !AppController::IsTooneDestoryServiceOn && !IsUndoPress &&
+           AreBoardToonsInPlace();
+}
+
+void GameManager::FlushStore() {
+    SaveGamePlayValue();
+    if (!engine().prefs().flush()) ShowSaveProblem();
+}
+
+void GameManager::ShowSaveProblem() {
+    // The storage's words end in the cause ("...: No space left on device; ... left as it was").
+    std::string why = engine().prefs().last_problem();
+    if (const size_t colon = why.rfind(": "); colon != std::string::npos) why.erase(0, colon + 2);
+    if (const size_t semicolon = why.find("; "); semicolon != std::string::npos) why.erase(semicolon);
+    if (why.size() > 64) why = why.substr(0, 61) + "...";
+    platform::set_text(engine().find_any(kSaveProblemWhyNode), why);
+    platform::set_active(engine().find_any(kSaveProblemNode), true);
+    invoke("HideSaveProblem", 4.0);
+}
+
+void GameManager::HideSaveProblem() { platform::set_active(engine().find_any(kSaveProblemNode), false); }
 
 void GameManager::GotoHomeBtn() {
     SaveGamePlayValue();
@@ -129,6 +167,7 @@ const platform::MethodTable& GameManager::saved_board_methods() {
         {"GetSaveGameValueData", method<&G::GetSaveGameValueData>()},
         {"DeleteGridTilePrefKey", method<&G::DeleteGridTilePrefKey>()},
         {"GotoHomeBtn", method<&G::GotoHomeBtn>()},
+        {"HideSaveProblem", method<&G::HideSaveProblem>()},
     };
     return table;
 }

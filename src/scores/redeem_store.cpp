@@ -94,7 +94,7 @@ void GameManager::RedeemBcurrentBestScore() {
     set_text(CashValueText, str(pn::stored(store_keys::kCash)));
     set_text(CashValueAnimObj, text_of(RedeemStoreCashTextValue));
     replay_counter(CashValueAnimObj);
-    engine().prefs().flush();
+    FlushStore();
 }
 
 // ---- press-and-hold steppers ----
@@ -163,7 +163,7 @@ bool GameManager::BuyToolCharges(const char* charges_key, NodeRef count_text, No
     pn::store(store_keys::kCash, cash - *price);
     set_text(RedeemStoreCashTextValue, str(pn::stored(store_keys::kCash)));
     set_text(CashValueText, str(pn::stored(store_keys::kCash)));
-    engine().prefs().flush();  // what was bought is kept even if the process dies now
+    FlushStore();  // what was bought is kept even if the process dies now (at rest; in a move, at its rest)
     return true;
 }
 

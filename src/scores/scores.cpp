@@ -53,8 +53,10 @@ void GameManager::NewTrophiesCalculating(int CurrentTrophy) {
     AllTrophiesInGame = pn::add(AllTrophiesInGame, CurrentTrophy);
     set_text(BestScoringText, std::to_string(AllTrophiesInGame));
     pn::store(store_keys::kTrophies, AllTrophiesInGame);
+    // Credits come in a chain: they reach the disk with the board that holds their result,
+    // at the chain's rest (a process killed before then replays the shot, credited once).
     best_score::keep(TotalInGameTrophy);
-    engine().prefs().flush();
+    FlushStore();
 }
 
 void GameManager::showPrefabsValue() {
@@ -106,20 +108,24 @@ void GameManager::ShowNextGoalTextValue(int index) {
 void GameManager::ClaimCashValue() {
     if (SoundCues* m = SoundObj_Script.get()) m->ClickSoundFun();
     set_active(GreatJobTargetShowDB, false);
+    // The whole award is the player's at the claim, stored in the claim's own flush (also in
+    // a move's held rest); the counting only shows it, so a way out during it loses nothing.
+    const int award = pn::parse_int(text_of(greatjobDBDollorWinText)).value_or(0);
+    claimed_from_cash_ = pn::stored(store_keys::kCash);
+    engine().prefs().set_int_kept(store_keys::kCash, pn::add(claimed_from_cash_, award));
+    FlushStore();
     start_sequence(CashValue());
     invoke("DelayToOpenClickService", 0.2);
 }
 
 platform::Task GameManager::CashValue() {
     const int award = pn::parse_int(text_of(greatjobDBDollorWinText)).value_or(0);
-    const int start_cash = pn::stored(store_keys::kCash);
+    const int start_cash = claimed_from_cash_;
     // The step runs in 64 bits so that counting up to a large award cannot wrap.
     for (int64_t step = 5; step <= award; step += 5) {
         co_await platform::wait_seconds(0.02);
         set_text(CashValueText, std::to_string(pn::saturate(start_cash + step)));
     }
-    pn::store(store_keys::kCash, pn::add(pn::stored(store_keys::kCash), award));
-    engine().prefs().flush();  // the award is the player's from now on
 }
 
 const platform::MethodTable& GameManager::scores_methods() {

@@ -158,21 +158,30 @@ void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) 
     Prefs& prefs = engine().prefs();
     prefs.attach(platform::prefs_file(path), nullptr);
     Board last_rest = board_of(prefs.all());
-    prefs.watch_flushes([fd, &last_rest](const std::string& text, bool written) {
+    std::optional<int> last_rest_trophies;
+    prefs.watch_flushes([fd, &last_rest, &last_rest_trophies](const std::string& text, bool written) {
         if (written) {
             send(fd, "A\n");
             return;
         }
-        const Board board = board_of(Prefs::parse(text).value_or(std::map<std::string, Prefs::Value>{}));
+        const auto store = Prefs::parse(text).value_or(std::map<std::string, Prefs::Value>{});
+        const Board board = board_of(store);
+        GameManager* gm = game_manager();
+        const bool rest = gm && board_still(*gm) && board == board_on_tiles(*gm);
         if (board != last_rest) {
-            GameManager* gm = game_manager();
             const bool lost_game_erased = AppController::IsGameOverFound && board.empty();
-            const bool rest = gm && board_still(*gm) && board == board_on_tiles(*gm);
             if (!lost_game_erased && !rest)
                 send(fd, "X a flush changed the saved board away from a rest, at " + std::to_string(engine().time()) +
                              " s of play\n");
             last_rest = board;
         }
+        // The trophies go with their board: a flush in a move writes those of the last rest.
+        const auto trophies = store.find("AllTrophiesInGame");
+        const int written_trophies = trophies == store.end() ? 0 : std::get<int>(trophies->second);
+        if (rest || AppController::IsGameOverFound) last_rest_trophies = written_trophies;
+        else if (last_rest_trophies && written_trophies != *last_rest_trophies)
+            send(fd, "X a flush in a move wrote trophies no rest had, at " + std::to_string(engine().time()) +
+                         " s of play\n");
         send(fd, "B " + std::to_string(text.size()) + "\n" + text);
     });
     // Charges and cash for the tools and the store (kept in memory until the first flush).

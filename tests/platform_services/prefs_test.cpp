@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game_state/store_keys.h"
 #include "platform/log.h"
 #include "temp_dir.h"
 
@@ -246,13 +247,15 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
     const Case cases[] = {
         {"folder", [](const std::string& p, const std::string&) { std::filesystem::create_directories(p + "/inside"); },
          "folder"},
-        {"link", [](const std::string& p, const std::string& o) { std::filesystem::create_symlink(o, p); },
+        {"link to a folder",
+         [](const std::string& p, const std::string& o) { std::filesystem::create_symlink(o + "-folder", p); },
          "symbolic link"},
         {"foreign file", [](const std::string& p, const std::string&) { write_text(p, "someone's notes\n"); },
          "not a preference file"},
     };
     const std::string outside = file("outside");
     write_text(outside, Prefs::serialize({{"Coins", 3}}));
+    std::filesystem::create_directories(outside + "-folder");
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,6 +276,121 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_symlink(file("prefs1")));
     EXPECT_EQ(read_text(file("prefs2")), "someone's notes\n");
     EXPECT_EQ(read_text(outside), Prefs::serialize({{"Coins", 3}}));
+}
+
+// Dotfiles kept by a link manager: the store's name is a link to the real file elsewhere. A
+// flush replaces that file, atomically in its own folder, and the link stays as it was; a link
+// that leads to no store file of ours is refused, and said so.
+TEST_F(PrefsFile, ALinkToAStoreFileIsWrittenThroughAndAnyOtherLinkIsRefused) {
+    std::filesystem::create_directories(file("kept"));
+    const std::string target = file("kept/prefs");
+    write_text(target, Prefs::serialize({{"Coins", 3}}));
+    const std::string path = file("prefs");
+    std::filesystem::create_symlink(target, path);
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    EXPECT_EQ(prefs.get_int("Coins"), 3);
+    prefs.set_int("Coins", 20);
+    ASSERT_TRUE(prefs.flush()) << prefs.last_problem();
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(read_text(target), Prefs::serialize({{"Coins", 20}}));
+    EXPECT_FALSE(exists(target + ".tmp"));
+    EXPECT_FALSE(exists(path + ".tmp"));
+
+    const struct {
+        const char* name;
+        const char* leads_to;
+        const char* reason;
+    } refused[] = {{"nowhere", "kept/gone", "leads nowhere"},
+                   {"a foreign file", "kept/notes", "not a preference file"}};
+    write_text(file("kept/notes"), "someone's notes\n");
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(file(c.leads_to), path);
+        prefs.set_int("Coins", 30);
+        EXPECT_FALSE(prefs.flush());
+        EXPECT_NE(prefs.last_problem().find(c.reason), std::string::npos) << prefs.last_problem();
+    }
+    EXPECT_EQ(read_text(file("kept/notes")), "someone's notes\n");
+    EXPECT_FALSE(exists(file("kept/gone")));
+}
+
+// A process killed in the middle of a write leaves its temporary file: the game, which holds
+// its folder alone, removes it at its next write instead of failing every save after it.
+TEST_F(PrefsFile, ALeftoverTemporaryFileIsReplacedAtTheNextWrite) {
+    const std::string path = file("prefs");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    write_text(path + ".tmp", "toon-merge prefs 1\ni\tCoi");  // cut short
+    prefs.set_int("Coins", 7);
+    ASSERT_TRUE(prefs.flush()) << prefs.last_problem();
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Coins", 7}}));
+    EXPECT_FALSE(exists(path + ".tmp"));
+}
+
+// A store someone filled with keys of no use (several MB) is not rewritten and synced whole at
+// every flush: the first flush drops what lies past the limit, says so, and keeps every key
+// the game uses.
+TEST_F(PrefsFile, AStoreFilledPastItsLimitDropsKeysTheGameDoesNotUseAndKeepsItsOwn) {
+    const std::string path = file("prefs");
+    std::map<std::string, Prefs::Value> filled;
+    for (int i = 0; i < 120000; ++i) filled["Junk" + std::to_string(i)] = std::string(24, 'x');
+    for (const std::string_view key : store_keys::kNamed) filled[std::string(key)] = 7;
+    filled["GridTile39"] = std::string("GridTile_c4_r0,3");
+    filled["Zz after every junk key"] = 1;
+    write_text(path, Prefs::serialize(filled));
+    ASSERT_GT(read_text(path).size(), 4u * 1024 * 1024);
+
+    Log log;
+    log.set_capture(true);
+    Prefs prefs;
+    prefs.limit_size(store_keys::kLargestStore, store_keys::used_by_game);
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), &log));
+    ASSERT_TRUE(prefs.flush());
+    const std::string written = read_text(path);
+    EXPECT_LE(written.size(), store_keys::kLargestStore);
+    const std::optional<std::map<std::string, Prefs::Value>> back = Prefs::parse(written);
+    ASSERT_TRUE(back);
+    for (const std::string_view key : store_keys::kNamed)
+        EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
+    EXPECT_EQ(back->at("GridTile39"), Prefs::Value(std::string("GridTile_c4_r0,3")));
+    EXPECT_EQ(back->count("Junk0"), 1u) << "what fits is kept";
+    EXPECT_EQ(back->count("Zz after every junk key"), 0u);
+    EXPECT_TRUE(contains_line_with(log.take_captured(), "past its limit", "dropped"));
+
+    prefs.set_int("CashValue", 8);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_TRUE(log.take_captured().empty()) << "only the first flush drops anything";
+}
+
+// In a move the store writes the state of the last rest: what changed since is not written
+// (nor written again and again), what is kept goes into both, and a move abandoned with its
+// scene takes the live values back to that rest.
+TEST_F(PrefsFile, InAMoveAFlushWritesTheLastRestAndWhatWasKeptSince) {
+    const std::string path = file("prefs");
+    Prefs prefs;
+    ASSERT_TRUE(prefs.attach(platform::prefs_file(path), nullptr));
+    prefs.set_int("Trophies", 10);
+    prefs.mark_rest();
+    ASSERT_TRUE(prefs.flush());
+    prefs.set_int("Trophies", 14);  // a credit in the chain
+    prefs.hold_rest();
+    EXPECT_TRUE(prefs.holding());
+    const auto written_at = std::filesystem::last_write_time(path);
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(std::filesystem::last_write_time(path), written_at) << "the rest on disk is not written again";
+    prefs.set_int_kept("Cash", 80);  // a claim in the chain
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Cash", 80}, {"Trophies", 10}}));
+    EXPECT_EQ(prefs.get_int("Trophies"), 14);
+    prefs.back_to_rest();
+    EXPECT_FALSE(prefs.holding());
+    EXPECT_EQ(prefs.get_int("Trophies"), 10);
+    EXPECT_EQ(prefs.get_int("Cash"), 80);
+    prefs.set_int("Trophies", 20);  // no rest held: the live values
+    ASSERT_TRUE(prefs.flush());
+    EXPECT_EQ(read_text(path), Prefs::serialize({{"Cash", 80}, {"Trophies", 20}}));
 }
 
 TEST_F(PrefsFile, UnwritableFolderFailsWithoutCrashing) {

@@ -57,6 +57,31 @@ TEST(WindowPlace, ARememberedWindowOpensWhereItWasOnlyWhileItsTopLiesOnADisplay)
     EXPECT_FALSE(still_fits({100, 100, 540, 960}, {}));
 }
 
+// A window file that says more than a display holds (hand-edited, or from a larger display)
+// opens a window the size of the display it lies on, inside it, never larger than the command
+// line allows.
+TEST(WindowPlace, ARememberedWindowIsNoLargerThanItsDisplay) {
+    const std::vector<WindowRect> displays{{0, 0, 1920, 1050}, {1920, 0, 1280, 1000}};
+    struct Case {
+        WindowRect file, opens;
+    };
+    for (const Case& c : {
+             Case{{100, 100, 540, 960}, {100, 100, 540, 960}},    // as it was
+             Case{{0, 0, 100000, 100000}, {0, 0, 1920, 1050}},    // the size of its display
+             Case{{100, 10, 20000, 20000}, {0, 0, 1920, 1050}},   // ... moved into it
+             Case{{2000, 20, 5000, 700}, {1920, 20, 1280, 700}},  // on the second display
+             Case{{1800, 900, 400, 700}, {1800, 900, 400, 700}},  // its size fits: left where it was
+         }) {
+        ASSERT_TRUE(still_fits(c.file, displays));
+        const WindowRect r = fitted_to_display(c.file, displays);
+        EXPECT_TRUE(same(r, c.opens)) << c.file.w << "x" << c.file.h << " opens at " << r.x << "," << r.y << " " << r.w
+                                      << "x" << r.h;
+    }
+    const WindowRect huge = fitted_to_display({0, 0, 100000, 100000}, {{0, 0, 50000, 50000}});
+    EXPECT_EQ(huge.w, kMaxWindowSide);
+    EXPECT_EQ(huge.h, kMaxWindowSide);
+}
+
 TEST(WindowPlace, TheWindowFileReadsBackAndRefusesAnythingElse) {
     for (const RememberedWindow& w : {RememberedWindow{{-20, 35, 540, 960}, false}, RememberedWindow{{0, 0, 800, 900}, true}}) {
         const std::optional<RememberedWindow> back = parse_window_file(window_file_text(w));

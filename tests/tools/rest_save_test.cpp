@@ -113,12 +113,14 @@ TEST_F(RestSave, AChainReachesTheDiskAtItsEndAndItsCreditFlushesKeepTheBoardOfTh
     const Board before = disk_board();
     shoot(0);  // the 2 lands under the 2: a 4, which moves up
     wait(0.53 + 0.3);  // the merge result has grown and been credited
-    EXPECT_EQ(disk_int("AllTrophiesInGame"), 2) << "the credit flushed";
-    EXPECT_EQ(disk_board(), before) << "the credit's flush writes the board of the last rest";
+    ASSERT_EQ(engine().prefs().get_int("AllTrophiesInGame"), 2);
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 0) << "a chain's credit reaches the disk with its board";
+    EXPECT_EQ(disk_board(), before) << "the disk keeps the board of the last rest";
     wait(2.5);
     ASSERT_EQ(number_at(0, 7), 4);
     ASSERT_FALSE(AppController::IsFatchingStop);
     EXPECT_EQ(disk_board(), board_now());
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 2) << "the chain's rest writes its credit with its board";
 }
 
 TEST_F(RestSave, AShotPlacedStraightOnAnEmptyBottomTileReachesTheDiskAtOnce) {
@@ -208,9 +210,11 @@ TEST_F(RestSave, AFlushBeforeTheFirstRestOfAResumedGameKeepsTheResumedBoard) {
     start_and_settle();
     ASSERT_EQ(board_now(), saved);
     shoot(0);
-    wait(0.53 + 0.3);  // the first credit of the resumed game has flushed
-    ASSERT_EQ(disk_int("AllTrophiesInGame"), 2);
+    wait(0.53 + 0.3);  // the first credit of the resumed game
+    ASSERT_EQ(engine().prefs().get_int("AllTrophiesInGame"), 2);
+    engine().pause(true);  // a flush in the chain writes the resumed board, the rest it passed through
     EXPECT_EQ(disk_board(), saved);
+    EXPECT_EQ(disk_int("AllTrophiesInGame"), 0);
 }
 
 TEST_F(RestSave, WhatThePlayerBuysRedeemsOrClaimsReachesTheDiskAtOnce) {
@@ -233,4 +237,27 @@ TEST_F(RestSave, WhatThePlayerBuysRedeemsOrClaimsReachesTheDiskAtOnce) {
     click("ClaimButton");
     frames(2);  // the award of 5 is counted up in one step
     EXPECT_EQ(disk_int("CashValue"), 425);
+}
+
+TEST_F(RestSave, ASaveThatFailsIsShownToThePlayerWithItsCause) {
+    start_and_settle();
+    NodeRef notice = engine().find_any(GameManager::kSaveProblemNode);
+    ASSERT_TRUE(notice);
+    EXPECT_FALSE(active(notice));
+    // Something that is no file of ours where the store writes first: every save fails.
+    std::filesystem::create_directories(path + ".tmp/blocker");
+    shoot(2);
+    wait(0.7);  // landed: the rest's save fails
+    ASSERT_EQ(number_at(2, 7), 2);
+    EXPECT_TRUE(active(notice)) << "a failed save is told in the game";
+    EXPECT_EQ(text(engine().find_any(GameManager::kSaveProblemWhyNode)),
+              "something already has that name (left by an unfinished write?)");
+    wait(4);
+    EXPECT_FALSE(active(notice));
+    std::filesystem::remove_all(path + ".tmp");
+    shoot(3);
+    wait(3);
+    ASSERT_FALSE(AppController::IsFatchingStop);
+    EXPECT_EQ(disk_board(), board_now()) << "the next save goes through";
+    EXPECT_FALSE(active(notice));
 }

@@ -87,11 +87,18 @@ TEST_F(Scores, AResultOf16CreditsEightAndOneAndTheBalanceIsFlushed) {
     EXPECT_EQ(text(gm().BestScoringText), "109");
     EXPECT_EQ(gm().TotalInGameTrophy, 9);
     EXPECT_EQ(stored("AllTrophiesInGame"), 109);
-    EXPECT_FALSE(engine().prefs().dirty()) << "the credit flushed the store";
-    std::ifstream in(file);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_NE(content.str().find("109"), std::string::npos);
+    const auto on_disk = [&] {
+        std::ifstream in(file);
+        std::stringstream content;
+        content << in.rdbuf();
+        return content.str();
+    };
+    EXPECT_EQ(on_disk().find("109"), std::string::npos)
+        << "a credit reaches the disk with the board of its chain's rest";
+    wait(2);
+    ASSERT_FALSE(AppController::IsFatchingStop);
+    EXPECT_FALSE(engine().prefs().dirty()) << "the chain's rest flushed the store";
+    EXPECT_NE(on_disk().find("109"), std::string::npos);
     engine().prefs().detach();
     std::filesystem::remove(file);
 }
@@ -128,7 +135,7 @@ TEST_F(Scores, ReachingToon8OpensTheGreatJobDialogOncePerScene) {
     click("ClaimButton");
     EXPECT_EQ(sounds(), std::vector<std::string>{"UIButtonClickSound"});
     EXPECT_FALSE(active(great()));
-    EXPECT_EQ(stored("CashValue"), 100) << "the award is stored at the end of the count";
+    EXPECT_EQ(stored("CashValue"), 105) << "the whole award is stored at the claim";
     frames(2);
     EXPECT_EQ(text(gm().CashValueText), "105");
     EXPECT_EQ(stored("CashValue"), 105);

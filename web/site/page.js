@@ -11,6 +11,8 @@
   const MOST_PIXEL_RATIO = 2;       // backing store pixels per CSS pixel, at most
   const STEP = 1 / 60;              // seconds in a frame of ?hold
   const params = new URLSearchParams(location.search);
+  // One tab plays and writes the store (tab_lock.js); without it, this one does.
+  const tabLock = window.toonMergeTabLock || { hold: (start) => start(), mayWrite: () => true };
   const held = params.has('hold');
 
   const canvas = document.getElementById('screen');
@@ -120,9 +122,11 @@
       try { return window.localStorage.getItem(key); } catch (e) { return undefined; }
     },
     storageWrite(key, text) {
+      if (!tabLock.mayWrite()) return false;  // another tab holds the game
       try { window.localStorage.setItem(key, text); return true; } catch (e) { return false; }
     },
     storageRemove(key) {
+      if (!tabLock.mayWrite()) return;
       try { window.localStorage.removeItem(key); } catch (e) { /* nothing kept to remove */ }
     },
     openTab(address) { window.open(address, '_blank', 'noopener,noreferrer'); },
@@ -333,16 +337,24 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('the game stopped: ' + what),
     onRuntimeInitialized() {
-      fit();
-      const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
-      Module._tm_start(seed, canvas.width, canvas.height);
-      // The player's reduced motion stills the game's decoration.
-      const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
-      Module._tm_reduce_motion(motion.matches ? 1 : 0);
-      motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
-      running = true;
-      hook.ready = true;
-      requestAnimationFrame(frame);
+      tabLock.hold(() => {
+        fit();
+        const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
+        Module._tm_start(seed, canvas.width, canvas.height);
+        // The player's reduced motion stills the game's decoration.
+        const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+        Module._tm_reduce_motion(motion.matches ? 1 : 0);
+        motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
+        running = true;
+        hook.ready = true;
+        requestAnimationFrame(frame);
+      }, () => {
+        // Another tab takes the game: this one saves (quitting writes the store) and stops.
+        if (running && !stopped) Module._tm_quit();
+        stopped = true;
+        for (const playing of audio.music.values()) playing.node.stop();
+        audio.music.clear();
+      });
     },
   };
   const script = document.createElement('script');

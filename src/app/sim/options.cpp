@@ -69,7 +69,8 @@ void define(cli::CommandLine& line, Options& o) {
               "after every frame, check the game's rules: no grid tile holds more\n"
               "than one toon, the holder at most one, every toon shows its kind's\n"
               "number, no player number is negative, the store reads back equal\n"
-              "after a flush (and from its file at quit and restart), and a board\n"
+              "after a flush (and from its file at quit and restart), the stored\n"
+              "board is a board of the last rest, and a board\n"
               "still for 5 s with no dialog on screen takes a shot or shows the\n"
               "game-over dialog. A broken rule stops the run (exit 3).");
     line.flag("--check", o.check,

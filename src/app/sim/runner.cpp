@@ -210,6 +210,7 @@ void Runner::dump(const Command&) {
 void Runner::place(const Command& cmd) {
     NodeRef toon = put_toon(tile(cmd.ints[0], cmd.ints[1]), cmd.ints[2]);
     if (toon->collider) toon->collider->enabled = true;
+    if (watch_) watch_->board_set_up();
 }
 
 void Runner::holder_toon(const Command& cmd) {
@@ -308,7 +309,7 @@ void Runner::check_store_file(const std::string& path) const {
     const auto read_back = platform::Prefs::parse(text.str());
     if (!in.is_open() || !read_back)
         throw RunError{"the store file '" + path + "' written at the quit does not read back", true};
-    if (*read_back != engine().prefs().all())
+    if (*read_back != engine().prefs().to_write())
         throw RunError{"the store file '" + path + "' written at the quit holds another store than the app's", true};
 }
 

@@ -128,10 +128,57 @@ std::string broken_store_rule() {
     return "";
 }
 
+// The board a flush writes now, as its tile entries.
+// (Entries without "SaveValue" 1 are never restored: no board is stored.)
+static std::map<std::string, std::string> stored_board() {
+    std::map<std::string, std::string> stored;
+    const auto& values = engine().prefs().to_write();
+    if (const auto save = values.find(store_keys::kBoardSaved); save == values.end() || save->second != platform::Prefs::Value(1))
+        return stored;
+    for (const auto& [key, value] : engine().prefs().to_write())
+        if (key.rfind(store_keys::kSavedTilePrefix, 0) == 0)
+            if (const std::string* text = std::get_if<std::string>(&value)) stored[key] = *text;
+    return stored;
+}
+
+std::string Watch::broken_rest_rule(const GameManager& gm) {
+    std::map<std::string, std::string> stored = stored_board();
+    if (set_up_over_) {
+        if (stored == *set_up_over_) return "";
+        set_up_over_.reset();
+    }
+    // Only the entries of this board's tiles are its stored board ("GridTile08", or one past
+    // its tiles from a board of another shape, is never read).
+    std::map<std::string, std::string> of_tiles;
+    for (size_t i = 0; i < gm.GridAllTilesList.size(); ++i)
+        if (const auto it = stored.find(store_keys::saved_tile(i)); it != stored.end()) of_tiles.insert(*it);
+    stored = std::move(of_tiles);
+    if (AppController::IsGameOverFound) {  // the lost game is erased, at once or as it is cleared
+        rest_board_ = stored;
+        return "";
+    }
+    if (!gm.IsStoreAtRest()) {
+        if (rest_board_ && stored != *rest_board_)
+            return "in a move, the stored board is not the board of the last rest";
+        return "";
+    }
+    std::map<std::string, std::string> on_tiles;
+    for (size_t i = 0; i < gm.GridAllTilesList.size(); ++i)
+        if (const Node* tile = gm.GridAllTilesList[i].get())
+            if (const Node* toon = tile->child(0).get())
+                if (const auto* t = toon->get_script<ToonCharacterTile>())
+                    on_tiles[store_keys::saved_tile(i)] = tile->name + "," + std::to_string(t->ToonTileId);
+    if (stored != on_tiles) return "at a rest, the stored board is not the board on the tiles";
+    rest_board_ = std::move(stored);
+    return "";
+}
+
 std::string Watch::after_frame() {
     GameManager* gm = probes::board();
     if (gm)
         if (std::string broken = broken_board_rule(*gm); !broken.empty()) return broken;
+    if (gm && gm->started() && !engine().quit_requested())
+        if (std::string broken = broken_rest_rule(*gm); !broken.empty()) return broken;
     if (std::string broken = broken_number_rule(gm); !broken.empty()) return broken;
     // The store is read back whenever it differs from the one read back last.
     if (engine().prefs().all() != checked_store_) {
@@ -156,8 +203,12 @@ std::string Watch::after_frame() {
            ")";
 }
 
+void Watch::board_set_up() { set_up_over_ = stored_board(); }
+
 void Watch::reset() {
     last_.clear();
+    rest_board_.reset();
+    set_up_over_.reset();
     checked_store_.clear();
     quiet_since_ = engine().time();
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -27,13 +28,40 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
+bool is_regular_file_itself(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The file a flush replaces: the store's own name, or, when that is a symbolic link (dotfiles
+// kept by a link manager), the regular file it leads to, replaced in its own folder. "" with
+// `why` set when the link leads to nothing of the kind.
+std::string file_to_replace(const std::string& path, std::string& why) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) {
+        why = "will not replace " + path + ": it is a symbolic link that leads nowhere (" + std::strerror(errno) + ")";
+        return "";
+    }
+    std::string target(resolved);
+    std::free(resolved);
+    if (!is_regular_file_itself(target)) {
+        why = "will not replace " + path + ": it is a symbolic link to " + target + ", which is not a regular file";
+        return "";
+    }
+    return target;
+}
+
 class PrefsFile : public PrefsStorage {
 public:
     explicit PrefsFile(std::string path) : path_(std::move(path)) {}
 
     Found load(std::string& bytes, Log* log) override {
         // A temporary file left by a crash before its rename is incomplete; the file itself holds.
-        const std::string tmp = path_ + ".tmp";
+        std::string ignored;
+        const std::string replaced = file_to_replace(path_, ignored);
+        const std::string tmp = (replaced.empty() ? path_ : replaced) + ".tmp";
         if (file_exists(tmp)) {
             if (std::remove(tmp.c_str()) == 0) {
                 log_line(log, "prefs: deleted the leftover " + tmp + " of an unfinished write");
@@ -70,7 +98,13 @@ public:
     }
 
     std::string persist(const std::string& bytes) override {
-        return write_file_atomically(path_, bytes, kPrefsFile);
+        std::string why;
+        const std::string file = file_to_replace(path_, why);
+        if (file.empty()) return why;
+        // The game holds its folder (one writer): a temporary file there is the leftover of a
+        // write of its own that was cut short, and goes; anything but a regular file stays.
+        if (const std::string tmp = file + ".tmp"; is_regular_file_itself(tmp)) std::remove(tmp.c_str());
+        return write_file_atomically(file, bytes, kPrefsFile);
     }
 
 private:

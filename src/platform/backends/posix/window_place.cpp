@@ -43,6 +43,22 @@ bool still_fits(const WindowRect& rect, const std::vector<WindowRect>& usable_ar
     return false;
 }
 
+WindowRect fitted_to_display(const WindowRect& rect, const std::vector<WindowRect>& usable_areas) {
+    WindowRect r = rect;
+    r.w = std::min(r.w, kMaxWindowSide);
+    r.h = std::min(r.h, kMaxWindowSide);
+    for (const WindowRect& a : usable_areas) {
+        if (rect.y < a.y || rect.y >= a.y + a.h || rect.x >= a.x + a.w || rect.x + rect.w <= a.x) continue;
+        r.w = std::max(std::min(r.w, a.w), kMinWindowW);
+        r.h = std::max(std::min(r.h, a.h), kMinWindowH);
+        if (r.w == rect.w && r.h == rect.h) return rect;  // it fits as it was left
+        r.x = std::clamp(r.x, a.x, std::max(a.x, a.x + a.w - r.w));
+        r.y = std::clamp(r.y, a.y, std::max(a.y, a.y + a.h - r.h));
+        break;
+    }
+    return r;
+}
+
 std::string window_file_text(const RememberedWindow& window) {
     std::ostringstream out;
     out << kSignature << window.rect.x << ' ' << window.rect.y << ' ' << window.rect.w << ' ' << window.rect.h

@@ -15,6 +15,8 @@ struct WindowRect {
 
 // The smallest window: the numbers on the toons stay readable (about 9 pixels tall).
 constexpr int kMinWindowW = 360, kMinWindowH = 640;
+// The largest window side the command line takes.
+constexpr int kMaxWindowSide = 16384;
 
 // The first window on a display whose usable area (without panels and docks) is `usable`.
 WindowRect first_window(const WindowRect& usable);
@@ -29,6 +31,10 @@ struct RememberedWindow {
 // Whether a remembered window may open where it was: at least the smallest size, and a
 // good part of its top edge (where the title bar is) on one of the usable areas.
 bool still_fits(const WindowRect& rect, const std::vector<WindowRect>& usable_areas);
+// A remembered window that still fits, made no larger than the usable area its top edge lies
+// on (nor than kMaxWindowSide), and when it had to shrink, moved into it: a window file that
+// says 100000x100000 opens a window of the display's size.
+WindowRect fitted_to_display(const WindowRect& rect, const std::vector<WindowRect>& usable_areas);
 
 // The file: one line "toon-merge window X Y W H" with " maximised" after it when it was.
 std::string window_file_text(const RememberedWindow& window);

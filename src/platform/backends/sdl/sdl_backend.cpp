@@ -450,7 +450,7 @@ WindowRect Window::opening_rect(bool& maximised) const {
     if (options_.width > 0 && options_.height > 0) return {kCentred, kCentred, options_.width, options_.height};
     if (remembered_ && still_fits(remembered_->rect, usable)) {
         maximised = remembered_->maximised;
-        return remembered_->rect;
+        return fitted_to_display(remembered_->rect, usable);
     }
     if (usable.empty()) return {kCentred, kCentred, 540, 960};
     return first_window(usable.front());

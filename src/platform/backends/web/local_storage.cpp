@@ -43,7 +43,10 @@ public:
         const std::string where = "the store in localStorage (" + key_ + ")";
         std::string bytes;
         if (load(bytes, nullptr) != Found::Bytes) {
-            if (log) log->write("prefs: " + where + " " + problem + "; started with empty preferences");
+            // What could not be read may still be there: it is never written over, and the game
+            // plays on without saving.
+            keep_out_ = true;
+            if (log) log->write("prefs: " + where + " " + problem + "; started with empty preferences, not saved");
             return;
         }
         for (int n = 1; n <= 1000; ++n) {
@@ -62,7 +65,9 @@ public:
     }
 
     std::string persist(const std::string& bytes) override {
-        if (keep_out_) return "the unreadable store in localStorage (" + key_ + ") could not be kept aside; not writing over it";
+        if (keep_out_)
+            return "will not write over the store in localStorage (" + key_ +
+                   ") that could not be read or kept aside: " + "the saved game could not be read";
         if (js_storage_write(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())) == 0)
             return "";
         return "cannot write the store to localStorage (" + key_ + "): the browser refused it (full, or storage is off)";
