@@ -1,0 +1,24 @@
+// What a player can press now, each with the words a screen reader says for it: the targets
+// on screen (targets.h) named from the game's own texts, the columns with what lies in them,
+// and the toons only while the magic stick waits for one. The page mirrors them as buttons.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/watch/targets.h"
+
+namespace app::watch {
+
+struct NamedTarget {
+    Target target;      // where it lies, in screen pixels
+    std::string label;  // "Play again", "Column 3: top toon 16, 5 free"
+};
+
+std::vector<NamedTarget> named_targets();
+
+// The words for one button node: its caption, else the texts inside it, else a name from its
+// icon ("Undo, 2 left"). "" for a node that is not a button.
+std::string button_label(const std::string& node_name);
+
+}  // namespace app::watch
