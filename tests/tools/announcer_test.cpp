@@ -145,3 +145,12 @@ TEST_F(Announced, WhatCanBePressedIsNamedFromTheGamesTexts) {
         std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.rfind("Toon ", 0) == 0; }), 0)
         << "toons are pressed only by the armed magic stick";
 }
+
+TEST_F(Announced, UnderADialogOnlyItsButtonsArePressed) {
+    start_watched();
+    run.key(platform::kBackKey);
+    watch(1.0);
+    std::vector<std::string> labels;
+    for (const app::watch::NamedTarget& t : app::watch::named_targets()) labels.push_back(t.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Resume", "Quit to menu"}));
+}

@@ -8,7 +8,7 @@
 'use strict';
 (function () {
   const WASM_BYTES = @wasm_bytes@;  // the module's size, for the progress bar
-  const MOST_PIXEL_RATIO = 2;       // backing store pixels per CSS pixel, at most
+  const MOST_PIXEL_RATIO = 3;       // backing store pixels per CSS pixel, at most
   const STEP = 1 / 60;              // seconds in a frame of ?hold
   const params = new URLSearchParams(location.search);
   const held = params.has('hold');
@@ -243,6 +243,7 @@
     if (stopped) return;
     requestAnimationFrame(frame);
     if (held && steps === 0) return;
+    if (hook.turned) { last = time; return; }  // a phone on its side: paused under a11y.js's message
     const dt = held ? STEP : last === null ? 0 : (time - last) / 1000;
     last = time;
     const before = hook.scene();
@@ -269,6 +270,7 @@
 
   const hook = {
     firstFrameMs: undefined,  // from navigation start to the first frame drawn
+    turned: false,            // no frames while set (a11y.js: a phone held on its side)
     ready: false,
     scene() { return Module.UTF8ToString(Module._tm_scene()); },
     // Every active button and enabled collider, in CSS pixels of the viewport.

@@ -7,7 +7,9 @@
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "game_state/switches.h"
+#include "platform/ads.h"
 #include "platform/engine.h"
+#include "platform/hit_tests.h"
 #include "platform/view.h"
 
 namespace app::watch {
@@ -76,6 +78,19 @@ std::string toon_label(const GameManager& gm, const Node& toon) {
     return out;
 }
 
+// A press at the target's middle reaches it: for a button, the interface node there is the
+// button or a part of it; for a collider, no interface node (a dialog's dim) is in front.
+bool press_reaches(const Target& t) {
+    const platform::Engine& e = platform::engine();
+    const NodeRef at = e.hits().ui_at({t.x + t.w / 2, t.y + t.h / 2});
+    // A shown advertisement covers the game: only its close button is pressed.
+    if (e.ads().overlay().showing != platform::AdKind::None) return t.name == "AdCloseButton";
+    if (t.kind != "button") return !at;
+    for (NodeRef n = at; n; n = n->parent())
+        if (n->name == t.name) return n->button.has_value();
+    return false;
+}
+
 }  // namespace
 
 std::string button_label(const std::string& node_name) {
@@ -97,6 +112,7 @@ std::vector<NamedTarget> named_targets() {
     const GameManager* gm = probes::board();
     std::vector<NamedTarget> out;
     for (Target& t : screen_targets()) {
+        if (!press_reaches(t)) continue;
         std::string label;
         if (t.kind == "button") {
             label = button_label(t.name);

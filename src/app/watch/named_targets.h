@@ -1,6 +1,7 @@
 // What a player can press now, each with the words a screen reader says for it: the targets
 // on screen (targets.h) named from the game's own texts, the columns with what lies in them,
-// and the toons only while the magic stick waits for one. The page mirrors them as buttons.
+// and the toons only while the magic stick waits for one; only those a press at their middle
+// reaches (none under a dialog). The page mirrors them as buttons.
 #pragma once
 
 #include <string>

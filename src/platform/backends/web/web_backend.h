@@ -3,7 +3,7 @@
 // web_backend.cpp exports; this side implements the backend's list (backend.h) on top of it.
 //
 // - Frames: the page's animation callback calls tm_frame(dt), one FrameRunner frame.
-// - Picture: the canvas's backing store (device pixels, the pixel ratio capped at 2) is the
+// - Picture: the canvas's backing store (device pixels, the pixel ratio capped at 3) is the
 //   screen; changed rectangles are put on its 2D context as they are painted.
 // - Input: pointer events (mouse, touch, pen) through InputEvents, the first finger as the
 //   primary pointer; Escape and the browser's back navigation are the back key.
