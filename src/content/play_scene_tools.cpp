@@ -106,7 +106,8 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
 
     // ---- tool bar, at the holder's height (it sits between them), above the advertising
     // banner along the bottom ----
-    NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY, kDesignScreen.x, 200));
+    // A little above the holder's height: the buttons' tap areas keep clear of the banner.
+    NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY - 8, kDesignScreen.x, 200));
     struct Tool {
         const char* name;
         float x;
@@ -115,10 +116,10 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     };
     constexpr float kButton = 172, kInner = (kHolderGap + kButton) / 2;
     const Tool tools[] = {
-        {"HomeButton", -415, "ui/icon/home", "GotoHomeBtn"},
+        {"HomeButton", -417, "ui/icon/home", "GotoHomeBtn"},
         {"StoreButton", -kInner, "ui/icon/store", "OpenRedeemStoreFun"},
         {"UndoButton", kInner, "ui/icon/undo", "UnodButtonFun"},
-        {"MagicStickBtn", 415, "ui/icon/magic", "ApplyMagicTools"},
+        {"MagicStickBtn", 417, "ui/icon/magic", "ApplyMagicTools"},
     };
     NodeRef buttons[4];
     for (int i = 0; i < 4; ++i)
@@ -133,7 +134,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     for (int i : {2, 3}) {
         NodeRef badge = picture(buttons[i], std::string(tools[i].name) + "Badge", "ui/badge", centred(54, -62, 84, 64));
         NodeRef G::*count = i == 2 ? &G::UndoUsevalueText : &G::MagicStickUseValueText;
-        gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), 42, kWhite);
+        gm->*count = label(badge, G::NodeName(count), "0", centred(0, 0, 80, 56), kLeastFont, kWhite);
     }
     // Above their buttons.
     gm->UndoAnimTextObj = counter(ui, G::NodeName(&G::UndoAnimTextObj), centred(tools[2].x, kToolBarY - 170, 260, 110));

@@ -22,7 +22,7 @@ std::vector<Target> screen_targets() {
         platform::Node* n = ref.get();
         if (!n || !n->active_self()) return;
         if (n->button && n->button->interactable) {
-            if (const std::optional<platform::UiRect> r = e.ui().rect_of(ref))
+            if (const std::optional<platform::UiRect> r = e.ui().tap_rect_of(ref))
                 out.push_back({"button", n->name, r->x, r->y, r->w, r->h});
         }
         if (n->collider && n->collider->enabled) {
