@@ -11,13 +11,14 @@ import { fileURLToPath } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',
 };
-const COMPRESSED = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json']);
+const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest', '.json']);
 
 // Starts serving `root`; resolves to {server, url} once it listens (port 0: any free port).
 export function serve(root, { host = '127.0.0.1', port = 0 } = {}) {
