@@ -82,6 +82,7 @@ TEST_F(Announced, AShotSaysWhereItLandedAndAMergeWhatItMadeAndTheScoreAfter) {
     shoot_watched(0);
     watch(1.0);
     EXPECT_TRUE(said("2 into column 1.")) << all_said();
+    EXPECT_EQ(heard.said.back(), "Next: " + std::to_string(holder().at(0))) << "the next toon, after every shot";
     EXPECT_TRUE(heard.buzzes.empty()) << "a shot that merges nothing does not buzz";
 
     // A 2 under a 2 in column 3: they merge into a 4.

@@ -46,7 +46,8 @@
 
   // A press and a release at the middle of the target, as a finger's tap there.
   function press(target) {
-    const x = target.x + target.w / 2, y = target.y + target.h / 2;
+    const [gx, gy] = window.toonMerge.gameBox();
+    const x = gx + target.x + target.w / 2, y = gy + target.y + target.h / 2;
     window.Module._tm_finger(1, FINGER, x, y);
     window.Module._tm_finger(2, FINGER, x, y);
   }
@@ -61,6 +62,7 @@
     const targets = JSON.parse(answer);
     const box = canvas.getBoundingClientRect();
     const sx = box.width / canvas.width, sy = box.height / canvas.height;
+    const [gx, gy] = window.toonMerge.gameBox();
     const seen = new Map(), wanted = new Set();
     for (const t of targets) {
       const n = (seen.get(t.name) || 0) + 1;
@@ -82,7 +84,7 @@
       entry.target = t;
       if (entry.button.textContent !== t.label) entry.button.textContent = t.label;
       Object.assign(entry.button.style, {
-        left: `${box.left + t.x * sx}px`, top: `${box.top + t.y * sy}px`, width: `${t.w * sx}px`, height: `${t.h * sy}px`,
+        left: `${box.left + (gx + t.x) * sx}px`, top: `${box.top + (gy + t.y) * sy}px`, width: `${t.w * sx}px`, height: `${t.h * sy}px`,
       });
     }
     for (const [key, entry] of shown) {

@@ -139,11 +139,11 @@
   // ---------------------------------------------------------------- the canvas
 
   let pixelRatio = 1;
-  // The canvas fills the game's area in portrait; in a landscape window it is a 9:16 strip.
+  // The canvas fills the game's area; in a landscape window the game draws itself in a strip
+  // with bars beside it that extend its background.
   function fit() {
     const stage = document.getElementById('stage');
-    let w = stage.clientWidth, h = stage.clientHeight;
-    if (w > h * 0.75) w = Math.floor(h * 9 / 16);
+    const w = stage.clientWidth, h = stage.clientHeight;
     pixelRatio = Math.min(window.devicePixelRatio || 1, MOST_PIXEL_RATIO);
     const pw = Math.max(1, Math.round(w * pixelRatio)), ph = Math.max(1, Math.round(h * pixelRatio));
     canvas.style.width = pw / pixelRatio + 'px';
@@ -277,10 +277,13 @@
     targets() {
       const box = canvas.getBoundingClientRect();
       const sx = box.width / canvas.width, sy = box.height / canvas.height;
+      const [gx, gy] = hook.gameBox();
       return JSON.parse(Module.UTF8ToString(Module._tm_targets())).map((t) => ({
-        kind: t.kind, name: t.name, x: box.left + t.x * sx, y: box.top + t.y * sy, w: t.w * sx, h: t.h * sy,
+        kind: t.kind, name: t.name, x: box.left + (gx + t.x) * sx, y: box.top + (gy + t.y) * sy, w: t.w * sx, h: t.h * sy,
       }));
     },
+    // Where the game lies in the canvas, in canvas pixels: [x, y, w, h].
+    gameBox() { return Module.UTF8ToString(Module._tm_game_box()).split(' ').map(Number); },
     dump() { return JSON.parse(Module.UTF8ToString(Module._tm_dump())); },
     audio() {
       return {

@@ -140,14 +140,27 @@ const cases = [
     },
   },
   {
-    name: 'a desktop browser\'s wide window keeps the strip and shows no message',
+    name: 'a desktop browser\'s wide window shows the game in a strip, with bars that extend its background, and no message',
     emulate: { width: 1280, height: 720, deviceScaleFactor: 1, isMobile: false, hasTouch: false },
     async run({ page, url }) {
       await boot(page, url);
       await sleep(300);
       assert.equal(await page.evaluate(() => document.getElementById('rotate').hidden), true);
-      const width = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width);
-      assert.ok(width < 720, `the game is a strip, ${width} px wide`);
+      const [x, , w, h] = await hook(page, 'gameBox');
+      assert.deepEqual([x, w, h], [(1280 - 540) / 2, 540, 720], 'the game is a 3:4 strip in the middle');
+      // Beside the strip the bars take the colour of the game's edge, a little darker, not the page's flat purple.
+      const [edge, bar] = await page.evaluate((gx) => {
+        const c = document.getElementById('screen').getContext('2d');
+        return [[...c.getImageData(gx, 360, 1, 1).data], [...c.getImageData(gx - 2, 360, 1, 1).data]];
+      }, x);
+      assert.equal(bar[3], 255, 'the bar is painted');
+      assert.ok(Math.abs(bar[0] - edge[0]) + Math.abs(bar[1] - edge[1]) + Math.abs(bar[2] - edge[2]) < 120,
+        `the bar ${bar} extends the game's edge ${edge}`);
+      assert.ok(bar[0] + bar[1] + bar[2] <= edge[0] + edge[1] + edge[2], 'and is no lighter');
+      // A click on the game in the strip reaches it.
+      const agree = (await hook(page, 'targets')).find((t) => t.name === 'AgreeButton');
+      await page.mouse.click(agree.x + agree.w / 2, agree.y + agree.h / 2);
+      await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
     },
   },
 ];

@@ -158,6 +158,7 @@ void Announcer::watch_board(Heard& out) {
         // Settled: the board takes the next shot, or a dialog (or the armed stick) waits.
         if (gate || probes::dialog_showing(gm)) {
             in_shot_ = false;
+            said_next_ = 0;  // the next toon is said after every shot, the same number or not
             const std::map<int, int> had = counts(before_shot_), has = counts(now);
             int added = 0;
             for (const auto& [n, k] : has) added += k;
