@@ -153,5 +153,5 @@ TEST_F(Announced, UnderADialogOnlyItsButtonsArePressed) {
     watch(1.0);
     std::vector<std::string> labels;
     for (const app::watch::NamedTarget& t : app::watch::named_targets()) labels.push_back(t.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Resume", "Quit to menu"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Resume", "Quit to menu", "Music volume", "Sound effects volume"}));
 }

@@ -44,15 +44,43 @@
     navigator.vibrate(kind === 'gameover' ? GAME_OVER_BUZZ_MS : MERGE_BUZZ_MS);
   }
 
-  // A press and a release at the middle of the target, as a finger's tap there.
-  function press(target) {
+  // A press and a release at the middle of the target, as a finger's tap there; on a slider,
+  // at the point of its track that stands for `value` (0 to 1).
+  function press(target, value) {
     const [gx, gy] = window.toonMerge.gameBox();
-    const x = gx + target.x + target.w / 2, y = gy + target.y + target.h / 2;
+    const along = value === undefined ? target.w / 2 : value * target.w;
+    const x = gx + target.x + along, y = gy + target.y + target.h / 2;
     window.Module._tm_finger(1, FINGER, x, y);
     window.Module._tm_finger(2, FINGER, x, y);
   }
 
-  // One button per target, kept while its target stays (the focus stays on it).
+  // The keys that work a mirrored control work it only, not the game's own keys as well.
+  const OWN_KEYS = new Set(['Enter', ' ', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home', 'End', 'PageUp', 'PageDown']);
+  function keepKeys(element) {
+    element.addEventListener('keydown', (e) => { if (OWN_KEYS.has(e.key)) e.stopPropagation(); });
+  }
+  function button(t) {
+    const element = document.createElement('button');
+    element.type = 'button';
+    element.dataset.name = t.name;
+    const entry = { button: element, target: t };
+    element.addEventListener('click', () => press(entry.target));
+    keepKeys(element);
+    return entry;
+  }
+  // A volume slider in steps of a tenth; a change presses the game's track at its point.
+  function slider(t) {
+    const element = document.createElement('input');
+    Object.assign(element, { type: 'range', min: '0', max: '1', step: '0.1' });
+    element.dataset.name = t.name;
+    element.setAttribute('aria-label', t.label);
+    const entry = { button: element, target: t };
+    element.addEventListener('input', () => press(entry.target, Number(element.value)));
+    keepKeys(element);
+    return entry;
+  }
+
+  // One control per target, kept while its target stays (the focus stays on it).
   const shown = new Map();  // key -> {button, target}
   let lastControls = '';
   function mirror() {
@@ -71,18 +99,16 @@
       wanted.add(key);
       let entry = shown.get(key);
       if (!entry) {
-        const button = document.createElement('button');
-        button.type = 'button';
-        button.dataset.name = t.name;
-        entry = { button, target: t };
-        button.addEventListener('click', () => press(entry.target));
-        // Enter and Space press the mirrored button only, not the game's own keys as well.
-        button.addEventListener('keydown', (e) => { if (e.key === 'Enter' || e.key === ' ') e.stopPropagation(); });
+        entry = t.kind === 'slider' ? slider(t) : button(t);
         shown.set(key, entry);
-        controls.append(button);
+        controls.append(entry.button);
       }
       entry.target = t;
-      if (entry.button.textContent !== t.label) entry.button.textContent = t.label;
+      if (t.kind === 'slider') {
+        if (document.activeElement !== entry.button) entry.button.value = String(Math.round(t.value * 10) / 10);
+      } else if (entry.button.textContent !== t.label) {
+        entry.button.textContent = t.label;
+      }
       Object.assign(entry.button.style, {
         left: `${box.left + (gx + t.x) * sx}px`, top: `${box.top + (gy + t.y) * sy}px`, width: `${t.w * sx}px`, height: `${t.h * sy}px`,
       });

@@ -54,6 +54,17 @@ async function activate(page, node) {
   await cdp.detach();
 }
 
+// Moves the tree's slider to `value` as a screen reader's decrement and increment do.
+async function setSlider(page, node, value) {
+  const cdp = await page.createCDPSession();
+  const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.id });
+  await cdp.send('Runtime.callFunctionOn', {
+    objectId: object.objectId, arguments: [{ value: String(value) }],
+    functionDeclaration: 'function (v) { this.value = v; this.dispatchEvent(new Event("input", { bubbles: true })); }',
+  });
+  await cdp.detach();
+}
+
 const cases = [
   {
     name: 'a screen reader: the named canvas, the consent dialog read and answered, a shot and a dialog through mirrored buttons',
@@ -81,6 +92,10 @@ const cases = [
       await untilSaid(page, 'the dialog', (l) => l === 'Paused. Leave this game and go back to the menu? Buttons: Resume, Quit to menu.');
       const names = (await axTree(page)).filter((n) => n.role === 'button').map((n) => n.name);
       assert.ok(!names.some((n) => n.startsWith('Column')), `the columns under the dialog cannot be pressed: ${names}`);
+      const sound = (await axTree(page)).find((n) => n.role === 'slider' && n.name === 'Sound effects volume');
+      assert.ok(sound, 'the sound effects volume is a slider');
+      await setSlider(page, sound, 0);
+      await until(page, 'the sound effects silent', (d) => d.volumes.Soundvalue1 === 0);
       await activate(page, await axButton(page, 'Resume', (n) => n === 'Resume'));
       await until(page, 'the dialog to close', (d) => d.dialogStack.length === 0);
       await axButton(page, 'a column again', (n) => n.startsWith('Column 1'));

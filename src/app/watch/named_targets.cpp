@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/engine.h"
 #include "platform/hit_tests.h"
+#include "platform/ui_layout.h"
 #include "platform/view.h"
 
 namespace app::watch {
@@ -85,6 +86,7 @@ bool press_reaches(const Target& t) {
     const NodeRef at = e.hits().ui_at({t.x + t.w / 2, t.y + t.h / 2});
     // A shown advertisement covers the game: only its close button is pressed.
     if (e.ads().overlay().showing != platform::AdKind::None) return t.name == "AdCloseButton";
+    if (t.kind == "slider") return at && at->name == t.name;
     if (t.kind != "button") return !at;
     for (NodeRef n = at; n; n = n->parent())
         if (n->name == t.name) return n->button.has_value();
@@ -136,6 +138,19 @@ std::vector<NamedTarget> named_targets() {
         }
         if (!label.empty()) out.push_back({std::move(t), std::move(label)});
     }
+    // The sliders, which a press at a point of the track sets to that point.
+    const platform::Engine& e = platform::engine();
+    e.ui().walk([&](const Node& n, const platform::UiRect& box, float) {
+        if (!n.slider || n.removal_pending()) return;
+        const Target t{"slider", n.name, box.x, box.y, box.w, box.h};
+        if (!press_reaches(t)) return;
+        const float span = n.slider->max - n.slider->min;
+        const float value = span > 0 ? (n.slider->value - n.slider->min) / span : 0;
+        const std::string words = n.name == "MusicSlider"   ? "Music volume"
+                                  : n.name == "SoundSlider" ? "Sound effects volume"
+                                                            : n.name;
+        out.push_back({t, words, value});
+    });
     return out;
 }
 

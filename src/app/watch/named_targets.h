@@ -1,7 +1,8 @@
 // What a player can press now, each with the words a screen reader says for it: the targets
 // on screen (targets.h) named from the game's own texts, the columns with what lies in them,
-// and the toons only while the magic stick waits for one; only those a press at their middle
-// reaches (none under a dialog). The page mirrors them as buttons.
+// the toons only while the magic stick waits for one, and the volume sliders; only those a
+// press at their middle reaches (none under a dialog). The page mirrors them as buttons and
+// sliders.
 #pragma once
 
 #include <string>
@@ -12,8 +13,9 @@
 namespace app::watch {
 
 struct NamedTarget {
-    Target target;      // where it lies, in screen pixels
-    std::string label;  // "Play again", "Column 3: top toon 16, 5 free"
+    Target target;      // where it lies, in screen pixels; kind "slider" for a volume slider
+    std::string label;  // "Play again", "Column 3: top toon 16, 5 free", "Music volume"
+    float value = 0;    // a slider's place along its track, 0 to 1
 };
 
 std::vector<NamedTarget> named_targets();

@@ -50,7 +50,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tm_controls() {
     app::sim::Json j;
     j.array();
     for (const app::watch::NamedTarget& t : app::watch::named_targets()) {
-        j.object().key("name").value(t.target.name).key("label").value(t.label);
+        j.object().key("kind").value(t.target.kind).key("name").value(t.target.name).key("label").value(t.label);
+        j.key("value").value(static_cast<double>(t.value));
         j.key("x").value(static_cast<double>(t.target.x)).key("y").value(static_cast<double>(t.target.y));
         j.key("w").value(static_cast<double>(t.target.w)).key("h").value(static_cast<double>(t.target.h));
         j.end();
