@@ -47,6 +47,7 @@
   // A press and a release at the middle of the target, as a finger's tap there; on a slider,
   // at the point of its track that stands for `value` (0 to 1).
   function press(target, value) {
+    window.toonMerge.woken();
     const [gx, gy] = window.toonMerge.gameBox();
     const along = value === undefined ? target.w / 2 : value * target.w;
     const x = gx + target.x + along, y = gy + target.y + target.h / 2;

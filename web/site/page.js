@@ -282,6 +282,12 @@
         kind: t.kind, name: t.name, x: box.left + (gx + t.x) * sx, y: box.top + (gy + t.y) * sy, w: t.w * sx, h: t.h * sy,
       }));
     },
+    // The player pressed something of the page's own (a11y.js's mirrored buttons): audio
+    // unlocks and the history entry is kept, as at a touch.
+    woken() {
+      unlockAudio();
+      keepOwnEntry();
+    },
     // Where the game lies in the canvas, in canvas pixels: [x, y, w, h].
     gameBox() { return Module.UTF8ToString(Module._tm_game_box()).split(' ').map(Number); },
     dump() { return JSON.parse(Module.UTF8ToString(Module._tm_dump())); },

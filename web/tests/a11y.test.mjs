@@ -46,11 +46,14 @@ async function axButton(page, what, check, timeout = 15000) {
   assert.fail(`no button ${what} in the accessibility tree; there are: ${buttons.map((b) => b.name).join(' | ')}`);
 }
 
-// Activates the tree's button as a screen reader does: its default action, a click on it.
+// Activates the tree's button as a screen reader does: its default action, a click on it,
+// which counts as the player's gesture.
 async function activate(page, node) {
   const cdp = await page.createCDPSession();
   const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.id });
-  await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function () { this.click(); }' });
+  await cdp.send('Runtime.callFunctionOn', {
+    objectId: object.objectId, functionDeclaration: 'function () { this.click(); }', userGesture: true,
+  });
   await cdp.detach();
 }
 
@@ -75,6 +78,8 @@ const cases = [
       await untilSaid(page, 'the consent question', (l) => l.startsWith('Welcome!') && l.includes('Buttons: Agree, No, thanks, Privacy policy.'));
       await activate(page, await axButton(page, 'Agree', (n) => n === 'Agree'));
       await untilSaid(page, 'the main menu', (l) => l === 'Main menu');
+      // A mirrored button unlocks audio as a touch does.
+      await page.waitForFunction(() => toonMerge.audio().state === 'running', { timeout: 5000 });
       await activate(page, await axButton(page, 'PLAY', (n) => n === 'PLAY'));
       await untilSaid(page, 'the board', (l) => l === 'Game board');
       await untilSaid(page, 'the next toon', (l) => /^Next: \d+$/.test(l));
