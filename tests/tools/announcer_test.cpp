@@ -155,3 +155,20 @@ TEST_F(Announced, UnderADialogOnlyItsButtonsArePressed) {
     for (const app::watch::NamedTarget& t : app::watch::named_targets()) labels.push_back(t.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"Resume", "Quit to menu", "Music volume", "Sound effects volume"}));
 }
+
+TEST_F(Announced, TheArmedMagicStickIsToldByItsToastAndItsToonsCanBePressed) {
+    engine().prefs().set_int("MagicUseValue", 2);
+    start_watched();
+    put(0, 7, 4);
+    watch(0.2);
+    heard = {};
+    click("MagicStickBtn");
+    watch(0.5);
+    EXPECT_TRUE(said("Tap a toon to remove it.")) << all_said();
+    // The armed stick strikes a toon: the toons can be pressed now, the columns not.
+    std::vector<std::string> labels;
+    for (const app::watch::NamedTarget& t : app::watch::named_targets()) labels.push_back(t.label);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Toon 4 in column 1"), labels.end());
+    EXPECT_EQ(
+        std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.rfind("Column", 0) == 0; }), 0);
+}

@@ -20,7 +20,8 @@ using platform::engine;
 using platform::Node;
 using platform::NodeRef;
 
-constexpr const char* kDimPicture = "ui/dim";  // every dialog's first part dims the screen
+constexpr const char* kDimPicture = "ui/dim";      // every dialog's first part dims the screen
+constexpr const char* kToastPicture = "ui/toast";  // a short message over the score bar
 
 std::string scene_words(const std::string& scene) {
     if (scene == content::kSplashScene) return "Toon Merge";
@@ -66,7 +67,9 @@ std::string top_words(const std::vector<int>& column) {
     return "empty";
 }
 
+// A dialog, or a toast: read once it has opened.
 bool is_dialog(const Node& n) {
+    if (n.image && n.image->picture == kToastPicture) return true;
     for (NodeRef kid : n.children())
         if (kid->image && kid->image->picture == kDimPicture) return true;
     return false;

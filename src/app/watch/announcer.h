@@ -1,7 +1,7 @@
 // What a sighted player sees change, put into words for a screen reader, and the moments a
 // phone buzzes. Looks at the game after every frame: the scene, the next toon ("Next: 8"),
 // where a shot landed and what it merged into, the score after a chain, a dialog with its
-// texts and buttons once it has opened (game over with its score among them).
+// texts and buttons once it has opened (game over with its score among them), a toast's message.
 #pragma once
 
 #include <map>
