@@ -22,6 +22,7 @@
   said.setAttribute('aria-live', 'polite');
   const controls = document.createElement('div');
   controls.id = 'controls';
+  controls.setAttribute('role', 'group');
   controls.setAttribute('aria-label', 'What can be pressed');
   document.body.append(said, controls);
 
@@ -129,6 +130,7 @@
     if (now === turned || !running()) return;
     turned = now;
     window.toonMerge.turned = turned;
+    if (turned && rotate) say(rotate.innerText.replace(/\s+/g, ' ').trim());
     window.Module._tm_pause(turned || document.visibilityState === 'hidden' ? 1 : 0);
   }
   window.addEventListener('resize', checkTurn);

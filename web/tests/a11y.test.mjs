@@ -151,6 +151,7 @@ const cases = [
       await page.waitForFunction(() => !document.getElementById('rotate').hidden);
       const message = await page.evaluate(() => document.getElementById('rotate').innerText);
       assert.match(message, /Rotate your phone/);
+      await untilSaid(page, 'the message', (l) => l.includes('Rotate your phone upright to play.'));
       const paused = (await hook(page, 'dump')).frame;
       await sleep(500);
       assert.equal((await hook(page, 'dump')).frame, paused, 'no frame runs on its side');
