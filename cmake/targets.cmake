@@ -13,7 +13,8 @@
 #   TOON_TARGET_WARNINGS    the warnings of our own code for this compiler
 #   TOON_PLATFORM_BACKENDS  the backends the platform layer is built with
 # The web build (EMSCRIPTEN) leaves out the PNG files, the drawing's helper threads and, of
-# the app layer, all but the game as shown and the dumps of the page's test hook.
+# the app layer, all but the game as shown, what a screen reader is told and the dumps of
+# the page's test hook.
 
 # toon_layer(NAME BELOW SOURCES...): the library toon_NAME over the library BELOW.
 function(toon_layer name below)
@@ -55,7 +56,8 @@ toon_layer(content toon_ads ${TOON_CONTENT_SOURCES})
 # the bot, the monkey and the option reader (the commands themselves are the program's).
 if(EMSCRIPTEN)
   toon_layer(app toon_content
-    src/app/shown/shown_game.cpp src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
+    src/app/shown/shown_game.cpp src/app/watch/targets.cpp src/app/watch/probes.cpp src/app/watch/named_targets.cpp
+    src/app/watch/announcer.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
 else()
   file(GLOB TOON_APP_LIBRARY_SOURCES CONFIGURE_DEPENDS
     src/app/shown/*.cpp src/app/watch/*.cpp src/app/sim/*.cpp src/app/bot/*.cpp src/app/monkey/*.cpp

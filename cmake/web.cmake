@@ -56,11 +56,12 @@ file(GLOB TOON_WEB_SMALL_PLATFORM CONFIGURE_DEPENDS src/platform/*.cpp)
 list(APPEND TOON_WEB_SMALL_SOURCES ${TOON_WEB_SMALL_PLATFORM}
   src/content/scenes.cpp src/content/scene_widgets.cpp src/content/splash_scene.cpp src/content/main_menu_scene.cpp
   src/content/play_scene.cpp src/content/play_scene_shell.cpp src/content/play_scene_tools.cpp
-  src/app/watch/targets.cpp src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
+  src/app/watch/targets.cpp src/app/watch/probes.cpp src/app/watch/named_targets.cpp src/app/watch/announcer.cpp
+  src/app/sim/dump.cpp src/app/sim/shell_dump.cpp)
 set_source_files_properties(${TOON_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS -Os)
 
 # The module the page loads: toon-merge.js and toon-merge.wasm.
-add_executable(toon-merge src/app/web/web_main.cpp)
+add_executable(toon-merge src/app/web/web_main.cpp src/app/web/web_access.cpp)
 target_link_libraries(toon-merge PRIVATE toon_app)
 target_compile_options(toon-merge PRIVATE ${TOON_WEB_WARNINGS})
 target_link_options(toon-merge PRIVATE -O2 -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1

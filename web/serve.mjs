@@ -11,13 +11,14 @@ import { fileURLToPath } from 'node:url';
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
   '.mjs': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
   '.webmanifest': 'application/manifest+json',
   '.json': 'application/json',
 };
-const COMPRESSED = new Set(['.html', '.js', '.wasm', '.webmanifest', '.json']);
+const COMPRESSED = new Set(['.html', '.css', '.js', '.wasm', '.webmanifest', '.json']);
 
 // The file a request's path names under `base`, or null for a path that names none there:
 // one not starting with "/", a malformed escape, a dot segment ("..", "%2e%2e"), an escaped

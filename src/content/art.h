@@ -28,4 +28,11 @@ long long toon_number(int id);
 // The number as shown on a toon: 512, 1K, 16K, 512K, 1M, 16M.
 std::string toon_label(long long number);
 
+// The number on the picture of toon kind id drawn `side` pixels square: the size it is drawn
+// at (em, in pixels, after shrinking to fit) and the width of its dark outline, in pixels.
+struct ToonNumberLook {
+    float px = 0, outline = 0;
+};
+ToonNumberLook toon_number_look(int id, float side);
+
 }  // namespace content

@@ -1,12 +1,27 @@
 // The toons on the board and the mascots of the main menu.
 #include "content/art.h"
 #include "content/art_draw.h"
+#include "render/text.h"
 
 namespace content::art {
 
 namespace {
 
 Color outline_of(Color base) { return mix(darken(base, 0.62f), ink(), 0.45f); }
+
+// The number on a toon of body radius r: large enough to read on a small phone (the body is
+// 40 CSS px there), with an outline that keeps it apart from the lightest bodies.
+TextStyle toon_number_style(float r, Color base) {
+    TextStyle st;
+    st.px = r * 0.82f;
+    st.color = white();
+    st.outline = std::max(1.2f, st.px * 0.15f);
+    st.outline_color = outline_of(base);
+    st.shadow = std::max(1.0f, st.px * 0.06f);
+    st.shadow_color = with_alpha(st.outline_color, 0.45f);
+    st.wrap = false;
+    return st;
+}
 
 // Fills a rounded polygon with an outline of width ow in the given colours.
 void outlined_polygon(Image& img, const std::vector<Pt>& pts, float ow, Color fill, Color outline) {
@@ -117,8 +132,8 @@ void draw_toon(Image& img, int id, const std::string& clip) {
     if (royal) crown(img, cx, cy - r * 1.12f, r, std::max(1.0f, r * 0.06f));
     else head_piece(img, piece, cx, cy, r, base, false);
     toon_face(img, cx, cy, r, id, clip);
-    label(img, toon_label(toon_number(id)), cx - r * 0.88f, cy + r * 0.1f, r * 1.76f, r * 0.66f, r * 0.62f,
-          outline_of(base));
+    TextStyle st = toon_number_style(r, base);
+    draw_text(img, toon_label(toon_number(id)), cx - r, cy + r * 0.02f, r * 2, r * 0.82f, st);
 }
 
 struct Mascot {
@@ -174,3 +189,13 @@ void add_toon_recipes(std::vector<NamedRecipe>& out) {
 }
 
 }  // namespace content::art
+
+namespace content {
+
+ToonNumberLook toon_number_look(int id, float side) {
+    const float r = side * 0.4f;  // as draw_toon
+    const render::TextStyle st = art::toon_number_style(r, toon_color(id));
+    return {render::fitted_px(toon_label(toon_number(id)), r * 2, r * 0.82f, st), st.outline};
+}
+
+}  // namespace content

@@ -123,8 +123,8 @@ void build_main_menu_scene() {
     NodeRef consent_panel = overlay(settings.root, "ConsentPanel");
     button(settings.panel, "ConsentButton", "ui/button/blue", "Ad choices", centred(0, 240, 520, 130),
            call(controller, "OPENandclosedDBFun", consent_panel), 54);
-    NodeRef privacy = button(settings.panel, "SettingsPrivacyButton", "", "Privacy policy", centred(0, 370, 500, 80),
-                             {}, 42);
+    NodeRef privacy =
+        button(settings.panel, "SettingsPrivacyButton", "", "Privacy policy", centred(0, 370, 500, 80), {}, kLeastFont);
     privacy->image.reset();
     privacy->text->color = {63, 112, 224, 255};
     privacy->add_script<privacyScript>().privacyPolicyUrl = kPrivacyPolicyAddress;

@@ -89,7 +89,8 @@ void build_play_scene() {
         const float x = (static_cast<float>(c) - static_cast<float>(columns - 1) * 0.5f) * column_pitch;
         NodeRef column = sprite({}, "GridColumn_c" + std::to_string(c), "board/column", {x, board_mid, -1},
                                 {column_width, column_height}, kLaneOrder);
-        column->add_collider().size = {column_width, column_height};
+        // The collider spans the whole pitch: a finger between two lanes still shoots.
+        column->add_collider().size = {column_pitch * 0.99f, column_height};
         NodeRef line = sprite({}, "ShootingToturialLineObj_c" + std::to_string(c), "board/guide_line",
                               {x, board_mid, 0}, {0.3f, row_pitch * static_cast<float>(rows)}, kGuideOrder);
         line->sprite->visible = false;
@@ -116,7 +117,7 @@ void build_play_scene() {
     // store and undo buttons leaves it (kHolderGap) ----
     NodeRef tap = e.create("ToonHolderTapArea");
     tap->set_local_position({0, kHolderY, -1});
-    tap->add_collider().size = {kHolderGap * 0.94f / kCanvasPerWorld, 1.3f};
+    tap->add_collider().size = {kHolderGap * 0.9f / kCanvasPerWorld, 1.3f};
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 
     // ---- effects ----
@@ -150,7 +151,7 @@ void build_play_scene() {
     NodeRef bar = picture(parts.canvas, "TopBar", "board/header",
                           from_top(0, kScoreBarHeight / 2, kDesignScreen.x * 2, kScoreBarHeight), true);
     const float edge = kDesignScreen.x / 2;
-    label(bar, "ScoreLabel", "SCORE", from_top(0, 40, 300, 50), 36, kGold);
+    label(bar, "ScoreLabel", "SCORE", from_top(0, 36, 300, 58), kLeastFont, kGold);
     gm.newScoringText = label(bar, G::NodeName(&G::newScoringText), "0", from_top(0, 110, 360, 100), 80, kWhite);
     picture(bar, "TrophyIcon", "ui/icon/trophy", centred(80 - edge, 0, 90, 90));
     gm.BestScoringText = label(bar, G::NodeName(&G::BestScoringText), "0", centred(245 - edge, 0, 220, 80), 56, kWhite, -1);

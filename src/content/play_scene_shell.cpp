@@ -56,9 +56,9 @@ void build_play_scene_shell(const PlaySceneParts& parts) {
     NodeRef music_slider = slider(paused.panel, "MusicSlider", centred(60, -110, 480, 66), {});
     picture(paused.panel, "SoundIcon", "ui/icon/sound", centred(-300, 50, 110, 110));
     NodeRef sound_slider = slider(paused.panel, "SoundSlider", centred(60, 50, 480, 66), {});
-    button(paused.panel, "ResumeButton", "ui/button/green", "Resume", centred(0, 230, 600, 150),
+    button(paused.panel, "ResumeButton", "ui/button/green", "Resume", centred(0, 215, 600, 150),
            call(controller, "DialogeCloseFun", paused.root), 64);
-    button(paused.panel, "QuitToMenuButton", "ui/button/red", "Quit to menu", centred(0, 400, 600, 140),
+    button(paused.panel, "QuitToMenuButton", "ui/button/red", "Quit to menu", centred(0, 410, 600, 140),
            call(controller, "SaveBoardAndBackToMainMenu", std::string(kMainMenuScene)), 56);
     SoundVolume& volume = paused.root->add_script<SoundVolume>();
     volume.MusicSlider = music_slider;

@@ -161,7 +161,7 @@ constexpr StoreRow kMagicStoreRow{.name = "Magic",
 
 // The tool bar, left to right.
 constexpr Tool kTools[] = {
-    {.button = "HomeButton", .picture = "ui/icon/home", .x = -415, .method = "GotoHomeBtn"},
+    {.button = "HomeButton", .picture = "ui/icon/home", .x = -417, .method = "GotoHomeBtn"},
     {.button = "StoreButton", .picture = "ui/icon/store", .x = -kInner, .method = "OpenRedeemStoreFun"},
     {.button = "UndoButton",
      .picture = "ui/icon/undo",
@@ -172,7 +172,7 @@ constexpr Tool kTools[] = {
      .store = &kUndoStoreRow},
     {.button = "MagicStickBtn",
      .picture = "ui/icon/magic",
-     .x = 415,
+     .x = 417,
      .method = "ApplyMagicTools",
      .binds = &G::MagicStickBtn,
      .armed_glow = true,
@@ -202,7 +202,8 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
 
     // ---- tool bar, at the holder's height (it sits between them), above the advertising
     // banner along the bottom ----
-    NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY, kDesignScreen.x, 200));
+    // A little above the holder's height: the buttons' tap areas keep clear of the banner.
+    NodeRef bar = group(ui, "ToolBar", centred(0, kToolBarY - 8, kDesignScreen.x, 200));
     std::vector<NodeRef> buttons;
     for (const Tool& t : kTools)
         buttons.push_back(icon_button(bar, t.button, t.picture, centred(t.x, 0, kButton, kButton),
@@ -222,7 +223,7 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
         const Tool& t = kTools[i];
         if (!t.charges) continue;
         NodeRef badge = picture(buttons[i], std::string(t.button) + "Badge", "ui/badge", centred(54, -62, 84, 64));
-        gm->*t.charges = label(badge, G::NodeName(t.charges), "0", centred(0, 0, 80, 56), 42, kWhite);
+        gm->*t.charges = label(badge, G::NodeName(t.charges), "0", centred(0, 0, 80, 56), kLeastFont, kWhite);
     }
     // Above their buttons.
     for (const Tool& t : kTools)

@@ -84,6 +84,7 @@ NodeRef button(NodeRef parent, const std::string& name, const std::string& key, 
     if (!caption.empty()) n->text = platform::Text{caption, font_size, kWhite, 0, true};
     n->button = platform::Button{};
     n->button->on_click = std::move(on_click);
+    n->button->min_tap = kMinTap;
     return n;
 }
 
@@ -102,7 +103,7 @@ NodeRef slider(NodeRef parent, const std::string& name, Place place, Binding on_
 }
 
 NodeRef close_button(NodeRef panel, const std::string& name, Binding on_click) {
-    return icon_button(panel, name, "ui/icon/close", {{1.0f, 0.0f}, {-20, 20}, {140, 140}}, centred(0, 0, 84, 84),
+    return icon_button(panel, name, "ui/icon/close", {{1.0f, 0.0f}, {-30, 30}, {140, 140}}, centred(0, 0, 84, 84),
                        std::move(on_click));
 }
 

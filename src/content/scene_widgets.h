@@ -33,6 +33,12 @@ inline Place from_right(float x, float y, float w, float h) { return {{1.0f, 0.5
 // 0.40). Wider screens show more canvas across, or, matched to their width, less down.
 constexpr Vec2 kDesignScreen{1080, 2700};
 
+// A canvas unit is smallest on a phone 640 CSS pixels high (2700 units down it, 0.237 px
+// each): there a finger's 44 CSS pixels are 186 units, and a text of 10 px is 42.2 units.
+// Every button's tap area is at least kMinTap, and no text is smaller than kLeastFont.
+constexpr Vec2 kMinTap{186, 186};
+constexpr float kLeastFont = 44;
+
 constexpr Color kInk{43, 29, 63, 255};       // dark text on light panels
 constexpr Color kPlayInk{74, 42, 140, 255};  // the play scene's text on its cream panels
 constexpr Color kWhite{255, 255, 255, 255};

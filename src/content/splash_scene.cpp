@@ -32,18 +32,18 @@ void build_splash_scene() {
     // The consent question, asked once; answering goes on to loading.
     NodeRef handler_node = e.create("SplashSceneHandler");
     // The privacy link sits clear of the panel's bottom border and its shade.
-    Dialog consent = dialog(ui, "PrivacyPolicyPanel", "Welcome!", {920, 1160});
+    Dialog consent = dialog(ui, "PrivacyPolicyPanel", "Welcome!", {920, 1280});
     label(consent.panel, "ConsentTitle", "Your privacy matters", centred(0, -320, 760, 90), 60);
     label(consent.panel, "ConsentText",
           "Toon Merge is free thanks to ads. May we show you ads picked for your interests? "
           "If not, you still see ads, just less personal ones. You can change this any time in Settings.",
-          centred(0, -110, 760, 320), 44);
-    button(consent.panel, "AgreeButton", "ui/button/green", "Agree", centred(0, 140, 620, 160),
+          centred(0, -120, 760, 320), 44);
+    button(consent.panel, "AgreeButton", "ui/button/green", "Agree", centred(0, 120, 620, 160),
            call(handler_node, "ConsentSet", true), 66);
-    button(consent.panel, "DeclineButton", "ui/button/grey", "No, thanks", centred(0, 300, 620, 140),
+    button(consent.panel, "DeclineButton", "ui/button/grey", "No, thanks", centred(0, 310, 620, 140),
            call(handler_node, "ConsentSet", false), 56);
-    NodeRef privacy = button(consent.panel, "PrivacyButton", "", "Privacy policy", centred(0, 430, 500, 80),
-                             call(handler_node, "OpenUrl", std::string(kPrivacyPolicyAddress)), 42);
+    NodeRef privacy = button(consent.panel, "PrivacyButton", "", "Privacy policy", centred(0, 500, 500, 80),
+                             call(handler_node, "OpenUrl", std::string(kPrivacyPolicyAddress)), kLeastFont);
     privacy->text->color = {63, 112, 224, 255};
     privacy->image.reset();  // a text link
 

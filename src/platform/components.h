@@ -94,6 +94,7 @@ struct Button {
     Binding on_click;          // pressed and released over the button
     Binding on_down, on_up;    // press and release (press-and-hold buttons)
     bool interactable = true;
+    Vec2 min_tap;  // canvas units: the tap area grows round the picture to at least this size
 };
 
 // Authored animation, reduced to what the game drives: an enabled flag, triggers by name,

@@ -85,8 +85,8 @@ NodeRef HitTests::first_collider_at(Vec2 p) const {
 
 NodeRef HitTests::ui_at(Vec2 p) const {
     NodeRef top;  // the last hit in drawing order is the one on top
-    ui_.walk([&](const Node& n, const UiRect& box, float) {
-        if (!box.contains(p)) return;
+    ui_.walk([&](const Node& n, const UiRect& box, float unit_px) {
+        if (!(n.button ? tap_area(box, n.button->min_tap, unit_px) : box).contains(p)) return;
         if ((n.button && n.button->interactable) || n.slider || (n.image && n.image->blocks_pointer)) top = n.self();
     });
     return top;

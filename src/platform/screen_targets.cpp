@@ -22,7 +22,7 @@ std::vector<ScreenTarget> screen_targets(bool sliders) {
         Node* n = ref.get();
         if (!n || !n->active_self()) return;
         if ((n->button && n->button->interactable) || (sliders && n->slider)) {
-            if (const std::optional<UiRect> r = e.ui().rect_of(ref))
+            if (const std::optional<UiRect> r = e.ui().tap_rect_of(ref))
                 out.push_back({n->button ? "button" : "slider", n->name, r->x, r->y, r->w, r->h, ref});
         }
         if (n->collider && n->collider->enabled) {

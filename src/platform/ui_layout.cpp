@@ -55,6 +55,15 @@ std::optional<UiRect> UiLayout::rect_of(NodeRef ref) const {
     return box;
 }
 
+std::optional<UiRect> UiLayout::tap_rect_of(NodeRef ref) const {
+    std::optional<UiRect> box = rect_of(ref);
+    const Node* n = ref.get();
+    if (!box || !n || !n->button) return box;
+    const Node* canvas = n;
+    while (canvas && !canvas->canvas) canvas = canvas->parent().get();
+    return tap_area(*box, n->button->min_tap, canvas ? canvas_scale(canvas->self()) : 1.0f);
+}
+
 void UiLayout::walk(const Visitor& visit) const {
     std::vector<const Node*> canvases;
     for (NodeRef ref : tree_.nodes_with(PartKind::Canvas))

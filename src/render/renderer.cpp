@@ -534,4 +534,10 @@ void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std
     });
 }
 
+float drawn_text_px(const DrawUiItem& item) {
+    const int w = static_cast<int>(std::lround(item.w)), h = static_cast<int>(std::lround(item.h));
+    if (item.text.empty() || w <= 0 || h <= 0) return 0;
+    return fitted_px(item.text, static_cast<float>(w), static_cast<float>(h), ui_text_style(item));
+}
+
 }  // namespace render

@@ -56,6 +56,10 @@ void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& 
 // Their memory goes back while the next frame's pictures are drawn, on a helper.
 void keep_only_pictures_of(const platform::DrawList& list);
 
+// The size (em, in pixels) an interface text is drawn at: its font size, or less where it
+// shrinks to fit its box.
+float drawn_text_px(const platform::DrawUiItem& item);
+
 // Height in pixels of the advertising banner along the bottom of a w x h screen.
 float banner_height(int screen_w, int screen_h);
 // The line over a rewarded video's progress bar, `shown_for` seconds into it: the store's

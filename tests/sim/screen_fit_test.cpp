@@ -1,7 +1,8 @@
 // What lies on screen, read from the simulator's dump (`targets`, in screen pixels): on every
 // portrait screen from ratio 0.40 to 0.75, everything a player can press in the play scene,
 // the main menu and the splash lies inside the screen with a margin, and the things pressed
-// in each view keep apart from each other.
+// in each view keep apart from each other. On the smallest phone of each shape (360 x 640
+// CSS px or more) every text can be read and every button tapped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +13,11 @@
 
 #include "app/sim/json_path.h"
 #include "app/sim/sim.h"
+#include "content/art.h"
 #include "content/scenes.h"
+#include "platform/draw_list.h"
+#include "platform/draw_list_builder.h"
+#include "platform/engine.h"
 #include "render/renderer.h"
 
 namespace json_path = app::sim::json_path;
@@ -172,6 +177,78 @@ TEST(ScreenFit, EveryViewLiesInsideEveryScreenWithItsPressedPartsApart) {
             }
         }
     }
+}
+
+// The CSS pixels of a screen: as few as a phone of its shape has, 360 x 640 or more (a
+// 1080 x 2400 screen is 360 x 800, a 1536 x 2048 one 480 x 640).
+float device_px_per_css(const Screen& s) { return std::min(s.w / 360.0f, s.h / 640.0f); }
+
+// The least sizes a view shows, in CSS pixels.
+struct Least {
+    float text = 1e9f, number = 1e9f, outline = 1e9f, tap_w = 1e9f, tap_h = 1e9f;
+    std::string text_of, tap_of;
+};
+
+// The frame the simulator ended on: its interface texts, the numbers on the toons of the
+// world and every button, column and holder tap area (a toon is pressed only by the magic
+// stick, and keeps its picture's size).
+void measure(const Screen& screen, const std::string& script, Least& least) {
+    const float css = device_px_per_css(screen);
+    const std::vector<Target> targets = targets_of(dump_at(screen, script));
+    platform::DrawList list;
+    platform::build_draw_list(platform::engine(), list);
+    for (const platform::DrawUiItem& item : list.ui) {
+        if (item.kind != platform::DrawUiItem::Kind::Text || item.text.empty() || item.color.a == 0) continue;
+        const float px = render::drawn_text_px(item) / css;
+        if (px < least.text) least.text = px, least.text_of = item.text;
+    }
+    for (const platform::DrawWorldItem& item : list.world) {
+        if (item.kind != platform::DrawWorldItem::Kind::Sprite || item.picture.rfind("toon/", 0) != 0) continue;
+        const int id = std::stoi(item.picture.substr(5));
+        const float side = std::min(item.size.x, item.size.y) * list.pixels_per_unit();
+        const content::ToonNumberLook look = content::toon_number_look(id, side);
+        least.number = std::min(least.number, look.px / css);
+        least.outline = std::min(least.outline, look.outline / css);
+    }
+    for (const Target& t : targets) {
+        if (t.toon()) continue;
+        if (std::min(t.w, t.h) / css < std::min(least.tap_w, least.tap_h)) least.tap_of = t.name;
+        least.tap_w = std::min(least.tap_w, t.w / css);
+        least.tap_h = std::min(least.tap_h, t.h / css);
+    }
+}
+
+TEST(ScreenFit, OnTheSmallestPhoneOfEveryShapeTextsReadAndButtonsTakeAFinger) {
+    const std::vector<View> all = views();
+    std::ostringstream table;
+    table << "screen      CSS px    text  number outline  tap\n";
+    for (const Screen& screen : kScreens) {
+        Least least;
+        for (const View& view : all) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h) + ", " + view.what);
+            Least here;
+            measure(screen, view.script, here);
+            EXPECT_GE(here.text, 10.0f) << "\"" << here.text_of << "\"";
+            EXPECT_GE(here.tap_w, 44.0f) << here.tap_of;
+            EXPECT_GE(here.tap_h, 44.0f) << here.tap_of;
+            if (view.on_board) {
+                EXPECT_GE(here.number, 11.0f);
+                EXPECT_GE(here.outline, 1.5f);
+            }
+            least.text = std::min(least.text, here.text);
+            least.number = std::min(least.number, here.number);
+            least.outline = std::min(least.outline, here.outline);
+            least.tap_w = std::min(least.tap_w, here.tap_w);
+            least.tap_h = std::min(least.tap_h, here.tap_h);
+        }
+        const float css = device_px_per_css(screen);
+        char line[160];
+        std::snprintf(line, sizeof line, "%4dx%-5d %4.0fx%-4.0f %5.1f %6.1f %6.2f  %.1fx%.1f\n", screen.w, screen.h,
+                      screen.w / css, screen.h / css, least.text, least.number, least.outline, least.tap_w,
+                      least.tap_h);
+        table << line;
+    }
+    std::printf("%s", table.str().c_str());
 }
 
 }  // namespace

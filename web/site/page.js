@@ -8,7 +8,7 @@
 'use strict';
 (function () {
   const WASM_BYTES = @wasm_bytes@;  // the module's size, for the progress bar
-  const MOST_PIXEL_RATIO = 2;       // backing store pixels per CSS pixel, at most
+  const MOST_PIXEL_RATIO = 3;       // backing store pixels per CSS pixel, at most
   const STEP = 1 / 60;              // seconds in a frame of ?hold
   const params = new URLSearchParams(location.search);
   // One tab plays and writes the store (tab_lock.js); without it, this one does.
@@ -143,11 +143,11 @@
   // ---------------------------------------------------------------- the canvas
 
   let pixelRatio = 1;
-  // The canvas fills the game's area in portrait; in a landscape window it is a 9:16 strip.
+  // The canvas fills the game's area; in a landscape window the game draws itself in a strip
+  // with bars beside it that extend its background.
   function fit() {
     const stage = document.getElementById('stage');
-    let w = stage.clientWidth, h = stage.clientHeight;
-    if (w > h * 0.75) w = Math.floor(h * 9 / 16);
+    const w = stage.clientWidth, h = stage.clientHeight;
     pixelRatio = Math.min(window.devicePixelRatio || 1, MOST_PIXEL_RATIO);
     const pw = Math.max(1, Math.round(w * pixelRatio)), ph = Math.max(1, Math.round(h * pixelRatio));
     canvas.style.width = pw / pixelRatio + 'px';
@@ -248,6 +248,7 @@
     if (stopped) return;
     requestAnimationFrame(frame);
     if (held && steps === 0) return;
+    if (hook.turned) { last = time; return; }  // a phone on its side: paused under a11y.js's message
     const dt = held ? STEP : last === null ? 0 : (time - last) / 1000;
     last = time;
     const before = hook.scene();
@@ -275,16 +276,26 @@
 
   const hook = {
     firstFrameMs: undefined,  // from navigation start to the first frame drawn
+    turned: false,            // no frames while set (a11y.js: a phone held on its side)
     ready: false,
     scene() { return Module.UTF8ToString(Module._tm_scene()); },
     // Every active button and enabled collider, in CSS pixels of the viewport.
     targets() {
       const box = canvas.getBoundingClientRect();
       const sx = box.width / canvas.width, sy = box.height / canvas.height;
+      const [gx, gy] = hook.gameBox();
       return JSON.parse(Module.UTF8ToString(Module._tm_targets())).map((t) => ({
-        kind: t.kind, name: t.name, x: box.left + t.x * sx, y: box.top + t.y * sy, w: t.w * sx, h: t.h * sy,
+        kind: t.kind, name: t.name, x: box.left + (gx + t.x) * sx, y: box.top + (gy + t.y) * sy, w: t.w * sx, h: t.h * sy,
       }));
     },
+    // The player pressed something of the page's own (a11y.js's mirrored buttons): audio
+    // unlocks and the history entry is kept, as at a touch.
+    woken() {
+      unlockAudio();
+      keepOwnEntry();
+    },
+    // Where the game lies in the canvas, in canvas pixels: [x, y, w, h].
+    gameBox() { return Module.UTF8ToString(Module._tm_game_box()).split(' ').map(Number); },
     dump() { return JSON.parse(Module.UTF8ToString(Module._tm_dump())); },
     audio() {
       return {

@@ -16,7 +16,7 @@ export const repository = path.resolve(here, '..', '..');
 export const site = process.env.TOON_SITE || path.join(repository, 'build-web', 'site');
 export const nativeGame = process.env.TOON_BINARY || path.join(repository, 'build', 'toon-merge');
 
-// A phone: 412 x 915 CSS pixels at a pixel ratio of 2.6, touch; the canvas keeps 2 of it.
+// A phone: 412 x 915 CSS pixels at a pixel ratio of 2.6, touch; the canvas has all of it (up to 3).
 export const PHONE = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const PHONE_AGENT = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
   'Chrome/120.0 Mobile Safari/537.36';

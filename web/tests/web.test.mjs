@@ -63,13 +63,18 @@ async function stepUntil(page, what, check, most = 600) {
   assert.fail(`${most} frames passed without ${what}`);
 }
 
-// A tap at the centre of a target, on whole even canvas pixels so that the simulator can
-// press the same pixel: returns the pixel.
+// A tap at the centre of a target, on a whole canvas pixel so that the simulator can press
+// the same pixel: returns the pixel.
 async function tapPixel(page, name) {
   const t = await target(page, name);
-  const x = Math.round(t.x + t.w / 2), y = Math.round(t.y + t.h / 2);
-  await page.touchscreen.tap(x, y);
-  return [x * 2, y * 2];
+  const { left, top, ratio } = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    return { left: box.left, top: box.top, ratio: canvas.width / box.width };
+  });
+  const x = Math.round((t.x + t.w / 2 - left) * ratio), y = Math.round((t.y + t.h / 2 - top) * ratio);
+  await page.touchscreen.tap(left + x / ratio, top + y / ratio);
+  return [x, y];
 }
 
 const cases = [
@@ -83,8 +88,8 @@ const cases = [
       }));
       assert.ok(firstFrameMs > 0);
       assert.equal(scene, 'Splash');
-      // The pixel ratio is capped at 2: 412 x 915 CSS pixels give 824 x 1830.
-      assert.deepEqual([width, height], [PHONE.width * 2, PHONE.height * 2]);
+      // The pixel ratio (2.6, under the cap of 3) is the phone's: 412 x 915 CSS pixels give 1071 x 2379.
+      assert.deepEqual([width, height], [Math.round(PHONE.width * PHONE.deviceScaleFactor), Math.round(PHONE.height * PHONE.deviceScaleFactor)]);
       const names = (await hook(page, 'targets')).map((t) => t.name);
       assert.deepEqual(names, ['AgreeButton', 'DeclineButton', 'PrivacyButton']);
       const dump = await hook(page, 'dump');
@@ -222,7 +227,7 @@ const cases = [
     async run({ page, url }) {
       await page.goto(url);
       await page.waitForFunction(() => window.toonMerge && toonMerge.ready);
-      const screen = `${PHONE.width * 2}x${PHONE.height * 2}`;
+      const screen = await page.evaluate(() => `${document.getElementById('screen').width}x${document.getElementById('screen').height}`);
       // The same game in the simulator: the frames the page ran, and the same taps.
       const script = [];
       let simulated = 0;

@@ -9,6 +9,7 @@
 
 #include "app/shown/shown_game.h"
 #include "app/sim/dump.h"
+#include "app/web/web_access.h"
 #include "content/addresses.h"
 #include "content/scenes.h"
 #include "platform/backends/web/web_backend.h"
@@ -50,7 +51,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     e.random().seed_with(static_cast<uint64_t>(seed));
     render::set_picture_workers(0);  // no threads in the browser: see web_backend.h
     g_game = new app::ShownGame(app::ShownGame::Sounds::InSlices);  // no threads: see web_backend.h
-    g_game->after_frame = keep_log;
+    g_game->after_frame = [] {
+        keep_log();
+        app::web::access_after_frame();
+    };
     platform::web::start(g_game->hooks(), content::kGameSite);
     e.scenes().load_now(content::kSplashScene);
 }

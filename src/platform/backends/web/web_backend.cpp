@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "platform/backends/web/local_storage.h"
 #include "platform/engine.h"
 #include "platform/input_events.h"
 #include "platform/log.h"
+#include "platform/placement.h"
 #include "platform/services.h"
 #include "platform/view.h"
 
@@ -106,6 +108,9 @@ public:
         return !quit_;
     }
     void audio_unlocked() { audio_unlocked_ = true; }
+    // The canvas is w x h pixels: a wide one shows the game in a strip with bars beside it.
+    void place(int w, int h) { runner_.place(place_game(std::max(1, w), std::max(1, h))); }
+    const Placement& placement() const { return runner_.placement(); }
     std::vector<std::string> take_played() {
         std::vector<std::string> out(played_.begin(), played_.end());
         played_.clear();
@@ -151,6 +156,7 @@ std::unique_ptr<Page> g_page;
 void start(const GameHooks& hooks, const std::string& own_site) {
     g_page = std::make_unique<Page>(hooks, own_site);
     Engine& e = engine();
+    g_page->place(e.view().screen().width, e.view().screen().height);
     e.prefs().attach(g_page->prefs_storage(), &e.log());
     use_backend(*g_page);
 }
@@ -164,9 +170,15 @@ extern "C" {
 
 // The canvas's backing store changed size, in device pixels.
 EMSCRIPTEN_KEEPALIVE void tm_resize(int width, int height) {
-    platform::Screen& screen = platform::engine().view().screen();
-    screen.width = std::max(1, width);
-    screen.height = std::max(1, height);
+    if (platform::web::g_page) platform::web::g_page->place(width, height);
+}
+
+// Where the game lies in the canvas, in its pixels: "x y w h" (bars beside it when narrower).
+EMSCRIPTEN_KEEPALIVE const char* tm_game_box() {
+    static std::string answer;
+    const platform::PixelBox g = platform::web::g_page ? platform::web::g_page->placement().game : platform::PixelBox{};
+    answer = std::to_string(g.x) + " " + std::to_string(g.y) + " " + std::to_string(g.w) + " " + std::to_string(g.h);
+    return answer.c_str();
 }
 
 // One frame of `dt` seconds; 0 once the game has quit (no more frames then).
@@ -178,7 +190,7 @@ EMSCRIPTEN_KEEPALIVE int tm_frame(double dt) {
 EMSCRIPTEN_KEEPALIVE void tm_mouse(int kind, float x, float y) {
     if (!platform::web::g_page) return;
     platform::InputEvents& in = platform::web::g_page->events;
-    const platform::Vec2 p{x, y};
+    const platform::Vec2 p = platform::window_to_game(platform::web::g_page->placement(), {x, y});
     if (kind == 0) in.mouse_move(p);
     else if (kind == 1) in.mouse_down(p);
     else in.mouse_up(p);
@@ -193,7 +205,7 @@ EMSCRIPTEN_KEEPALIVE void tm_pointer_left() {
 EMSCRIPTEN_KEEPALIVE void tm_finger(int kind, int id, float x, float y) {
     if (!platform::web::g_page) return;
     platform::InputEvents& in = platform::web::g_page->events;
-    const platform::Vec2 p{x, y};
+    const platform::Vec2 p = platform::window_to_game(platform::web::g_page->placement(), {x, y});
     if (kind == 0) in.finger_move(id, p);
     else if (kind == 1) in.finger_down(id, p);
     else if (kind == 2) in.finger_up(id, p);

@@ -3,9 +3,11 @@
 // web_backend.cpp exports; this side implements the backend's list (backend.h) on top of it.
 //
 // - Frames: the page's animation callback calls tm_frame(dt), one FrameRunner frame.
-// - Picture: the canvas's backing store (device pixels, the pixel ratio capped at 2) is the
-//   screen; changed rectangles are put on its 2D context as they are painted.
-// - Input: pointer events (mouse, touch, pen) through InputEvents, the first finger as the
+// - Picture: the canvas's backing store (device pixels, the pixel ratio capped at 3) is the
+//   picture; the game fills it, or a strip of it with bars beside it that extend its
+//   background (placement.h), as the desktop window shows it. Changed rectangles are put on
+//   its 2D context as they are painted.
+// - Input: pointer events (mouse, touch, pen; canvas pixels) through InputEvents, the first finger as the
 //   primary pointer; Escape and the browser's back navigation are the back key.
 // - Pause and quit: a hidden page runs the pause handlers, a page being left the quit handlers.
 // - Store: localStorage (local_storage.h), written on the game's own flushes.
