@@ -32,9 +32,9 @@ void build_play_scene_dialog_extras(const PlaySceneParts& parts) {
             if (kid.alive() && kid->name == "GameOverPanel") panel = kid;
     BestScore& best = platform::engine().create("BestScore")->add_script<BestScore>();
     best.board = {parts.game_manager};
-    best.BestText = label(panel, "GameOverBestText", "Best: 0", from_top(0, 422, 600, 56), 42, kPlayInk);
+    best.BestText = label(panel, "GameOverBestText", "Best: 0", from_top(0, 422, 600, 56), kLeastFont, kPlayInk);
     // A warm dark orange: it reads on the cream panel.
-    best.NewBestMark = label(panel, "GameOverNewBestMark", "New best!", from_top(235, 250, 260, 60), 40,
+    best.NewBestMark = label(panel, "GameOverNewBestMark", "New best!", from_top(235, 250, 260, 60), kLeastFont,
                              platform::Color{200, 80, 20, 255});
     if (platform::Node* mark = best.NewBestMark.get()) {
         mark->text->bold = true;

@@ -5,6 +5,7 @@
 
 #include "app/watch/named_targets.h"
 #include "app/watch/probes.h"
+#include "board/rules.h"
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "content/scenes.h"
@@ -35,7 +36,7 @@ std::vector<std::vector<int>> read_board(const GameManager& gm) {
     for (NodeRef column : gm.GridAll_Colunmlist) {
         out.emplace_back();
         if (const Node* c = column.get())
-            for (NodeRef tile : c->children()) out.back().push_back(probes::tile_number(tile));
+            for (NodeRef tile : c->children()) out.back().push_back(rules::tile_number(tile));
     }
     return out;
 }
@@ -138,7 +139,7 @@ void Announcer::watch_board(Heard& out) {
     if (!gm) return;
     const std::vector<std::vector<int>> now = read_board(*gm);
     const bool gate = probes::shot_gate_open(*gm);
-    const int next = probes::holder_ready(*gm) ? probes::toon_number(gm->TempToonTileHolder->child(0)) : 0;
+    const int next = probes::holder_ready(*gm) ? rules::toon_number(gm->TempToonTileHolder->child(0)) : 0;
     if (board_.size() != now.size()) board_ = now;
 
     // A shot starts when the gate closes on a waiting toon (an undo or the magic stick close

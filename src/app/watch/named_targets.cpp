@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/watch/probes.h"
+#include "board/rules.h"
 #include "board/game_manager.h"
 #include "content/art.h"
 #include "game_state/switches.h"
@@ -62,7 +63,7 @@ std::string column_label(const GameManager& gm, int index) {
         if (tile->child_count() == 0) ++free;
         // The toons hang from the far end: the one a shot meets is the filled tile nearest the
         // holder, the lowest index.
-        else if (top == 0) top = probes::tile_number(tile);
+        else if (top == 0) top = rules::tile_number(tile);
     }
     std::string out = "Column " + std::to_string(index + 1) + ": ";
     out += top ? "top toon " + content::toon_label(top) : "empty";
@@ -72,7 +73,7 @@ std::string column_label(const GameManager& gm, int index) {
 
 // The toon's words and its column, for the magic stick's choice.
 std::string toon_label(const GameManager& gm, const Node& toon) {
-    std::string out = "Toon " + content::toon_label(probes::toon_number(toon.self()));
+    std::string out = "Toon " + content::toon_label(rules::toon_number(toon.self()));
     const NodeRef tile = toon.parent();
     for (size_t c = 0; c < gm.GridAll_Colunmlist.size(); ++c)
         if (tile && tile->parent() == gm.GridAll_Colunmlist[c]) out += " in column " + std::to_string(c + 1);
@@ -122,7 +123,7 @@ std::vector<NamedTarget> named_targets() {
             for (size_t c = 0; c < gm->GridAll_Colunmlist.size(); ++c)
                 if (gm->GridAll_Colunmlist[c]->name == t.name) label = column_label(*gm, static_cast<int>(c));
         } else if (gm && t.name == "ToonHolderTapArea" && probes::holder_ready(*gm)) {
-            label = "Next toon " + content::toon_label(probes::toon_number(gm->TempToonTileHolder->child(0))) +
+            label = "Next toon " + content::toon_label(rules::toon_number(gm->TempToonTileHolder->child(0))) +
                     ": shoot into the middle column";
         } else if (gm && AppController::IsMagicSericeOn && !t.name.empty() &&
                    std::isdigit(static_cast<unsigned char>(t.name[0]))) {
