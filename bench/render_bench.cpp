@@ -441,13 +441,14 @@ struct PhoneSession {
 // four seconds, Play, two seconds of the board, the Home button and the menu's first second.
 // Every frame is run as the page runs it (engine frame, draw list, ShownGame's drawing and
 // its step after the frame, the sounds made in slices) and timed.
-PhoneSession play_phone_session(int w, int h) {
+PhoneSession play_phone_session(int w, int h, bool budget) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
     SimGame game(w, h, "");
 
     ScreenBackend backend(w, h);
     app::ShownGame shown(app::ShownGame::Sounds::InSlices);
+    if (budget) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
     platform::FrameRunner runner(backend, shown.hooks());
     runner.place(platform::place_game(w, h));
     PhoneSession out;
@@ -510,6 +511,7 @@ PhoneSession play_phone_session(int w, int h) {
 
 // The costliest frame of each moment of a phone's session (play_phone_session) on one thread,
 // the median over the runs; menu_mean_ms and menu_painted: the standing menu's frames.
+// budget 1: pictures drawn within the page's budget a frame (ShownGame::set_picture_budget).
 // 1071 x 2379 is a 412 x 915 phone at a pixel ratio of 2.6, 1236 x 2745 at 3.
 void BM_PhoneSession(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
@@ -517,7 +519,7 @@ void BM_PhoneSession(benchmark::State& state) {
     render::set_picture_workers(0);
     std::vector<double> worst[PhoneSession::Moments], mean, painted;
     for (auto _ : state) {
-        const PhoneSession r = play_phone_session(w, h);
+        const PhoneSession r = play_phone_session(w, h, state.range(2) == 1);
         double most = 0;
         for (int m = 0; m < PhoneSession::Moments; ++m)
             worst[m].push_back(r.worst[m]), most = std::max(most, r.worst[m]);
@@ -531,16 +533,17 @@ void BM_PhoneSession(benchmark::State& state) {
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_PhoneSession)
-    ->ArgNames({"w", "h"})
-    ->Args({1071, 2379})
-    ->Args({1236, 2745})
+    ->ArgNames({"w", "h", "budget"})
+    ->ArgsProduct({{1071}, {2379}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {0, 1}})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The page's first frame, as the page draws it on one thread: the splash with the consent
 // question of a first run, every picture and text drawn from nothing. frames: the frames
-// timed from the first on (1: the first alone), the costliest of them shown as worst_ms.
+// timed from the first on (1: the first alone), the costliest of them shown as worst_ms;
+// budget 1: pictures drawn within the page's budget a frame, the rest in the next frames.
 void BM_SplashFirstFrames(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int frames = static_cast<int>(state.range(2));
@@ -554,6 +557,7 @@ void BM_SplashFirstFrames(benchmark::State& state) {
         SimGame game(w, h, "");
         ScreenBackend backend(w, h);
         app::ShownGame shown;
+        if (state.range(3) == 1) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
         platform::FrameRunner runner(backend, shown.hooks());
         runner.place(platform::place_game(w, h));
         state.ResumeTiming();
@@ -571,11 +575,9 @@ void BM_SplashFirstFrames(benchmark::State& state) {
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_SplashFirstFrames)
-    ->ArgNames({"w", "h", "frames"})
-    ->Args({1071, 2379, 1})
-    ->Args({1071, 2379, 10})
-    ->Args({1236, 2745, 1})
-    ->Args({1236, 2745, 10})
+    ->ArgNames({"w", "h", "frames", "budget"})
+    ->ArgsProduct({{1071}, {2379}, {1, 10}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {1, 10}, {0, 1}})
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

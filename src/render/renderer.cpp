@@ -26,6 +26,9 @@ std::mutex render_mutex;
 // their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
 std::vector<std::shared_ptr<const Image>> let_go;
 
+// While a frame is drawn with the pictures drawn so far only (render_parts' drawn_only).
+bool drawn_only_now = false;
+
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
     if (n <= 24) return n;
@@ -194,10 +197,21 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
 // threads, the largest first, before the frame is put together (by several threads, each
 // its own band, which then find every picture drawn): a scene's first frame needs a dozen,
 // the splash's two large ones.
-void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
+// The pictures the frame needs that are not drawn yet, the largest first.
+std::vector<Wanted> missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
-    std::sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) { return a.w * a.h > b.w * b.h; });
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        const auto pixels = [](const Wanted& x) {
+            return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+        };
+        return pixels(a) > pixels(b);
+    });
+    return wanted;
+}
+
+void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
+    std::vector<Wanted> wanted = missing_pictures(list, before);
     // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
     // one more job, the first, for one thread while the others draw.
     std::vector<std::shared_ptr<const Image>> old = std::move(let_go);
@@ -226,10 +240,13 @@ void draw_picture(Image& out, const std::string& key, float cx, float cy, float 
         const int x = static_cast<int>(std::lround(cx - dw / 2.0f)), y = static_cast<int>(std::lround(cy - dh / 2.0f));
         for (const PicturePart& strip : *strips) {
             if (y + strip.y >= out.origin_y + out.h || y + strip.y + strip.h <= out.origin_y) continue;
-            blit(out, picture(PictureAt{key, dw, dh, strip}), x + strip.x, y + strip.y, tint, grey);
+            const PictureAt part{key, dw, dh, strip};
+            if (drawn_only_now && !cached_picture(part)) continue;
+            blit(out, picture(part), x + strip.x, y + strip.y, tint, grey);
         }
         return;
     }
+    if (drawn_only_now && !cached_picture(key, dw, dh)) return;
     const Image& img = picture(key, dw, dh);
     Placement at;
     at.stretch = shrink > 1;
@@ -513,16 +530,39 @@ void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, b
 }
 
 void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out, bool same_frame,
-                  const ShownSizes* before) {
+                  const ShownSizes* before, bool drawn_only) {
     std::lock_guard<std::mutex> lock(render_mutex);
     if (out.size() < parts.size()) out.resize(parts.size());
-    if (!same_frame) start_frame(list, before);
+    if (!same_frame) {
+        drop_pictures_unused_for(kKeepFrames);
+        drop_texts_unused_for(kKeepFrames);
+        if (!drawn_only) draw_missing_pictures(list, before);
+    }
+    drawn_only_now = drawn_only;
     side_by_side(static_cast<int>(parts.size()), [&](int i) {
         const PixelRect& r = parts[static_cast<size_t>(i)];
         Image& part = out[static_cast<size_t>(i)];
         size_image(part, r.x, r.y, r.w, r.h);
         if (!part.empty()) draw_frame(list, part, before);
     });
+    drawn_only_now = false;
+}
+
+bool draw_missing_pictures_within(const DrawList& list, const ShownSizes* before,
+                                  std::chrono::steady_clock::duration budget) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    if (picture_workers() > 0) {
+        draw_missing_pictures(list, before);
+        return true;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    let_go.clear();
+    const std::vector<Wanted> wanted = missing_pictures(list, before);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        if (i > 0 && std::chrono::steady_clock::now() - start >= budget) return false;
+        picture(wanted[i]);
+    }
+    return true;
 }
 
 }  // namespace render

@@ -2,6 +2,7 @@
 // screenshots and tests. Pictures are asked for by key (see picture_cache.h).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,8 +45,16 @@ struct PixelRect {
 // As render_part for each of `parts` (out[i] gets parts[i]; out grows to as many images),
 // drawn side by side on the helpers; the first is not taken for the same frame unless
 // same_frame says so.
+// drawn_only: the pictures not drawn yet are left out, and none is drawn.
 void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out,
-                  bool same_frame = false, const ShownSizes* before = nullptr);
+                  bool same_frame = false, const ShownSizes* before = nullptr, bool drawn_only = false);
+
+// Draws the pictures the frame needs that are not drawn yet (as render would, with `before`),
+// the largest first, one after another until `budget` has passed (one at least): a frame
+// whose pictures take long can be drawn over several frames. Returns whether every one is
+// drawn now. With helpers, all are drawn at once, side by side.
+bool draw_missing_pictures_within(const platform::DrawList& list, const ShownSizes* before,
+                                  std::chrono::steady_clock::duration budget);
 
 // Pictures a frame needs that are not drawn yet are drawn side by side on the helper threads
 // (render/helpers.h: set_picture_workers), and so are the rows of their large shapes and the
