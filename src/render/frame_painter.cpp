@@ -315,27 +315,27 @@ bool FramePainter::pictures_ready(const DrawList& list, const PutPixels& put) {
     using Clock = std::chrono::steady_clock;
     const bool same_view = shown_valid_ && !incomplete_ && same_setting(list, shown_);
     const ShownSizes before = same_view ? shown_sizes(shown_) : ShownSizes{};
+    const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
+    if (!screen_has_picture_ && whole.w > 0 && whole.h > 0) {
+        // A screen that shows nothing gets the frame's colours at once (the stand-ins of its
+        // backgrounds), and the frame once its pictures are drawn.
+        paint_part(list, whole, false, nullptr, put, true, true);
+        changed_.push_back(whole);
+        shown_ = previous_ = list;
+        shown_valid_ = previous_valid_ = true;
+        incomplete_ = waiting_ = true;
+        screen_has_picture_ = true;
+        resized_.clear();
+        return false;
+    }
     const Clock::time_point start = Clock::now();
-    const bool all = draw_missing_pictures_within(list, same_view ? &before : nullptr, budget_);
-    if (all && Clock::now() - start < budget_ / 2) {
+    if (draw_missing_pictures_within(list, same_view ? &before : nullptr, budget_) && Clock::now() - start < budget_ / 2) {
         waiting_ = false;
         return true;
     }
     waiting_ = true;
     previous_ = list;
     previous_valid_ = true;
-    if (screen_has_picture_) return false;
-    // Nothing shown yet: what is drawn so far, the rest once it is drawn.
-    const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
-    if (whole.w <= 0 || whole.h <= 0) return false;
-    paint_part(list, whole, false, nullptr, put, true, true);
-    changed_.push_back(whole);
-    shown_ = list;
-    shown_valid_ = true;
-    incomplete_ = !all;
-    waiting_ = false;
-    screen_has_picture_ = true;
-    resized_.clear();
     return false;
 }
 
@@ -406,7 +406,7 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 }
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                              const PutPixels& put, bool side_by_side, bool drawn_only) {
+                              const PutPixels& put, bool side_by_side, bool stand_ins_only) {
     // A frame painted whole (a scene's first, a dialog's shade over the screen, an
     // advertisement that shows or closes) is painted a few bands at once, no more than there
     // are threads to paint them and as many each time; the rectangles of any other by this
@@ -419,7 +419,7 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
         bands_.clear();
         for (; y < r.y + r.h && static_cast<int>(bands_.size()) < at_once; y += kBand)
             bands_.push_back({r.x, y, r.w, std::min(kBand, r.y + r.h - y)});
-        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before, drawn_only);
+        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before, stand_ins_only);
         for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
     // The pixels of the bands painted besides the first are let go: whole frames are rare.

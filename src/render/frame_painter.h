@@ -42,10 +42,11 @@ public:
     // With a budget, a frame whose pictures are not drawn yet waits for them: each call draws
     // them for about that long, the largest first, while the screen keeps the picture it
     // shows; the frame is painted once they are all drawn (in a call of its own when drawing
-    // them took half the budget or more). A screen that shows nothing yet gets at once what
-    // is drawn so far, and the rest as it comes. Without (zero, the default), every frame is
-    // painted whole at once. So that no frame takes much longer than the budget where
-    // pictures are drawn by one thread (a browser).
+    // them took half the budget or more). A screen that shows nothing yet gets at once the
+    // frame's clear colour and the stand-ins of its pictures (a background's colours, see
+    // PictureSource::stand_in), then waits the same way. Without (zero, the default), every
+    // frame is painted whole at once. So that no frame takes much longer than the budget
+    // where pictures are drawn by one thread (a browser).
     void set_picture_budget(std::chrono::steady_clock::duration budget) { budget_ = budget; }
     // Forgets what the screen shows (a new scene: everything is painted anew), but not that
     // it shows a picture, which stays until the new frame's pictures are drawn.
@@ -61,14 +62,14 @@ public:
 
 private:
     // Draws the frame's missing pictures within the budget; false when the frame is not to
-    // be painted now (having painted what is drawn so far on a screen that showed nothing).
+    // be painted now (having painted the stand-ins on a screen that showed nothing).
     bool pictures_ready(const platform::DrawList& list, const PutPixels& put);
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.
     void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                    const PutPixels& put, bool side_by_side = false, bool drawn_only = false);
+                    const PutPixels& put, bool side_by_side = false, bool stand_ins_only = false);
 
     std::vector<PixelRect> bands_;
     std::vector<Image> parts_;     // the bands painted at once

@@ -26,8 +26,8 @@ std::mutex render_mutex;
 // their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
 std::vector<std::shared_ptr<const Image>> let_go;
 
-// While a frame is drawn with the pictures drawn so far only (render_parts' drawn_only).
-bool drawn_only_now = false;
+// While a frame is drawn with stand-ins only (render_parts' stand_ins_only).
+bool stand_ins_only_now = false;
 
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
@@ -223,6 +223,25 @@ void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     });
 }
 
+// The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
+void draw_stand_in(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
+                   Color tint, bool grey) {
+    const std::string stand_in = picture_stand_in(key);
+    if (stand_in.empty()) return;
+    const float aw = std::abs(w), ah = std::abs(h);
+    const auto [iw, ih] = pixel_size(aw, ah);
+    const Image& img = picture(stand_in, iw, ih);
+    Placement at;
+    at.cx = cx;
+    at.cy = cy;
+    at.w = static_cast<float>(img.w) * (w < 0 ? -1 : 1);
+    at.h = static_cast<float>(img.h) * (h < 0 ? -1 : 1);
+    at.rotation_deg = rotation_deg;
+    at.tint = tint;
+    at.grey = grey;
+    draw_image(out, img, at);
+}
+
 // before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
 // size while it changes size (null: at its own size). screen: the frame, for the part of the
 // picture on its screen (null: all of it).
@@ -240,13 +259,10 @@ void draw_picture(Image& out, const std::string& key, float cx, float cy, float 
         const int x = static_cast<int>(std::lround(cx - dw / 2.0f)), y = static_cast<int>(std::lround(cy - dh / 2.0f));
         for (const PicturePart& strip : *strips) {
             if (y + strip.y >= out.origin_y + out.h || y + strip.y + strip.h <= out.origin_y) continue;
-            const PictureAt part{key, dw, dh, strip};
-            if (drawn_only_now && !cached_picture(part)) continue;
-            blit(out, picture(part), x + strip.x, y + strip.y, tint, grey);
+            blit(out, picture(PictureAt{key, dw, dh, strip}), x + strip.x, y + strip.y, tint, grey);
         }
         return;
     }
-    if (drawn_only_now && !cached_picture(key, dw, dh)) return;
     const Image& img = picture(key, dw, dh);
     Placement at;
     at.stretch = shrink > 1;
@@ -450,6 +466,21 @@ void start_frame(const DrawList& list, const ShownSizes* before) {
 // Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
 void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
     fill_clear(out, list.clear);
+    if (stand_ins_only_now) {
+        if (hidden_by_ad(list)) return;
+        const float ppu = list.pixels_per_unit();
+        for (const DrawWorldItem& item : list.world)
+            if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) {
+                const platform::Vec2 c = list.world_to_screen(item.position);
+                draw_stand_in(out, item.picture, c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg,
+                              item.tint, item.grey);
+            }
+        for (const DrawUiItem& item : list.ui)
+            if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0)
+                draw_stand_in(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h,
+                              item.rotation_deg, item.color, item.grey);
+        return;
+    }
     if (hidden_by_ad(list)) {
         draw_ads(out, list);
         return;
@@ -530,22 +561,22 @@ void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, b
 }
 
 void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out, bool same_frame,
-                  const ShownSizes* before, bool drawn_only) {
+                  const ShownSizes* before, bool stand_ins_only) {
     std::lock_guard<std::mutex> lock(render_mutex);
     if (out.size() < parts.size()) out.resize(parts.size());
     if (!same_frame) {
         drop_pictures_unused_for(kKeepFrames);
         drop_texts_unused_for(kKeepFrames);
-        if (!drawn_only) draw_missing_pictures(list, before);
+        if (!stand_ins_only) draw_missing_pictures(list, before);
     }
-    drawn_only_now = drawn_only;
+    stand_ins_only_now = stand_ins_only;
     side_by_side(static_cast<int>(parts.size()), [&](int i) {
         const PixelRect& r = parts[static_cast<size_t>(i)];
         Image& part = out[static_cast<size_t>(i)];
         size_image(part, r.x, r.y, r.w, r.h);
         if (!part.empty()) draw_frame(list, part, before);
     });
-    drawn_only_now = false;
+    stand_ins_only_now = false;
 }
 
 bool draw_missing_pictures_within(const DrawList& list, const ShownSizes* before,
@@ -558,9 +589,15 @@ bool draw_missing_pictures_within(const DrawList& list, const ShownSizes* before
     const auto start = std::chrono::steady_clock::now();
     let_go.clear();
     const std::vector<Wanted> wanted = missing_pictures(list, before);
+    // A large picture (an eighth of the screen or more) may take most of a budget alone: it
+    // begins a call, so that the call ends near its budget.
+    const long long large = static_cast<long long>(list.screen_w) * list.screen_h / 8;
     for (size_t i = 0; i < wanted.size(); ++i) {
-        if (i > 0 && std::chrono::steady_clock::now() - start >= budget) return false;
-        picture(wanted[i]);
+        const Wanted& x = wanted[i];
+        const long long pixels =
+            x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+        if (i > 0 && (pixels >= large || std::chrono::steady_clock::now() - start >= budget)) return false;
+        picture(x);
     }
     return true;
 }

@@ -45,9 +45,10 @@ struct PixelRect {
 // As render_part for each of `parts` (out[i] gets parts[i]; out grows to as many images),
 // drawn side by side on the helpers; the first is not taken for the same frame unless
 // same_frame says so.
-// drawn_only: the pictures not drawn yet are left out, and none is drawn.
+// stand_ins_only: the clear colour and the stand-ins of the pictures that have one (see
+// PictureSource::stand_in), nothing else: a frame for a screen that shows nothing yet.
 void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out,
-                  bool same_frame = false, const ShownSizes* before = nullptr, bool drawn_only = false);
+                  bool same_frame = false, const ShownSizes* before = nullptr, bool stand_ins_only = false);
 
 // Draws the pictures the frame needs that are not drawn yet (as render would, with `before`),
 // the largest first, one after another until `budget` has passed (one at least): a frame
