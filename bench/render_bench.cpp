@@ -341,13 +341,14 @@ struct GameEnd {
 // the advertisement shows in (AdShows) and those while it shows (UnderAd), the frame it
 // closes in (AdCloses), the dialog again until the click on Play again (AfterAd), then a
 // second from the frame after it, the new scene's start included (PlayAgain).
-GameEnd play_game_end(int w, int h) {
+GameEnd play_game_end(int w, int h, bool budget) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
     SimGame game(w, h, game_over_set_up());
 
     ScreenBackend backend(w, h);
     app::ShownGame shown;
+    if (budget) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
     platform::FrameRunner runner(backend, shown.hooks());
     runner.place(platform::place_game(w, h));
     GameEnd out;
@@ -394,14 +395,15 @@ GameEnd play_game_end(int w, int h) {
 }
 
 // The frames of a game's end (play_game_end) that cost the window most: for each moment its
-// costliest frame, the median over the runs. helpers as in PlayChainFrames.
+// costliest frame, the median over the runs. helpers as in PlayChainFrames; budget 1: the
+// pictures drawn within the page's budget a frame (ShownGame::set_picture_budget).
 void BM_GameEndFrames(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int helpers = render::picture_workers();
     if (state.range(2) >= 0) render::set_picture_workers(static_cast<int>(state.range(2)));
     std::vector<double> worst[GameEnd::Moments];
     for (auto _ : state) {
-        const GameEnd r = play_game_end(w, h);
+        const GameEnd r = play_game_end(w, h, state.range(3) == 1);
         double most = 0;
         for (int m = 0; m < GameEnd::Moments; ++m) worst[m].push_back(r.worst[m]), most = std::max(most, r.worst[m]);
         state.SetIterationTime(most / 1000);
@@ -410,15 +412,15 @@ void BM_GameEndFrames(benchmark::State& state) {
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_GameEndFrames)
-    ->ArgNames({"w", "h", "helpers"})
-    ->Args({540, 960, -1})
-    ->Args({612, 1088, -1})
-    ->Args({1080, 1920, -1})
-    ->Args({540, 960, 0})
-    ->Args({612, 1088, 0})
-    ->Args({1080, 1920, 0})
-    ->Args({1071, 2379, 0})
-    ->Args({1236, 2745, 0})
+    ->ArgNames({"w", "h", "helpers", "budget"})
+    ->Args({540, 960, -1, 0})
+    ->Args({612, 1088, -1, 0})
+    ->Args({1080, 1920, -1, 0})
+    ->Args({540, 960, 0, 0})
+    ->Args({612, 1088, 0, 0})
+    ->Args({1080, 1920, 0, 0})
+    ->ArgsProduct({{1071}, {2379}, {0}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {0}, {0, 1}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -432,8 +434,8 @@ struct PhoneSession {
     static constexpr const char* kNames[Moments] = {"splash_first_ms", "splash_ms", "menu_start_ms",
                                                     "menu_ms",         "play_ms",   "home_ms"};
     double worst[Moments] = {};
-    double menu_mean_ms = 0;     // a frame of the standing menu, on average
-    double menu_painted = 0;     // share of the screen's pixels the standing menu paints a frame
+    double menu_mean_ms = 0;  // a frame of the standing menu, on average
+    double menu_painted = 0;  // share of the screen's pixels the standing menu paints a frame
 };
 
 // One session as the page runs it, on the painting thread alone (a browser has no helpers):
@@ -461,7 +463,8 @@ PhoneSession play_phone_session(int w, int h, bool budget) {
     };
     auto click = [](const char* name) {
         platform::NodeRef button = platform::engine().find(name);
-        if (!button || !button->active_in_hierarchy()) throw std::runtime_error(std::string("no ") + name + " on screen");
+        if (!button || !button->active_in_hierarchy())
+            throw std::runtime_error(std::string("no ") + name + " on screen");
         platform::engine().input().click_button(button);
     };
     auto scene_is = [](const char* name) { return platform::engine().scenes().name() == name; };
@@ -566,7 +569,8 @@ void BM_SplashFirstFrames(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             runner.run(kFrame);
             shown.hooks().after_frame();
-            most = std::max(most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            most = std::max(
+                most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         }
         worst.push_back(most);
         benchmark::DoNotOptimize(backend.screen().rgba.data());

@@ -85,9 +85,7 @@ std::string stand_in_of(const std::string& key) {
 
 }  // namespace
 
-void use_game_pictures() {
-    render::set_picture_source({draw_picture, shrink_of, draws_parts, draw_part, stand_in_of});
-}
+void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of, draws_parts, draw_part, stand_in_of}); }
 
 bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
 

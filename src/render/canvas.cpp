@@ -740,8 +740,7 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
     const long long pixels = static_cast<long long>(std::max(x1 - x0, 0)) * std::max(y1 - y0, 0);
     if (at.rotation_deg == 0 && at.shine < 0)
         rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_upright_rows(dst, src, at, k, ya, yb); });
-    else
-        rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
+    else rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
 }
 
 void to_grey(Image& img) {

@@ -311,10 +311,8 @@ void FramePainter::start_anew() {
     resized_.clear();
 }
 
-bool FramePainter::pictures_ready(const DrawList& list, const PutPixels& put) {
+bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before, const PutPixels& put) {
     using Clock = std::chrono::steady_clock;
-    const bool same_view = shown_valid_ && !incomplete_ && same_setting(list, shown_);
-    const ShownSizes before = same_view ? shown_sizes(shown_) : ShownSizes{};
     const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
     if (!screen_has_picture_ && whole.w > 0 && whole.h > 0) {
         // A screen that shows nothing gets the frame's colours at once (the stand-ins of its
@@ -329,7 +327,8 @@ bool FramePainter::pictures_ready(const DrawList& list, const PutPixels& put) {
         return false;
     }
     const Clock::time_point start = Clock::now();
-    if (draw_missing_pictures_within(list, same_view ? &before : nullptr, budget_) && Clock::now() - start < budget_ / 2) {
+    const PicturesDrawn drawn = draw_missing_pictures_within(list, before, budget_);
+    if (drawn.ready && (!drawn.drew || Clock::now() - start < budget_ / 2)) {
         waiting_ = false;
         return true;
     }
@@ -341,14 +340,23 @@ bool FramePainter::pictures_ready(const DrawList& list, const PutPixels& put) {
 
 const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const PutPixels& put) {
     changed_.clear();
-    if (budget_.count() > 0 && !pictures_ready(list, put)) return changed_;
+    // Pictures changing size since the frame shown may be drawn from a nearby size; not when
+    // the screen or the camera changed, which shows every picture at a new size. A new
+    // scene's frames that wait for their pictures take the sizes of the frame asked for
+    // before: a picture that grows while the scene comes in is drawn now and then, not at
+    // every size it passes through.
+    const bool same_view = shown_valid_ && !incomplete_ && same_setting(list, shown_);
+    const bool from_previous = !same_view && budget_.count() > 0 && previous_valid_ && same_setting(list, previous_);
+    const ShownSizes before = same_view ? shown_sizes(shown_) : from_previous ? shown_sizes(previous_) : ShownSizes{};
+    const ShownSizes* sizes = same_view || from_previous ? &before : nullptr;
+    if (budget_.count() > 0 && !pictures_ready(list, sizes, put)) return changed_;
     const bool moving = !previous_valid_ || !same_picture(list, previous_);
     previous_ = list;
     previous_valid_ = true;
     // While things move, a motion too small to see waits until it adds up, or until the
     // motion ends.
-    if (shown_valid_ && !incomplete_ && moving && only_slight_motion(list, shown_)) return changed_;
-    if (shown_valid_ && !incomplete_ && same_picture(list, shown_)) {
+    if (same_view && moving && only_slight_motion(list, shown_)) return changed_;
+    if (same_view && same_picture(list, shown_)) {
         // Still now: pictures that were drawn from a nearby size while they changed size are
         // painted once more, at their own size.
         for (size_t i = 0; i < resized_.size(); ++i) paint_part(list, resized_[i], i > 0, nullptr, put);
@@ -356,19 +364,15 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         resized_.clear();
         return changed_;
     }
-    // Pictures changing size since the frame shown may be drawn from a nearby size; not when
-    // the screen or the camera changed, which shows every picture at a new size.
-    const bool same_view = shown_valid_ && !incomplete_ && same_setting(list, shown_);
-    const ShownSizes before = same_view ? shown_sizes(shown_) : ShownSizes{};
     if (!same_view || !paint_parts(list, before, put)) {
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
-            paint_part(list, whole, false, same_view ? &before : nullptr, put, true);
+            paint_part(list, whole, false, sizes, put, true);
             changed_.push_back(whole);
         }
     }
-    resized_ = same_view ? resized_pictures(list, before) : std::vector<PixelRect>{};
+    resized_ = sizes ? resized_pictures(list, before) : std::vector<PixelRect>{};
     shown_ = list;
     shown_valid_ = true;
     incomplete_ = false;

@@ -63,7 +63,7 @@ public:
 private:
     // Draws the frame's missing pictures within the budget; false when the frame is not to
     // be painted now (having painted the stand-ins on a screen that showed nothing).
-    bool pictures_ready(const platform::DrawList& list, const PutPixels& put);
+    bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
@@ -79,8 +79,8 @@ private:
     std::vector<PixelRect> changed_;
     std::vector<PixelRect> resized_;  // pictures drawn from a nearby size, to paint once more
     std::chrono::steady_clock::duration budget_{};
-    bool waiting_ = false;         // the last frame asked for waits for its pictures
-    bool incomplete_ = false;      // the screen shows a frame without some of its pictures
+    bool waiting_ = false;     // the last frame asked for waits for its pictures
+    bool incomplete_ = false;  // the screen shows a frame without some of its pictures
     bool screen_has_picture_ = false;
 };
 

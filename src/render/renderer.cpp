@@ -579,27 +579,33 @@ void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std
     stand_ins_only_now = false;
 }
 
-bool draw_missing_pictures_within(const DrawList& list, const ShownSizes* before,
-                                  std::chrono::steady_clock::duration budget) {
+PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSizes* before,
+                                           std::chrono::steady_clock::duration budget) {
     std::lock_guard<std::mutex> lock(render_mutex);
     if (picture_workers() > 0) {
         draw_missing_pictures(list, before);
-        return true;
+        return {};
     }
     const auto start = std::chrono::steady_clock::now();
     let_go.clear();
     const std::vector<Wanted> wanted = missing_pictures(list, before);
-    // A large picture (an eighth of the screen or more) may take most of a budget alone: it
-    // begins a call, so that the call ends near its budget.
-    const long long large = static_cast<long long>(list.screen_w) * list.screen_h / 8;
+    const auto pixels = [](const Wanted& x) {
+        return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+    };
+    const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
     for (size_t i = 0; i < wanted.size(); ++i) {
-        const Wanted& x = wanted[i];
-        const long long pixels =
-            x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
-        if (i > 0 && (pixels >= large || std::chrono::steady_clock::now() - start >= budget)) return false;
-        picture(x);
+        // A large picture (an eighth of the screen or more) may take most of a budget alone:
+        // it begins a call, so that the call ends near its budget.
+        if (i > 0 && (pixels(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
+            // Small pictures left (a sixteenth of the screen in all) are drawn with the frame:
+            // pictures that keep changing size (a twinkle) never make a frame wait.
+            long long left = 0;
+            for (size_t j = i; j < wanted.size(); ++j) left += pixels(wanted[j]);
+            return {left * 16 <= screen, true};
+        }
+        picture(wanted[i]);
     }
-    return true;
+    return {true, !wanted.empty()};
 }
 
 }  // namespace render

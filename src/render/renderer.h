@@ -52,10 +52,15 @@ void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& 
 
 // Draws the pictures the frame needs that are not drawn yet (as render would, with `before`),
 // the largest first, one after another until `budget` has passed (one at least): a frame
-// whose pictures take long can be drawn over several frames. Returns whether every one is
-// drawn now. With helpers, all are drawn at once, side by side.
-bool draw_missing_pictures_within(const platform::DrawList& list, const ShownSizes* before,
-                                  std::chrono::steady_clock::duration budget);
+// whose pictures take long can be drawn over several frames. With helpers, all are drawn at
+// once, side by side.
+struct PicturesDrawn {
+    bool ready = true;  // what is left is small (a sixteenth of the screen or less in all,
+                        // drawn with the frame in little time)
+    bool drew = false;  // any picture was drawn
+};
+PicturesDrawn draw_missing_pictures_within(const platform::DrawList& list, const ShownSizes* before,
+                                           std::chrono::steady_clock::duration budget);
 
 // Pictures a frame needs that are not drawn yet are drawn side by side on the helper threads
 // (render/helpers.h: set_picture_workers), and so are the rows of their large shapes and the
