@@ -585,6 +585,44 @@ BENCHMARK(BM_SplashFirstFrames)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// The main menu standing (its entrance over, its ornaments turning, its mascots blinking),
+// frame after frame as the page runs it on one thread: engine frame, draw list and painting,
+// the pixels put into a picture of the screen. painted: the share of the screen's pixels
+// painted a frame; mean time a frame.
+void BM_MainMenuStanding(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int helpers = render::picture_workers();
+    render::set_picture_workers(0);
+    render::clear_picture_cache();
+    render::drop_texts_unused_for(0);
+    SimGame game(w, h, "set-int FirstTime 1\nset-text Consent 0\n", content::kMainMenuScene);
+    ScreenBackend backend(w, h);
+    app::ShownGame shown;
+    shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
+    platform::FrameRunner runner(backend, shown.hooks());
+    runner.place(platform::place_game(w, h));
+    for (int i = 0; i < 180; ++i) {
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+    }
+    backend.put_since();
+    long long painted = 0, frames = 0;
+    for (auto _ : state) {
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+        for (const platform::PixelBox& r : backend.put_since()) painted += static_cast<long long>(r.w) * r.h;
+        ++frames;
+    }
+    state.counters["painted"] = static_cast<double>(painted) / static_cast<double>(frames) / (static_cast<double>(w) * h);
+    render::set_picture_workers(helpers);
+}
+BENCHMARK(BM_MainMenuStanding)
+    ->ArgNames({"w", "h"})
+    ->Args({1071, 2379})
+    ->Args({1236, 2745})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+
 // A scene's first frame after `frames` frames of the scene before, painted as the window
 // paints it: with the picture cache emptied at the scene change (keep 0), or keeping the
 // pictures the new frame shows (keep 1), on the renderer's helper threads (helpers -1) or
