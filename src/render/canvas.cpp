@@ -438,7 +438,11 @@ void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
         int a = s[3];
         if (a == 0) continue;
         if (a == 255) {
-            std::memcpy(d, s, 4);
+            // A run of opaque pixels (all of a background's row) is copied at once.
+            int run = 1;
+            while (i + run < n && s[run * 4 + 3] == 255) ++run;
+            std::memcpy(d, s, static_cast<size_t>(run) * 4);
+            i += run - 1, s += (run - 1) * 4, d += (run - 1) * 4;
         } else if (d[3] == 255) {
             int k = 255 - a;
             d[0] = div255(s[0] * a + d[0] * k);
