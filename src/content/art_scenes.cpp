@@ -130,8 +130,10 @@ void plain_sky(Image& img, const Paint& gradient) {
     for (int y = 0; y < img.h; ++y) {
         const Color c = gradient.at(0.5f, y + 0.5f);
         const uint8_t px[4] = {c.r, c.g, c.b, 255};
-        uint8_t* p = img.row(y);
-        for (int x = 0; x < img.w; ++x, p += 4) std::memcpy(p, px, 4);
+        uint32_t word;
+        std::memcpy(&word, px, 4);
+        uint32_t* p = reinterpret_cast<uint32_t*>(img.row(y));
+        std::fill(p, p + img.w, word);
     }
 }
 
