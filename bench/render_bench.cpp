@@ -613,7 +613,8 @@ void BM_MainMenuStanding(benchmark::State& state) {
         for (const platform::PixelBox& r : backend.put_since()) painted += static_cast<long long>(r.w) * r.h;
         ++frames;
     }
-    state.counters["painted"] = static_cast<double>(painted) / static_cast<double>(frames) / (static_cast<double>(w) * h);
+    state.counters["painted"] =
+        static_cast<double>(painted) / static_cast<double>(frames) / (static_cast<double>(w) * h);
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_MainMenuStanding)
