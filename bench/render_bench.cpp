@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/game_manager.h"
@@ -309,14 +310,18 @@ class ScreenBackend : public platform::Headless {
 public:
     ScreenBackend(int w, int h) : platform::Headless(kFrame), screen_(render::make_image(w, h)) {}
     void put_pixels(const platform::PixelBox& r, const uint8_t* rgba) override {
+        put_.push_back(r);
         for (int y = 0; y < r.h; ++y)
             std::copy(rgba + static_cast<size_t>(y) * r.w * 4, rgba + static_cast<size_t>(y + 1) * r.w * 4,
                       screen_.row(r.y + y) + static_cast<size_t>(r.x) * 4);
     }
     const render::Image& screen() const { return screen_; }
+    // The boxes put since the previous call.
+    std::vector<platform::PixelBox> put_since() { return std::exchange(put_, {}); }
 
 private:
     render::Image screen_;
+    std::vector<platform::PixelBox> put_;
 };
 
 // The moments of a game's end, the frame that costs most in each (ms).
@@ -336,13 +341,14 @@ struct GameEnd {
 // the advertisement shows in (AdShows) and those while it shows (UnderAd), the frame it
 // closes in (AdCloses), the dialog again until the click on Play again (AfterAd), then a
 // second from the frame after it, the new scene's start included (PlayAgain).
-GameEnd play_game_end(int w, int h) {
+GameEnd play_game_end(int w, int h, bool budget) {
     render::clear_picture_cache();
     render::drop_texts_unused_for(0);
     SimGame game(w, h, game_over_set_up());
 
     ScreenBackend backend(w, h);
     app::ShownGame shown;
+    if (budget) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
     platform::FrameRunner runner(backend, shown.hooks());
     runner.place(platform::place_game(w, h));
     GameEnd out;
@@ -389,14 +395,15 @@ GameEnd play_game_end(int w, int h) {
 }
 
 // The frames of a game's end (play_game_end) that cost the window most: for each moment its
-// costliest frame, the median over the runs. helpers as in PlayChainFrames.
+// costliest frame, the median over the runs. helpers as in PlayChainFrames; budget 1: the
+// pictures drawn within the page's budget a frame (ShownGame::set_picture_budget).
 void BM_GameEndFrames(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int helpers = render::picture_workers();
     if (state.range(2) >= 0) render::set_picture_workers(static_cast<int>(state.range(2)));
     std::vector<double> worst[GameEnd::Moments];
     for (auto _ : state) {
-        const GameEnd r = play_game_end(w, h);
+        const GameEnd r = play_game_end(w, h, state.range(3) == 1);
         double most = 0;
         for (int m = 0; m < GameEnd::Moments; ++m) worst[m].push_back(r.worst[m]), most = std::max(most, r.worst[m]);
         state.SetIterationTime(most / 1000);
@@ -405,16 +412,217 @@ void BM_GameEndFrames(benchmark::State& state) {
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_GameEndFrames)
-    ->ArgNames({"w", "h", "helpers"})
-    ->Args({540, 960, -1})
-    ->Args({612, 1088, -1})
-    ->Args({1080, 1920, -1})
-    ->Args({540, 960, 0})
-    ->Args({612, 1088, 0})
-    ->Args({1080, 1920, 0})
+    ->ArgNames({"w", "h", "helpers", "budget"})
+    ->Args({540, 960, -1, 0})
+    ->Args({612, 1088, -1, 0})
+    ->Args({1080, 1920, -1, 0})
+    ->Args({540, 960, 0, 0})
+    ->Args({612, 1088, 0, 0})
+    ->Args({1080, 1920, 0, 0})
+    ->ArgsProduct({{1071}, {2379}, {0}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {0}, {0, 1}})
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// ---- a phone's session on one thread, moment by moment ----
+
+// The moments a player meets from the page's first frame to the menu again, the frame that
+// costs most in each (ms), and the main menu's frames once it stands.
+struct PhoneSession {
+    enum Moment { SplashFirst, Splash, MenuStart, Menu, PlayStart, Home, Moments };
+    static constexpr const char* kNames[Moments] = {"splash_first_ms", "splash_ms", "menu_start_ms",
+                                                    "menu_ms",         "play_ms",   "home_ms"};
+    double worst[Moments] = {};
+    double menu_mean_ms = 0;  // a frame of the standing menu, on average
+    double menu_painted = 0;  // share of the screen's pixels the standing menu paints a frame
+};
+
+// One session as the page runs it, on the painting thread alone (a browser has no helpers):
+// the splash from the first frame with the consent question, a tap on Agree, the menu for
+// four seconds, Play, two seconds of the board, the Home button and the menu's first second.
+// Every frame is run as the page runs it (engine frame, draw list, ShownGame's drawing and
+// its step after the frame, the sounds made in slices) and timed.
+PhoneSession play_phone_session(int w, int h, bool budget) {
+    render::clear_picture_cache();
+    render::drop_texts_unused_for(0);
+    SimGame game(w, h, "");
+
+    ScreenBackend backend(w, h);
+    app::ShownGame shown(app::ShownGame::Sounds::InSlices);
+    if (budget) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
+    platform::FrameRunner runner(backend, shown.hooks());
+    runner.place(platform::place_game(w, h));
+    PhoneSession out;
+    using Clock = std::chrono::steady_clock;
+    auto frame = [&] {
+        const auto start = Clock::now();
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    auto click = [](const char* name) {
+        platform::NodeRef button = platform::engine().find(name);
+        if (!button || !button->active_in_hierarchy())
+            throw std::runtime_error(std::string("no ") + name + " on screen");
+        platform::engine().input().click_button(button);
+    };
+    auto scene_is = [](const char* name) { return platform::engine().scenes().name() == name; };
+    // Frames of `moment` until `done`, at most `most`; the frame that ends it (a new scene's
+    // first) goes to `next`.
+    auto run_until = [&](PhoneSession::Moment moment, PhoneSession::Moment next, int most, auto done) {
+        for (int i = 0; i < most; ++i) {
+            const double ms = frame();
+            if (done()) {
+                out.worst[next] = std::max(out.worst[next], ms);
+                return;
+            }
+            out.worst[moment] = std::max(out.worst[moment], ms);
+        }
+        throw std::runtime_error(std::string("the session did not come past ") + PhoneSession::kNames[moment]);
+    };
+    auto count_frames = [&](PhoneSession::Moment moment, int frames) {
+        for (int i = 0; i < frames; ++i) out.worst[moment] = std::max(out.worst[moment], frame());
+    };
+    out.worst[PhoneSession::SplashFirst] = frame();
+    count_frames(PhoneSession::Splash, 59);
+    click("AgreeButton");
+    run_until(PhoneSession::Splash, PhoneSession::MenuStart, 600, [&] { return scene_is(content::kMainMenuScene); });
+    count_frames(PhoneSession::MenuStart, 59);
+    // The menu standing: its ornaments drift and twinkle, its buttons wait.
+    count_frames(PhoneSession::Menu, 60);
+    long long painted = 0;
+    backend.put_since();
+    const int standing = 120;
+    double total = 0;
+    for (int i = 0; i < standing; ++i) {
+        const double ms = frame();
+        total += ms;
+        out.worst[PhoneSession::Menu] = std::max(out.worst[PhoneSession::Menu], ms);
+        for (const platform::PixelBox& r : backend.put_since()) painted += static_cast<long long>(r.w) * r.h;
+    }
+    out.menu_mean_ms = total / standing;
+    out.menu_painted = static_cast<double>(painted) / standing / (static_cast<double>(w) * h);
+    click("PlayButton");
+    run_until(PhoneSession::Menu, PhoneSession::PlayStart, 60, [&] { return scene_is(content::kPlayScene); });
+    count_frames(PhoneSession::PlayStart, 119);
+    click("HomeButton");
+    run_until(PhoneSession::PlayStart, PhoneSession::Home, 60, [&] { return scene_is(content::kMainMenuScene); });
+    count_frames(PhoneSession::Home, 59);
+    return out;
+}
+
+// The costliest frame of each moment of a phone's session (play_phone_session) on one thread,
+// the median over the runs; menu_mean_ms and menu_painted: the standing menu's frames.
+// budget 1: pictures drawn within the page's budget a frame (ShownGame::set_picture_budget).
+// 1071 x 2379 is a 412 x 915 phone at a pixel ratio of 2.6, 1236 x 2745 at 3.
+void BM_PhoneSession(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int helpers = render::picture_workers();
+    render::set_picture_workers(0);
+    std::vector<double> worst[PhoneSession::Moments], mean, painted;
+    for (auto _ : state) {
+        const PhoneSession r = play_phone_session(w, h, state.range(2) == 1);
+        double most = 0;
+        for (int m = 0; m < PhoneSession::Moments; ++m)
+            worst[m].push_back(r.worst[m]), most = std::max(most, r.worst[m]);
+        mean.push_back(r.menu_mean_ms);
+        painted.push_back(r.menu_painted);
+        state.SetIterationTime(most / 1000);
+    }
+    for (int m = 0; m < PhoneSession::Moments; ++m) state.counters[PhoneSession::kNames[m]] = quantile(worst[m], 0.5);
+    state.counters["menu_mean_ms"] = quantile(mean, 0.5);
+    state.counters["menu_painted"] = quantile(painted, 0.5);
+    render::set_picture_workers(helpers);
+}
+BENCHMARK(BM_PhoneSession)
+    ->ArgNames({"w", "h", "budget"})
+    ->ArgsProduct({{1071}, {2379}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {0, 1}})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The page's first frame, as the page draws it on one thread: the splash with the consent
+// question of a first run, every picture and text drawn from nothing. frames: the frames
+// timed from the first on (1: the first alone), the costliest of them shown as worst_ms;
+// budget 1: pictures drawn within the page's budget a frame, the rest in the next frames.
+void BM_SplashFirstFrames(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int frames = static_cast<int>(state.range(2));
+    const int helpers = render::picture_workers();
+    render::set_picture_workers(0);
+    std::vector<double> worst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        render::clear_picture_cache();
+        render::drop_texts_unused_for(0);
+        SimGame game(w, h, "");
+        ScreenBackend backend(w, h);
+        app::ShownGame shown;
+        if (state.range(3) == 1) shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
+        platform::FrameRunner runner(backend, shown.hooks());
+        runner.place(platform::place_game(w, h));
+        state.ResumeTiming();
+        double most = 0;
+        for (int i = 0; i < frames; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            runner.run(kFrame);
+            shown.hooks().after_frame();
+            most = std::max(
+                most, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        worst.push_back(most);
+        benchmark::DoNotOptimize(backend.screen().rgba.data());
+    }
+    state.counters["worst_ms"] = quantile(worst, 0.5);
+    render::set_picture_workers(helpers);
+}
+BENCHMARK(BM_SplashFirstFrames)
+    ->ArgNames({"w", "h", "frames", "budget"})
+    ->ArgsProduct({{1071}, {2379}, {1, 10}, {0, 1}})
+    ->ArgsProduct({{1236}, {2745}, {1, 10}, {0, 1}})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The main menu standing (its entrance over, its ornaments turning, its mascots blinking),
+// frame after frame as the page runs it on one thread: engine frame, draw list and painting,
+// the pixels put into a picture of the screen. painted: the share of the screen's pixels
+// painted a frame; mean time a frame.
+void BM_MainMenuStanding(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const int helpers = render::picture_workers();
+    render::set_picture_workers(0);
+    render::clear_picture_cache();
+    render::drop_texts_unused_for(0);
+    SimGame game(w, h, "set-int FirstTime 1\nset-text Consent 0\n", content::kMainMenuScene);
+    ScreenBackend backend(w, h);
+    app::ShownGame shown;
+    shown.set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
+    platform::FrameRunner runner(backend, shown.hooks());
+    runner.place(platform::place_game(w, h));
+    for (int i = 0; i < 180; ++i) {
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+    }
+    backend.put_since();
+    long long painted = 0, frames = 0;
+    for (auto _ : state) {
+        runner.run(kFrame);
+        shown.hooks().after_frame();
+        for (const platform::PixelBox& r : backend.put_since()) painted += static_cast<long long>(r.w) * r.h;
+        ++frames;
+    }
+    state.counters["painted"] =
+        static_cast<double>(painted) / static_cast<double>(frames) / (static_cast<double>(w) * h);
+    render::set_picture_workers(helpers);
+}
+BENCHMARK(BM_MainMenuStanding)
+    ->ArgNames({"w", "h"})
+    ->Args({1071, 2379})
+    ->Args({1236, 2745})
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 // A scene's first frame after `frames` frames of the scene before, painted as the window
 // paints it: with the picture cache emptied at the scene change (keep 0), or keeping the

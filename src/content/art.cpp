@@ -76,9 +76,16 @@ int shrink_of(const std::string& key) {
     return 1;
 }
 
+// The skies behind the splash and the menu take longest to draw: their plain colours stand
+// for them on a screen that shows nothing yet (the page's first frame).
+std::string stand_in_of(const std::string& key) {
+    if (key == "bg/splash" || key == "bg/menu") return key + "#Plain";
+    return {};
+}
+
 }  // namespace
 
-void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of, draws_parts, draw_part}); }
+void use_game_pictures() { render::set_picture_source({draw_picture, shrink_of, draws_parts, draw_part, stand_in_of}); }
 
 bool has_picture(const std::string& key) { return recipes().count(key.substr(0, key.find('#'))) > 0; }
 

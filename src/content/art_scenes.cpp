@@ -125,6 +125,18 @@ void sky(Image& img, const Sky& k) {
     });
 }
 
+// The sky's gradient alone, a row at a time: what stands for the sky until it is drawn.
+void plain_sky(Image& img, const Paint& gradient) {
+    for (int y = 0; y < img.h; ++y) {
+        const Color c = gradient.at(0.5f, y + 0.5f);
+        const uint8_t px[4] = {c.r, c.g, c.b, 255};
+        uint32_t word;
+        std::memcpy(&word, px, 4);
+        uint32_t* p = reinterpret_cast<uint32_t*>(img.row(y));
+        std::fill(p, p + img.w, word);
+    }
+}
+
 void cloud(Image& img, float cx, float cy, float r, Color color) {
     const float blobs[][3] = {{-1.1f, 0.25f, 0.55f}, {-0.45f, -0.15f, 0.75f}, {0.35f, -0.3f, 0.85f},
                               {1.1f, 0.15f, 0.6f},   {0.0f, 0.35f, 0.6f}};
@@ -149,10 +161,11 @@ void confetti(Image& img, uint32_t seed, int count) {
     }
 }
 
-void bg_menu(Image& img, const std::string&) {
+void bg_menu(Image& img, const std::string& clip) {
     float w = W(img), h = H(img), s = min_side(img);
     Sky k;
     k.gradient = Paint::vertical(0, rgb(0x5b3fd6), h, rgb(0xff8fc8)).stop(0.5f, rgb(0x9a63f0));
+    if (clip == "Plain") return plain_sky(img, k.gradient);
     k.cx = w / 2, k.cy = h * 0.3f, k.rays = 14, k.ray = white(0.12f), k.ray_reach = std::max(w, h) * 0.9f;
     k.glow_radius = s * 0.6f, k.glow_inner = white(0.35f), k.glow_outer = white(0);
     sky(img, k);
@@ -170,10 +183,11 @@ void bg_menu(Image& img, const std::string&) {
     cloud(img, w * 0.5f, bank + s * 0.08f, s * 0.26f, rgb(0xffffff, 250));
 }
 
-void bg_splash(Image& img, const std::string&) {
+void bg_splash(Image& img, const std::string& clip) {
     float w = W(img), h = H(img), s = min_side(img);
     Sky k;
     k.gradient = Paint::vertical(0, rgb(0xffb347), h, rgb(0xff4f8a)).stop(0.55f, rgb(0xff7a6b));
+    if (clip == "Plain") return plain_sky(img, k.gradient);
     k.cx = w / 2, k.cy = h * 0.42f, k.rays = 18, k.ray = white(0.16f), k.ray_reach = std::max(w, h) * 0.9f;
     k.glow_radius = s * 0.7f, k.glow_inner = rgb(0xfff3c0, 150), k.glow_outer = rgb(0xfff3c0, 0);
     sky(img, k);

@@ -438,7 +438,11 @@ void blit_row_plain(uint8_t* d, const uint8_t* s, int n) {
         int a = s[3];
         if (a == 0) continue;
         if (a == 255) {
-            std::memcpy(d, s, 4);
+            // A run of opaque pixels (all of a background's row) is copied at once.
+            int run = 1;
+            while (i + run < n && s[run * 4 + 3] == 255) ++run;
+            std::memcpy(d, s, static_cast<size_t>(run) * 4);
+            i += run - 1, s += (run - 1) * 4, d += (run - 1) * 4;
         } else if (d[3] == 255) {
             int k = 255 - a;
             d[0] = div255(s[0] * a + d[0] * k);
@@ -564,6 +568,115 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
     }
 }
 
+// Rows ya..yb of draw_image for a picture neither turned nor shining: a pixel's source point
+// moves across with x alone and down with y alone, so that its bilinear sum splits into a mix
+// across each of its two source rows, worked out once for all the pixels that share them (a
+// picture stretched 8 times over, eight rows), then a mix down. The same whole numbers as
+// draw_image_rows, in another order: the same pixels.
+void draw_upright_rows(Image& dst, const Image& src, const Placement& at, const ImageRows rows, int ya, int yb) {
+    const int x0 = rows.x0, x1 = rows.x1, n = x1 - x0;
+    if (n <= 0 || ya >= yb) return;
+    const float cs = rows.cs, sn = rows.sn, kx = rows.kx, ky = rows.ky;
+    const bool plain = rows.plain, stretch = rows.stretch;
+    const float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
+    const int sw = src.w, sh = src.h;
+    const float cx = at.cx, cy = at.cy;
+    const bool grey = at.grey;
+    // The columns: the source column left of the point, the weight of the one right of it
+    // (sixteenths), or -1 for a point off the picture.
+    std::vector<int> col(static_cast<size_t>(n)), weight(static_cast<size_t>(n));
+    {
+        const float dy = ya + 0.5f - cy;
+        const float u_row = -dy * sn * kx + sw * 0.5f - 0.5f, du = cs * kx;
+        for (int x = x0; x < x1; ++x) {
+            float u = u_row + (x + 0.5f - cx) * du;
+            if (stretch) u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
+            const size_t i = static_cast<size_t>(x - x0);
+            if (u <= -1 || u >= sw) {
+                col[i] = -2;
+                continue;
+            }
+            col[i] = static_cast<int>(u + 1) - 1;
+            weight[i] = static_cast<int>((u - col[i]) * 16);
+        }
+    }
+    // A source row mixed across for every column: colour * alpha and alpha, four a column.
+    std::vector<int32_t> lines[2] = {std::vector<int32_t>(static_cast<size_t>(n) * 4),
+                                     std::vector<int32_t>(static_cast<size_t>(n) * 4)};
+    int line_row[2] = {-3, -3};
+    auto mix_across = [&](std::vector<int32_t>& line, int sv) {
+        if (sv < 0 || sv >= sh) {
+            std::fill(line.begin(), line.end(), 0);
+            return;
+        }
+        const uint8_t* r = src.row(sv);
+        int32_t* o = line.data();
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i, o += 4) {
+            const int iu = col[i];
+            if (iu < -1) continue;
+            const int fu = weight[i];
+            int32_t acc[4] = {0, 0, 0, 0};
+            if (iu >= 0) {
+                const uint8_t* p = r + static_cast<size_t>(iu) * 4;
+                const int a = p[3] * (16 - fu);
+                acc[0] = p[0] * a, acc[1] = p[1] * a, acc[2] = p[2] * a, acc[3] = a;
+            }
+            if (iu + 1 < sw) {
+                const uint8_t* p = r + static_cast<size_t>(iu + 1) * 4;
+                const int a = p[3] * fu;
+                acc[0] += p[0] * a, acc[1] += p[1] * a, acc[2] += p[2] * a, acc[3] += a;
+            }
+            o[0] = acc[0], o[1] = acc[1], o[2] = acc[2], o[3] = acc[3];
+        }
+    };
+    // The line of source row sv, mixed already when an earlier row of pixels used it.
+    auto line_of = [&](int sv, int avoid) -> const int32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (line_row[k] == sv) return lines[k].data();
+        const int k = avoid == 0 ? 1 : 0;
+        mix_across(lines[k], sv);
+        line_row[k] = sv;
+        return lines[k].data();
+    };
+    for (int y = ya; y < yb; ++y) {
+        const float dy = y + 0.5f - cy;
+        float v = dy * cs * ky + sh * 0.5f - 0.5f + (x0 + 0.5f - cx) * (sn * ky);
+        if (stretch) v = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
+        if (v <= -1 || v >= sh) continue;
+        const int iv = static_cast<int>(v + 1) - 1, fv = static_cast<int>((v - iv) * 16);
+        const int32_t* top = line_of(iv, -1);
+        const int top_slot = line_row[0] == iv ? 0 : 1;
+        const int32_t* bottom = line_of(iv + 1, top_slot);
+        uint8_t* d = dst.row(y - dst.origin_y) + (x0 - dst.origin_x) * 4;
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i, d += 4) {
+            if (col[i] < -1) continue;
+            const int32_t* t = top + i * 4;
+            const int32_t* b = bottom + i * 4;
+            const int acc_a = (16 - fv) * t[3] + fv * b[3];
+            if (acc_a < 64) continue;
+            const int acc_r = (16 - fv) * t[0] + fv * b[0], acc_g = (16 - fv) * t[1] + fv * b[1],
+                      acc_b = (16 - fv) * t[2] + fv * b[2];
+            if (plain && d[3] == 255) {
+                const int keep = 65280 - acc_a;
+                d[0] = static_cast<uint8_t>((acc_r + d[0] * keep + 32640) / 65280);
+                d[1] = static_cast<uint8_t>((acc_g + d[1] * keep + 32640) / 65280);
+                d[2] = static_cast<uint8_t>((acc_b + d[2] * keep + 32640) / 65280);
+                continue;
+            }
+            float pa = acc_a * (1.0f / 256);
+            float pr = acc_r * (1.0f / 65280), pg = acc_g * (1.0f / 65280), pb = acc_b * (1.0f / 65280);
+            if (!plain) {
+                pa *= ta;
+                pr *= tr * ta;
+                pg *= tg * ta;
+                pb *= tb * ta;
+                if (grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
+            }
+            blend_premultiplied(d, pr, pg, pb, pa);
+        }
+    }
+}
+
 }  // namespace
 
 void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
@@ -629,7 +742,9 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
     k.plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
     k.stretch = stretch;
     const long long pixels = static_cast<long long>(std::max(x1 - x0, 0)) * std::max(y1 - y0, 0);
-    rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
+    if (at.rotation_deg == 0 && at.shine < 0)
+        rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_upright_rows(dst, src, at, k, ya, yb); });
+    else rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
 }
 
 void to_grey(Image& img) {

@@ -305,15 +305,58 @@ bool same_picture(const DrawList& a, const DrawList& b) {
     return true;
 }
 
+void FramePainter::start_anew() {
+    shown_valid_ = previous_valid_ = false;
+    incomplete_ = false;
+    resized_.clear();
+}
+
+bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before, const PutPixels& put) {
+    using Clock = std::chrono::steady_clock;
+    const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
+    if (!screen_has_picture_ && whole.w > 0 && whole.h > 0) {
+        // A screen that shows nothing gets the frame's colours at once (the stand-ins of its
+        // backgrounds), and the frame once its pictures are drawn.
+        paint_part(list, whole, false, nullptr, put, true, true);
+        changed_.push_back(whole);
+        shown_ = previous_ = list;
+        shown_valid_ = previous_valid_ = true;
+        incomplete_ = waiting_ = true;
+        screen_has_picture_ = true;
+        resized_.clear();
+        return false;
+    }
+    const Clock::time_point start = Clock::now();
+    const PicturesDrawn drawn = draw_missing_pictures_within(list, before, budget_);
+    if (drawn.ready && (!drawn.drew || Clock::now() - start < budget_ / 2)) {
+        waiting_ = false;
+        return true;
+    }
+    waiting_ = true;
+    previous_ = list;
+    previous_valid_ = true;
+    return false;
+}
+
 const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const PutPixels& put) {
     changed_.clear();
+    // Pictures changing size since the frame shown may be drawn from a nearby size; not when
+    // the screen or the camera changed, which shows every picture at a new size. A new
+    // scene's frames that wait for their pictures take the sizes of the frame asked for
+    // before: a picture that grows while the scene comes in is drawn now and then, not at
+    // every size it passes through.
+    const bool same_view = shown_valid_ && !incomplete_ && same_setting(list, shown_);
+    const bool from_previous = !same_view && budget_.count() > 0 && previous_valid_ && same_setting(list, previous_);
+    const ShownSizes before = same_view ? shown_sizes(shown_) : from_previous ? shown_sizes(previous_) : ShownSizes{};
+    const ShownSizes* sizes = same_view || from_previous ? &before : nullptr;
+    if (budget_.count() > 0 && !pictures_ready(list, sizes, put)) return changed_;
     const bool moving = !previous_valid_ || !same_picture(list, previous_);
     previous_ = list;
     previous_valid_ = true;
     // While things move, a motion too small to see waits until it adds up, or until the
     // motion ends.
-    if (shown_valid_ && moving && only_slight_motion(list, shown_)) return changed_;
-    if (shown_valid_ && same_picture(list, shown_)) {
+    if (same_view && moving && only_slight_motion(list, shown_)) return changed_;
+    if (same_view && same_picture(list, shown_)) {
         // Still now: pictures that were drawn from a nearby size while they changed size are
         // painted once more, at their own size.
         for (size_t i = 0; i < resized_.size(); ++i) paint_part(list, resized_[i], i > 0, nullptr, put);
@@ -321,21 +364,19 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         resized_.clear();
         return changed_;
     }
-    // Pictures changing size since the frame shown may be drawn from a nearby size; not when
-    // the screen or the camera changed, which shows every picture at a new size.
-    const bool same_view = shown_valid_ && same_setting(list, shown_);
-    const ShownSizes before = same_view ? shown_sizes(shown_) : ShownSizes{};
     if (!same_view || !paint_parts(list, before, put)) {
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
-            paint_part(list, whole, false, same_view ? &before : nullptr, put, true);
+            paint_part(list, whole, false, sizes, put, true);
             changed_.push_back(whole);
         }
     }
-    resized_ = same_view ? resized_pictures(list, before) : std::vector<PixelRect>{};
+    resized_ = sizes ? resized_pictures(list, before) : std::vector<PixelRect>{};
     shown_ = list;
     shown_valid_ = true;
+    incomplete_ = false;
+    if (!changed_.empty()) screen_has_picture_ = true;
     return changed_;
 }
 
@@ -369,7 +410,7 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 }
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                              const PutPixels& put, bool side_by_side) {
+                              const PutPixels& put, bool side_by_side, bool stand_ins_only) {
     // A frame painted whole (a scene's first, a dialog's shade over the screen, an
     // advertisement that shows or closes) is painted a few bands at once, no more than there
     // are threads to paint them and as many each time; the rectangles of any other by this
@@ -382,7 +423,7 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
         bands_.clear();
         for (; y < r.y + r.h && static_cast<int>(bands_.size()) < at_once; y += kBand)
             bands_.push_back({r.x, y, r.w, std::min(kBand, r.y + r.h - y)});
-        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before);
+        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before, stand_ins_only);
         for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
     // The pixels of the bands painted besides the first are let go: whole frames are rare.

@@ -19,6 +19,7 @@
 // bands, a few at once, so that it needs only a few bands' worth of pixels of its own.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -38,18 +39,37 @@ public:
     // Rows painted at a time, by one thread.
     static constexpr int kBand = 64;
 
+    // With a budget, a frame whose pictures are not drawn yet waits for them: each call draws
+    // them for about that long, the largest first, while the screen keeps the picture it
+    // shows; the frame is painted once they are all drawn (in a call of its own when drawing
+    // them took half the budget or more). A screen that shows nothing yet gets at once the
+    // frame's clear colour and the stand-ins of its pictures (a background's colours, see
+    // PictureSource::stand_in), then waits the same way. Without (zero, the default), every
+    // frame is painted whole at once. So that no frame takes much longer than the budget
+    // where pictures are drawn by one thread (a browser).
+    void set_picture_budget(std::chrono::steady_clock::duration budget) { budget_ = budget; }
+    // Forgets what the screen shows (a new scene: everything is painted anew), but not that
+    // it shows a picture, which stays until the new frame's pictures are drawn.
+    void start_anew();
+    // Whether the screen shows the last frame asked for, every picture of it (pictures
+    // changing size aside, see the top).
+    bool painted_all() const { return !waiting_ && !incomplete_; }
+
     // Brings the frame up to `list`, handing every painted rectangle (or band of one) to put.
     // Returns the rectangles painted anew: none when the list draws the same picture as the
     // one shown, one rectangle of the whole screen when everything was painted.
     const std::vector<PixelRect>& paint(const platform::DrawList& list, const PutPixels& put);
 
 private:
+    // Draws the frame's missing pictures within the budget; false when the frame is not to
+    // be painted now (having painted the stand-ins on a screen that showed nothing).
+    bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.
     void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                    const PutPixels& put, bool side_by_side = false);
+                    const PutPixels& put, bool side_by_side = false, bool stand_ins_only = false);
 
     std::vector<PixelRect> bands_;
     std::vector<Image> parts_;     // the bands painted at once
@@ -58,6 +78,10 @@ private:
     bool shown_valid_ = false, previous_valid_ = false;
     std::vector<PixelRect> changed_;
     std::vector<PixelRect> resized_;  // pictures drawn from a nearby size, to paint once more
+    std::chrono::steady_clock::duration budget_{};
+    bool waiting_ = false;     // the last frame asked for waits for its pictures
+    bool incomplete_ = false;  // the screen shows a frame without some of its pictures
+    bool screen_has_picture_ = false;
 };
 
 // Whether two items, or two whole lists, draw the same pixels. The producing node's index

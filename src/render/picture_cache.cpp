@@ -210,6 +210,10 @@ std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<P
 
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }
 
+std::string picture_stand_in(const std::string& key) {
+    return g_source.stand_in ? g_source.stand_in(key) : std::string();
+}
+
 bool picture_parts(const std::string& key) { return g_source.draws_parts && g_source.draws_parts(key); }
 
 std::size_t picture_cache_bytes() {

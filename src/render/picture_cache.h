@@ -28,6 +28,10 @@ struct PictureSource {
     // whole picture has there.
     bool (*draws_parts)(const std::string& key) = nullptr;
     void (*draw_part)(Image& img, const std::string& key, int whole_w, int whole_h) = nullptr;
+    // The key of a picture drawn in a fraction of the time that stands for key on a screen
+    // that would otherwise show nothing until key is drawn (a background's plain colours), or
+    // "" for none. Null: none for any key.
+    std::string (*stand_in)(const std::string& key) = nullptr;
 };
 
 // A rectangle of a picture, in its pixels.
@@ -63,6 +67,8 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
 std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<PictureAt>& keep);
 // The source's shrink factor for key, and whether it draws parts of key.
 int picture_shrink(const std::string& key);
+// The source's stand-in for key ("" for none).
+std::string picture_stand_in(const std::string& key);
 bool picture_parts(const std::string& key);
 // Bytes held by the picture cache, and emptying it.
 std::size_t picture_cache_bytes();

@@ -27,6 +27,9 @@ std::mutex render_mutex;
 // their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
 std::vector<std::shared_ptr<const Image>> let_go;
 
+// While a frame is drawn with stand-ins only (render_parts' stand_ins_only).
+bool stand_ins_only_now = false;
+
 // Cached sizes are about 8 % apart above 24 pixels.
 int bucket(int n) {
     if (n <= 24) return n;
@@ -202,11 +205,21 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
 // threads, the largest first, before the frame is put together (by several threads, each
 // its own band, which then find every picture drawn): a scene's first frame needs a dozen,
 // the splash's two large ones.
-void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
+// The pictures the frame needs that are not drawn yet, the largest first.
+std::vector<Wanted> missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
-    std::sort(wanted.begin(), wanted.end(),
-              [](const Wanted& a, const Wanted& b) { return int64_t{a.w} * a.h > int64_t{b.w} * b.h; });
+    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
+        const auto pixels = [](const Wanted& x) {
+            return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+        };
+        return pixels(a) > pixels(b);
+    });
+    return wanted;
+}
+
+void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
+    std::vector<Wanted> wanted = missing_pictures(list, before);
     // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
     // one more job, the first, for one thread while the others draw.
     std::vector<std::shared_ptr<const Image>> old = std::move(let_go);
@@ -216,6 +229,25 @@ void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
         if (i < first) old.clear();
         else picture(wanted[static_cast<size_t>(i - first)]);
     });
+}
+
+// The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
+void draw_stand_in(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
+                   Color tint, bool grey) {
+    const std::string stand_in = picture_stand_in(key);
+    if (stand_in.empty()) return;
+    const float aw = std::abs(w), ah = std::abs(h);
+    const auto [iw, ih] = pixel_size(aw, ah);
+    const Image& img = picture(stand_in, iw, ih);
+    Placement at;
+    at.cx = cx;
+    at.cy = cy;
+    at.w = static_cast<float>(img.w) * (w < 0 ? -1 : 1);
+    at.h = static_cast<float>(img.h) * (h < 0 ? -1 : 1);
+    at.rotation_deg = rotation_deg;
+    at.tint = tint;
+    at.grey = grey;
+    draw_image(out, img, at);
 }
 
 // before: the sizes of the frame shown before, for a picture that may be drawn from a nearby
@@ -442,6 +474,21 @@ void start_frame(const DrawList& list, const ShownSizes* before) {
 // Draws the frame's pixels that out covers (all of them, or a part: see Image::origin_x).
 void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
     fill_clear(out, list.clear);
+    if (stand_ins_only_now) {
+        if (hidden_by_ad(list)) return;
+        const float ppu = list.pixels_per_unit();
+        for (const DrawWorldItem& item : list.world)
+            if (item.kind == DrawWorldItem::Kind::Sprite && item.tint.a > 0) {
+                const platform::Vec2 c = list.world_to_screen(item.position);
+                draw_stand_in(out, item.picture, c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg,
+                              item.tint, item.grey);
+            }
+        for (const DrawUiItem& item : list.ui)
+            if (item.kind == DrawUiItem::Kind::Image && item.color.a > 0)
+                draw_stand_in(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h,
+                              item.rotation_deg, item.color, item.grey);
+        return;
+    }
     if (hidden_by_ad(list)) {
         draw_ads(out, list);
         return;
@@ -522,16 +569,51 @@ void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, b
 }
 
 void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out, bool same_frame,
-                  const ShownSizes* before) {
+                  const ShownSizes* before, bool stand_ins_only) {
     std::lock_guard<std::mutex> lock(render_mutex);
     if (out.size() < parts.size()) out.resize(parts.size());
-    if (!same_frame) start_frame(list, before);
+    if (!same_frame) {
+        drop_pictures_unused_for(kKeepFrames);
+        drop_texts_unused_for(kKeepFrames);
+        if (!stand_ins_only) draw_missing_pictures(list, before);
+    }
+    stand_ins_only_now = stand_ins_only;
     side_by_side(static_cast<int>(parts.size()), [&](int i) {
         const PixelRect& r = parts[static_cast<size_t>(i)];
         Image& part = out[static_cast<size_t>(i)];
         size_image(part, r.x, r.y, r.w, r.h);
         if (!part.empty()) draw_frame(list, part, before);
     });
+    stand_ins_only_now = false;
+}
+
+PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSizes* before,
+                                           std::chrono::steady_clock::duration budget) {
+    std::lock_guard<std::mutex> lock(render_mutex);
+    if (picture_workers() > 0) {
+        draw_missing_pictures(list, before);
+        return {};
+    }
+    const auto start = std::chrono::steady_clock::now();
+    let_go.clear();
+    const std::vector<Wanted> wanted = missing_pictures(list, before);
+    const auto pixels = [](const Wanted& x) {
+        return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+    };
+    const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        // A large picture (an eighth of the screen or more) may take most of a budget alone:
+        // it begins a call, so that the call ends near its budget.
+        if (i > 0 && (pixels(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
+            // Small pictures left (a sixteenth of the screen in all) are drawn with the frame:
+            // pictures that keep changing size (a twinkle) never make a frame wait.
+            long long left = 0;
+            for (size_t j = i; j < wanted.size(); ++j) left += pixels(wanted[j]);
+            return {left * 16 <= screen, true};
+        }
+        picture(wanted[i]);
+    }
+    return {true, !wanted.empty()};
 }
 
 float drawn_text_px(const DrawUiItem& item) {

@@ -2,6 +2,7 @@
 // screenshots and tests. Pictures are asked for by key (see picture_cache.h).
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -44,8 +45,22 @@ struct PixelRect {
 // As render_part for each of `parts` (out[i] gets parts[i]; out grows to as many images),
 // drawn side by side on the helpers; the first is not taken for the same frame unless
 // same_frame says so.
+// stand_ins_only: the clear colour and the stand-ins of the pictures that have one (see
+// PictureSource::stand_in), nothing else: a frame for a screen that shows nothing yet.
 void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& parts, std::vector<Image>& out,
-                  bool same_frame = false, const ShownSizes* before = nullptr);
+                  bool same_frame = false, const ShownSizes* before = nullptr, bool stand_ins_only = false);
+
+// Draws the pictures the frame needs that are not drawn yet (as render would, with `before`),
+// the largest first, one after another until `budget` has passed (one at least): a frame
+// whose pictures take long can be drawn over several frames. With helpers, all are drawn at
+// once, side by side.
+struct PicturesDrawn {
+    bool ready = true;  // what is left is small (a sixteenth of the screen or less in all,
+                        // drawn with the frame in little time)
+    bool drew = false;  // any picture was drawn
+};
+PicturesDrawn draw_missing_pictures_within(const platform::DrawList& list, const ShownSizes* before,
+                                           std::chrono::steady_clock::duration budget);
 
 // Pictures a frame needs that are not drawn yet are drawn side by side on the helper threads
 // (render/helpers.h: set_picture_workers), and so are the rows of their large shapes and the

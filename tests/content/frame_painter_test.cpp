@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -20,6 +21,7 @@
 #include "platform/scenes.h"
 #include "platform/view.h"
 #include "render/frame_painter.h"
+#include "render/picture_cache.h"
 #include "render/renderer.h"
 
 namespace render {
@@ -410,6 +412,64 @@ struct RandomFrames {
         }
     }
 };
+
+// With a budget, a frame's pictures are drawn over several calls (here one a call): a screen
+// that shows nothing first gets the stand-ins of its backgrounds (the splash's sky as a
+// plain gradient), a new scene's first frames leave the scene before as it is shown, and once
+// every picture is drawn the frame is painted whole, exactly as a full render of it.
+TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
+    content::fresh_process();
+    engine().view().screen() = platform::Screen{540, 960};
+    engine().prefs().set_int("FirstTime", 1);
+    const int helpers = picture_workers();
+    set_picture_workers(0);  // the budget counts where one thread draws everything
+    clear_picture_cache();
+    platform::Headless run{kFrame};
+    FramePainter painter;
+    painter.set_picture_budget(std::chrono::nanoseconds(1));
+    Shown shown;
+    auto frame = [&] {
+        run.step();
+        shown.puts.clear();
+        const std::vector<PixelRect> rects = painter.paint(run.draw_list(), shown.put());
+        expect_puts_make_up(shown.puts, rects, 0);
+        return rects;
+    };
+    // Frames until the screen shows every picture; meanwhile nothing is painted and the
+    // screen keeps `kept`.
+    auto wait_for_all = [&](const char* what, const Image& kept) {
+        for (int waited = 0; waited < 600; ++waited) {
+            const std::vector<PixelRect> rects = frame();
+            if (painter.painted_all()) {
+                EXPECT_EQ(rects.size(), 1u) << what;
+                Image whole;
+                render(run.draw_list(), whole);
+                EXPECT_EQ(difference(shown.picture, whole).pixels, 0) << what;
+                return waited;
+            }
+            EXPECT_TRUE(rects.empty()) << what << ": painted while waiting for its pictures";
+            EXPECT_EQ(difference(shown.picture, kept).pixels, 0) << what << ": the picture shown changed while waiting";
+        }
+        ADD_FAILURE() << what << ": not every picture drawn after 600 frames";
+        return 600;
+    };
+
+    engine().scenes().load_now(content::kSplashScene);
+    const std::vector<PixelRect> first = frame();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].w * first[0].h, 540 * 960);
+    EXPECT_FALSE(painter.painted_all());
+    // The plain gradient: every pixel of a row alike, unlike the sky with its rays.
+    for (int x = 1; x < 540; ++x) ASSERT_EQ(shown.picture.at(x, 700), shown.picture.at(0, 700)) << "x " << x;
+    const Image stand_ins = shown.picture;
+    EXPECT_GE(wait_for_all("the splash", stand_ins), 3);
+
+    engine().scenes().load_now(content::kMainMenuScene);
+    painter.start_anew();
+    const Image splash = shown.picture;
+    EXPECT_GE(wait_for_all("the menu coming in", splash), 3);
+    set_picture_workers(helpers);
+}
 
 TEST(FramePainter, AfterAnySequenceOfFramesTheHeldPictureIsAFullRender) {
     content::use_game_pictures();

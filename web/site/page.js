@@ -297,6 +297,9 @@
     // Where the game lies in the canvas, in canvas pixels: [x, y, w, h].
     gameBox() { return Module.UTF8ToString(Module._tm_game_box()).split(' ').map(Number); },
     dump() { return JSON.parse(Module.UTF8ToString(Module._tm_dump())); },
+    // Whether the canvas shows the last frame with all its pictures (a scene's first frames
+    // may wait a few frames for theirs).
+    paintedAll() { return Module._tm_painted_all() === 1; },
     audio() {
       return {
         state: audio.context ? audio.context.state : 'none',

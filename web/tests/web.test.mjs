@@ -245,6 +245,9 @@ const cases = [
         await stepUntil(page, 'the tap', (d) => d.frame >= simulated);
       };
       const compare = async (what) => {
+        // A scene's first frames may wait for their pictures: the canvas is compared once it
+        // shows every one, after as many frames in the simulator.
+        for (let i = 0; i < 600 && !(await hook(page, 'paintedAll')); ++i) await hook(page, 'step', 1);
         await catchUp();
         const sim = simScreenshot(script.join('\n'), screen);
         // The same game: the page's dump is the simulator's (but for the log lines and sounds

@@ -30,6 +30,7 @@ ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
             where.game.y != placed_.game.y || where.game.w != placed_.game.w || where.game.h != placed_.game.h) {
             placed_ = where;
             painter_ = render::FramePainter();
+            painter_.set_picture_budget(picture_budget_);
             bars_ = render::SideBars();
         }
         painter_.paint(list, [&](const render::PixelRect& r, const uint8_t* rgba) {
@@ -42,6 +43,11 @@ ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
     hooks_.after_frame = [this] { frame_done(); };
 }
 
+void ShownGame::set_picture_budget(std::chrono::steady_clock::duration budget) {
+    picture_budget_ = budget;
+    painter_.set_picture_budget(budget);
+}
+
 void ShownGame::scene_changed(const platform::DrawList& list) {
     drawn_scene_ = platform::engine().scenes().name();
     drawn_ad_ = list.ads.showing;
@@ -50,7 +56,7 @@ void ShownGame::scene_changed(const platform::DrawList& list) {
     // the new scene shows at another size changing size: its first frame is painted anew,
     // every picture at its own size, as a screenshot draws it.
     render::keep_only_pictures_of(list);
-    painter_ = render::FramePainter();
+    painter_.start_anew();
     sounds_.scene_started(drawn_scene_);
     // What the last scene held in small pieces goes back to the system too, once the new
     // scene's first frame is shown: meanwhile its pictures are drawn into that memory, and the

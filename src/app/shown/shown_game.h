@@ -30,6 +30,15 @@ public:
     // The app's own step after every frame (the hooks' after_frame runs it).
     std::function<void()> after_frame;
 
+    // How long a frame draws missing pictures at most before it waits for the next one (see
+    // FramePainter::set_picture_budget; zero: never waits, the default), and whether the
+    // screen shows the last frame, every picture of it.
+    void set_picture_budget(std::chrono::steady_clock::duration budget);
+    // The budget where one thread draws everything (a browser): a frame at a quarter of a
+    // phone's speed stays near 100 ms, and at full speed under 50.
+    static constexpr std::chrono::milliseconds kOneThreadPictureBudget{25};
+    bool painted_all() const { return painter_.painted_all(); }
+
     const content::SoundBank& sounds() const { return sounds_; }
     // Where the last frame was drawn.
     const platform::Placement& placement() const { return placed_; }
@@ -43,6 +52,7 @@ private:
     platform::Samples clip(const std::string& name) const;
 
     render::FramePainter painter_;
+    std::chrono::steady_clock::duration picture_budget_{};
     render::SideBars bars_;
     platform::Placement placed_;
     std::string drawn_scene_;

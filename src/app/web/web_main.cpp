@@ -51,6 +51,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     e.random().seed_with(static_cast<uint64_t>(seed));
     render::set_picture_workers(0);  // no threads in the browser: see web_backend.h
     g_game = new app::ShownGame(app::ShownGame::Sounds::InSlices);  // no threads: see web_backend.h
+    g_game->set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
     g_game->after_frame = [] {
         keep_log();
         app::web::access_after_frame();
@@ -86,5 +87,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tm_dump() {
     g_answer = app::sim::dump_line(since);
     return g_answer.c_str();
 }
+
+// Whether the canvas shows the last frame with every picture of it (a scene's first frames
+// may wait for their pictures a few frames: see render/frame_painter.h).
+extern "C" EMSCRIPTEN_KEEPALIVE int tm_painted_all() { return g_game && g_game->painted_all() ? 1 : 0; }
 
 int main() { return 0; }
