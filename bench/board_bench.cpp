@@ -69,7 +69,8 @@ void place_column(int c, std::initializer_list<int> top_down) {
 }
 
 void shoot(platform::Headless& run, int c) {
-    run.pointer_to(engine().view().world_to_screen(board().GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
+    run.pointer_to(
+        engine().view().world_to_screen(board().GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
     run.pointer_down();
     run.step();
     run.pointer_up();
@@ -142,7 +143,8 @@ void BM_TwoMinuteGame(benchmark::State& state) {
                        board().TempToonTileHolder->child_count() > 0) {
                 for (int k = 0; k < 5; ++k) {
                     const int c = (next_column + k) % 5;
-                    ClickGridColum* column = board().GridAll_Colunmlist[static_cast<size_t>(c)]->get_script<ClickGridColum>();
+                    ClickGridColum* column =
+                        board().GridAll_Colunmlist[static_cast<size_t>(c)]->get_script<ClickGridColum>();
                     if (column->GetDestinationTile()) {
                         shoot(run, c);
                         frame += 2;
@@ -255,7 +257,8 @@ public:
             failure_ = "no column takes the toon at shot " + std::to_string(shots_ + 1);
             return false;
         }
-        run_.pointer_to(engine().view().world_to_screen(gm_->GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
+        run_.pointer_to(
+            engine().view().world_to_screen(gm_->GridAll_Colunmlist[static_cast<size_t>(c)]->world_position()));
         run_.pointer_down();
         step();
         run_.pointer_up();

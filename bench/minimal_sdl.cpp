@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
         if (first) {
             first = false;
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
             std::printf("first frame presented after %.1f ms\n", ms);
             std::fflush(stdout);
             if (exit_after_first) break;

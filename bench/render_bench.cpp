@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "board/game_manager.h"
 #include "app/shown/shown_game.h"
 #include "app/sim/sim.h"
-#include "game_state/switches.h"
+#include "board/game_manager.h"
 #include "content/art.h"
 #include "content/scenes.h"
-#include "platform/backends/headless/headless.h"
+#include "game_state/switches.h"
 #include "platform/backend.h"
+#include "platform/backends/headless/headless.h"
 #include "platform/engine.h"
 #include "platform/node.h"
 #include "platform/scenes.h"
@@ -84,8 +84,8 @@ DrawList play_frame() {
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 8; ++r) {
             if ((c * 3 + r) % 9 == 8) continue;
-            DrawWorldItem& toon = sprite("toon/" + std::to_string((c * 5 + r * 3) % 14), left + c * tile, top - r * tile,
-                                         tile * 0.92f, tile * 0.92f);
+            DrawWorldItem& toon = sprite("toon/" + std::to_string((c * 5 + r * 3) % 14), left + c * tile,
+                                         top - r * tile, tile * 0.92f, tile * 0.92f);
             if (r == 2 && c == 1) toon.rotation_deg = 10;
             if (r == 4 && c == 3) toon.shine = true;
         }
@@ -102,7 +102,8 @@ DrawList play_frame() {
         line.b = {left + (i + 1) * tile, top - 3 * tile, 0};
         list.world.push_back(line);
     }
-    auto ui = [&](DrawUiItem::Kind kind, const std::string& picture, float x, float y, float w, float h) -> DrawUiItem& {
+    auto ui = [&](DrawUiItem::Kind kind, const std::string& picture, float x, float y, float w,
+                  float h) -> DrawUiItem& {
         DrawUiItem item;
         item.kind = kind;
         item.picture = picture;
@@ -296,8 +297,10 @@ BENCHMARK(BM_PlayChainFrames)
 // is over a moment after the scene starts (the board of the game-over screenshot).
 std::string game_over_set_up() {
     std::string s = "set-int FirstTime 1\nset-text Consent 0\nset-int MessagePopUp 1\nscene GAMEPLAY\nwait 0.5\n";
-    const int numbers[5][8] = {{4, 16, 64, 256, 1024, 4096, 8, 32},     {32, 128, 512, 2048, 4, 16, 64, 256},
-                               {256, 1024, 4096, 8, 32, 128, 512, 2048}, {2048, 4, 16, 64, 256, 1024, 4096, 8},
+    const int numbers[5][8] = {{4, 16, 64, 256, 1024, 4096, 8, 32},
+                               {32, 128, 512, 2048, 4, 16, 64, 256},
+                               {256, 1024, 4096, 8, 32, 128, 512, 2048},
+                               {2048, 4, 16, 64, 256, 1024, 4096, 8},
                                {8, 32, 128, 512, 2048, 4, 16, 64}};
     for (int c = 0; c < 5; ++c)
         for (int r = 0; r < 8; ++r)

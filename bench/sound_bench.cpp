@@ -49,7 +49,8 @@ void BM_LongestStep(benchmark::State& state, const std::string& name) {
         for (bool done = false; !done; ++steps) {
             const auto start = std::chrono::steady_clock::now();
             done = maker.step();
-            longest = std::max(longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            longest = std::max(
+                longest, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         }
     }
     state.counters["longest_step_us"] = longest;

@@ -30,9 +30,8 @@ void AdsCallManager::on_enable() {
 }
 
 void AdsCallManager::on_disable() {
-    std::erase_if(callWatchAds_VideoReward, [this](const RewardRequestHandler& h) {
-        return h.facade == this && h.operation == kRewardRequest;
-    });
+    std::erase_if(callWatchAds_VideoReward,
+                  [this](const RewardRequestHandler& h) { return h.facade == this && h.operation == kRewardRequest; });
     engine().ads().unsubscribe_reward(this);
 }
 

@@ -1,4 +1,5 @@
 // toon-merge play: the game in a window.
+#include <unistd.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/commands.h"
 #include "app/frame_times.h"

@@ -17,9 +17,9 @@
 
 using platform::engine;
 using platform::method;
-using platform::sequence;
 using platform::Node;
 using platform::NodeRef;
+using platform::sequence;
 using platform::Task;
 
 namespace {

@@ -24,8 +24,8 @@ public:
     using Task = platform::Task;
 
     // ---- events ----
-    void on_create() override;  // catalogue numbering, neighbour wiring (board/)
-    void on_start() override;   // first frame: holder toon, bonus, saved board, charge texts (board/)
+    void on_create() override;                // catalogue numbering, neighbour wiring (board/)
+    void on_start() override;                 // first frame: holder toon, bonus, saved board, charge texts (board/)
     void on_app_pause(bool paused) override;  // save/
     void on_app_quit() override;              // save/
     const platform::MethodTable& methods() const override;
@@ -53,10 +53,10 @@ public:
     std::string TooneLineMaterial;              // picture of the merge line
     NodeRef TooneSpanwEffect;
     NodeRef selectToonRingEffect, SelectToonSmokeEffect;  // also the magic stick's marks
-    int GameStartValue = 0;                     // the first next toon has been given
-    std::vector<NodeRef> MoveUpToonslist;       // toons moved up, checked again for merges (the gone ones leave)
-    int SetPreviousejobValue = 0;               // the goal check's latest result toon id
-    int SetNewgreatjobValue = 0;                // the latest merge result's toon id
+    int GameStartValue = 0;                               // the first next toon has been given
+    std::vector<NodeRef> MoveUpToonslist;  // toons moved up, checked again for merges (the gone ones leave)
+    int SetPreviousejobValue = 0;          // the goal check's latest result toon id
+    int SetNewgreatjobValue = 0;           // the latest merge result's toon id
     NodeRef GameOverDialog;
     NodeRef gOverNewScoringText, gOverBestScoringText;
     static const platform::MethodTable& board_methods();
@@ -133,11 +133,11 @@ public:
     std::vector<std::string> saved_tile_texts_;
 
     // ======================================================== undo (player_tools/)
-    ToonIdRecords TooneId;                      // undo stacks (back = top), packed
+    ToonIdRecords TooneId;  // undo stacks (back = top), packed
     TileNameRecords TooneParentName;
     ShotRecords NewTooneReached;
     bool IsUndoPress = false;
-    NodeRef UndoUsevalueText;                   // the undo charges on the undo button
+    NodeRef UndoUsevalueText;  // the undo charges on the undo button
     NodeRef noUndopopUp;
     static const platform::MethodTable& undo_methods();
     void SetUndoValueNotMeged(const std::string& ReachedTooneID);
@@ -176,10 +176,10 @@ public:
     NodeRef TutorialObj;                           // the first-run tutorial
     std::vector<std::string> greatjobDBToonelist;  // great-job pictures, one per milestone row
     NodeRef GreatJobTargetShowDB;
-    NodeRef GreatJobImageShowObj;                  // node with an image widget
+    NodeRef GreatJobImageShowObj;  // node with an image widget
     NodeRef greatjobDBDollorWinText, greatjobNextgoaltext;
     std::vector<int> TemoAlreadyJobDoneId;
-    NodeRef CashValueAnimObj;                      // the animated cash counter
+    NodeRef CashValueAnimObj;  // the animated cash counter
     static const platform::MethodTable& scores_methods();
     void NewTrophiesCalculating(int CurrentTrophy);
     Task CheckGreatJob_AndClaimShowToDollar(int NewTooneNumber);

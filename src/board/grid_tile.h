@@ -15,7 +15,7 @@ public:
     using NodeRef = platform::NodeRef;
 
     NodeRef leftNeighbour, rightNeighbour, upNeighbour, bottomNeighbour;
-    platform::ScriptRef<GameManager> gameMangerScri;  // looked up before the first frame
+    platform::ScriptRef<GameManager> gameMangerScri;                        // looked up before the first frame
     TileFilupStatus tileFlipUp_Status = TileFilupStatus::Empty_ReadyToFil;  // read by nothing
     std::vector<NodeRef> TooneFatchedList;                                  // read by nothing
 

@@ -5,5 +5,6 @@
 
 void TooneHolderClick::on_pointer_down() {
     platform::Node* column = CenterColumnObj.get();
-    if (ClickGridColum* shooter = column ? column->get_script<ClickGridColum>() : nullptr) shooter->ToonHolderClickFun();
+    if (ClickGridColum* shooter = column ? column->get_script<ClickGridColum>() : nullptr)
+        shooter->ToonHolderClickFun();
 }

@@ -91,8 +91,10 @@ void ToonCharacterTile::MoveToDestinationWithLerp() {
 
 void ToonCharacterTile::AddLineRender() {
     GameManager* gm = manager();
-    node().line = platform::Line{node().world_position(), {FatcehdTilePos.x, FatcehdTilePos.y, 0},
-                                 gm ? gm->TooneLineMaterial : std::string(), 5};
+    node().line = platform::Line{node().world_position(),
+                                 {FatcehdTilePos.x, FatcehdTilePos.y, 0},
+                                 gm ? gm->TooneLineMaterial : std::string(),
+                                 5};
 }
 
 void ToonCharacterTile::MoveToFatchedTilePos() {

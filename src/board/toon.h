@@ -16,14 +16,14 @@ public:
     platform::ScriptRef<GameManager> gameMangerScri;
     bool IsFoundMyDestination = false;  // flying to DestinationPosTile
     NodeRef DestinationPosTile;
-    float TimeToReached = 0;            // flight progress; arrival once it reaches 1
-    platform::Vec2 FatcehdTilePos;      // the fetching tile this toon merges into
-    NodeRef UpPos;                      // the tile this toon is moving up into
+    float TimeToReached = 0;        // flight progress; arrival once it reaches 1
+    platform::Vec2 FatcehdTilePos;  // the fetching tile this toon merges into
+    NodeRef UpPos;                  // the tile this toon is moving up into
 
     static constexpr float kFlightRate = 1.9f;  // flight progress per second
 
-    void on_create() override;  // collider (off) and the board controller
-    void on_update() override;  // the flight; out of the walk of steps between flights
+    void on_create() override;        // collider (off) and the board controller
+    void on_update() override;        // the flight; out of the walk of steps between flights
     void on_pointer_down() override;  // the magic stick's choice
     const platform::MethodTable& methods() const override;
 

@@ -21,12 +21,13 @@ render::Image draw_app_icon(int size, bool maskable) {
     const float corner = maskable ? 0 : side * 0.22f;
     fill_round_rect(img, inset, inset, side, side, corner,
                     Paint::vertical(inset, rgb(0x5b3fd6), inset + side, rgb(0xff8fc8)).stop(0.55f, rgb(0x9a63f0)));
-    fill_sdf(img, {inset, inset, s - inset, s - inset},
-             [&](float x, float y) {
-                 return std::max(sd_circle(x, y, s * 0.5f, s * 0.46f, s * 0.42f),
-                                 sd_round_box(x, y, s * 0.5f, s * 0.5f, side / 2, side / 2, corner));
-             },
-             Paint::radial(s * 0.5f, s * 0.46f, s * 0.42f, white(0.38f), white(0)));
+    fill_sdf(
+        img, {inset, inset, s - inset, s - inset},
+        [&](float x, float y) {
+            return std::max(sd_circle(x, y, s * 0.5f, s * 0.46f, s * 0.42f),
+                            sd_round_box(x, y, s * 0.5f, s * 0.5f, side / 2, side / 2, corner));
+        },
+        Paint::radial(s * 0.5f, s * 0.46f, s * 0.42f, white(0.38f), white(0)));
     // The toon numbered 2, the first of every game, lit and smiling. A maskable icon keeps it
     // inside the safe circle (radius 0.4 of the side).
     const float r = s * (maskable ? 0.27f : 0.33f);

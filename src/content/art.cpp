@@ -30,15 +30,17 @@ const std::unordered_map<std::string, art::NamedRecipe>& recipes() {
 void draw_placeholder(Image& img) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = art::min_side(img);
     float r = s * 0.14f, line = std::max(1.5f, s * 0.04f);
-    fill_round_rect(img, line / 2, line / 2, w - line, h - line, r, Paint::vertical(0, rgb(0xc9c9d6), h, rgb(0x9a9aae)));
+    fill_round_rect(img, line / 2, line / 2, w - line, h - line, r,
+                    Paint::vertical(0, rgb(0xc9c9d6), h, rgb(0x9a9aae)));
     float stripe = std::max(4.0f, s * 0.12f);
-    fill_sdf(img, {0, 0, w, h},
-             [&](float x, float y) {
-                 float inside = sd_round_box(x, y, w / 2, h / 2, w / 2 - line, h / 2 - line, r);
-                 float band = std::abs(std::fmod(x + y + 1000 * stripe, stripe * 2) - stripe) - stripe / 2;
-                 return std::max(inside, band);
-             },
-             Paint::solid(rgb(0xffffff, 50)));
+    fill_sdf(
+        img, {0, 0, w, h},
+        [&](float x, float y) {
+            float inside = sd_round_box(x, y, w / 2, h / 2, w / 2 - line, h / 2 - line, r);
+            float band = std::abs(std::fmod(x + y + 1000 * stripe, stripe * 2) - stripe) - stripe / 2;
+            return std::max(inside, band);
+        },
+        Paint::solid(rgb(0xffffff, 50)));
     stroke_round_rect(img, line / 2, line / 2, w - line, h - line, r, line, Paint::solid(rgb(0x5d5d72)));
     TextStyle st;
     st.px = s * 0.6f;

@@ -10,15 +10,18 @@ void board_background_part(Image& img, float w, float h) {
     float s = std::min(w, h);
     Paint sky = Paint::vertical(0, rgb(0x2a1b66), h, rgb(0x1d5c9e));
     sky.stop(0.55f, rgb(0x4a2f9e));
-    fill_sdf(img, {0, 0, w, h}, [](float, float) { return -1e6f; }, sky);
+    fill_sdf(
+        img, {0, 0, w, h}, [](float, float) { return -1e6f; }, sky);
     // Soft diagonal stripes.
     float band = std::max(8.0f, s * 0.09f);
-    fill_sdf(img, {0, 0, w, h},
-             [&](float x, float y) { return std::abs(std::fmod(x * 0.7f + y + 1e5f, band * 2) - band) - band * 0.5f; },
-             Paint::solid(white(0.025f)), band * 0.3f);
+    fill_sdf(
+        img, {0, 0, w, h},
+        [&](float x, float y) { return std::abs(std::fmod(x * 0.7f + y + 1e5f, band * 2) - band) - band * 0.5f; },
+        Paint::solid(white(0.025f)), band * 0.3f);
     // Glow behind the board and out-of-focus lights.
     fill_ellipse(img, w * 0.5f, h * 0.55f, w * 0.75f, h * 0.45f,
-                 Paint::radial(w * 0.5f, h * 0.55f, w * 0.75f, rgb(0x8f6bff, 70), rgb(0x8f6bff, 0)).stop(0.4f, rgb(0x8f6bff, 40)));
+                 Paint::radial(w * 0.5f, h * 0.55f, w * 0.75f, rgb(0x8f6bff, 70), rgb(0x8f6bff, 0))
+                     .stop(0.4f, rgb(0x8f6bff, 40)));
     Dice dice{7};
     for (int i = 0; i < 18; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.03f, 0.11f) * s;
@@ -43,26 +46,31 @@ void board_column(Image& img, const std::string&) {
     // Inner shadow at the top edge, light rim along the sides.
     fill_round_rect(img, line, line, w - line * 2, std::min(h * 0.2f, w * 0.8f), r,
                     Paint::vertical(line, rgb(0x0a0520, 80), line + w * 0.5f, rgb(0x0a0520, 0)));
-    stroke_round_rect(img, line, line, w - line * 2, h - line * 2, r, line, Paint::vertical(0, white(0.28f), h, white(0.12f)));
+    stroke_round_rect(img, line, line, w - line * 2, h - line * 2, r, line,
+                      Paint::vertical(0, white(0.28f), h, white(0.12f)));
 }
 
 void board_tile(Image& img, const std::string&) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
     float m = s * 0.06f, r = s * 0.22f;
-    fill_round_rect(img, m, m, w - m * 2, h - m * 2, r, Paint::vertical(m, rgb(0x0c0630, 110), h - m, rgb(0x2a1a6a, 90)));
+    fill_round_rect(img, m, m, w - m * 2, h - m * 2, r,
+                    Paint::vertical(m, rgb(0x0c0630, 110), h - m, rgb(0x2a1a6a, 90)));
     // Inset look: shade under the top edge, light line along the bottom edge.
-    fill_sdf(img, {m, m, w - m, h - m},
-             [&](float x, float y) {
-                 float box = sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r);
-                 return std::max(box, -sd_round_box(x, y, w / 2, h / 2 + s * 0.06f, w / 2 - m, h / 2 - m, r));
-             },
-             Paint::solid(rgb(0x05021a, 90)), std::max(1.0f, s * 0.04f));
-    fill_sdf(img, {m, m, w - m, h - m},
-             [&](float x, float y) {
-                 float box = std::abs(sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r)) - std::max(0.8f, s * 0.012f);
-                 return std::max(box, h * 0.55f - y);
-             },
-             Paint::solid(white(0.22f)));
+    fill_sdf(
+        img, {m, m, w - m, h - m},
+        [&](float x, float y) {
+            float box = sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r);
+            return std::max(box, -sd_round_box(x, y, w / 2, h / 2 + s * 0.06f, w / 2 - m, h / 2 - m, r));
+        },
+        Paint::solid(rgb(0x05021a, 90)), std::max(1.0f, s * 0.04f));
+    fill_sdf(
+        img, {m, m, w - m, h - m},
+        [&](float x, float y) {
+            float box =
+                std::abs(sd_round_box(x, y, w / 2, h / 2, w / 2 - m, h / 2 - m, r)) - std::max(0.8f, s * 0.012f);
+            return std::max(box, h * 0.55f - y);
+        },
+        Paint::solid(white(0.22f)));
     fill_circle(img, w / 2, h / 2, s * 0.05f, Paint::solid(white(0.08f)));
 }
 
@@ -101,28 +109,34 @@ void holder(Image& img, const std::string&) {
     // Pedestal: a rim, its side and a glowing well on top.
     float side = ry * 0.45f;
     fill_ellipse(img, cx, cy + side, rx, ry, Paint::solid(ink()));
-    fill_sdf(img, {cx - rx, cy - ry, cx + rx, cy + side + ry},
-             [&](float x, float y) {
-                 float band = std::max(std::abs(x - cx) - rx, std::abs(y - (cy + side / 2)) - side / 2);
-                 return std::min(std::min(band, sd_ellipse(x, y, cx, cy, rx, ry)), sd_ellipse(x, y, cx, cy + side, rx, ry));
-             },
-             Paint::solid(ink()));
+    fill_sdf(
+        img, {cx - rx, cy - ry, cx + rx, cy + side + ry},
+        [&](float x, float y) {
+            float band = std::max(std::abs(x - cx) - rx, std::abs(y - (cy + side / 2)) - side / 2);
+            return std::min(std::min(band, sd_ellipse(x, y, cx, cy, rx, ry)), sd_ellipse(x, y, cx, cy + side, rx, ry));
+        },
+        Paint::solid(ink()));
     float ow = std::max(1.5f, s * 0.035f);
-    fill_sdf(img, {cx - rx, cy - ry, cx + rx, cy + side + ry},
-             [&](float x, float y) {
-                 float band = std::max(std::abs(x - cx) - (rx - ow), std::abs(y - (cy + side / 2)) - side / 2);
-                 return std::min(std::min(band, sd_ellipse(x, y, cx, cy, rx - ow, ry - ow)),
-                                 sd_ellipse(x, y, cx, cy + side, rx - ow, ry - ow));
-             },
-             Paint::linear(cx - rx, 0, rgb(0xb04a12), cx + rx, 0, rgb(0xb04a12)).stop(0.3f, rgb(0xffb13d)).stop(0.55f, rgb(0xff8a1f)));
+    fill_sdf(
+        img, {cx - rx, cy - ry, cx + rx, cy + side + ry},
+        [&](float x, float y) {
+            float band = std::max(std::abs(x - cx) - (rx - ow), std::abs(y - (cy + side / 2)) - side / 2);
+            return std::min(std::min(band, sd_ellipse(x, y, cx, cy, rx - ow, ry - ow)),
+                            sd_ellipse(x, y, cx, cy + side, rx - ow, ry - ow));
+        },
+        Paint::linear(cx - rx, 0, rgb(0xb04a12), cx + rx, 0, rgb(0xb04a12))
+            .stop(0.3f, rgb(0xffb13d))
+            .stop(0.55f, rgb(0xff8a1f)));
     fill_ellipse(img, cx, cy, rx - ow, ry - ow, Paint::vertical(cy - ry, rgb(0xffe27a), cy + ry, rgb(0xff9d2e)));
     float wrx = rx * 0.72f, wry = ry * 0.62f;
     fill_ellipse(img, cx, cy, wrx + ow, wry + ow, Paint::solid(mix(ink(), rgb(0xb04a12), 0.4f)));
-    fill_ellipse(img, cx, cy, wrx, wry, Paint::radial(cx, cy + wry * 0.3f, wrx, rgb(0xfff6c8), rgb(0x5a2fc0)).stop(0.35f, rgb(0xa88bff)));
+    fill_ellipse(img, cx, cy, wrx, wry,
+                 Paint::radial(cx, cy + wry * 0.3f, wrx, rgb(0xfff6c8), rgb(0x5a2fc0)).stop(0.35f, rgb(0xa88bff)));
     // Sparkles on the rim.
     for (float a : {200.0f, 250.0f, 320.0f}) {
         float rad = a * kPi / 180;
-        twinkle(img, cx + std::cos(rad) * (rx - ow * 2) * 0.93f, cy + std::sin(rad) * (ry - ow * 2) * 0.85f, s * 0.06f, white(0.9f));
+        twinkle(img, cx + std::cos(rad) * (rx - ow * 2) * 0.93f, cy + std::sin(rad) * (ry - ow * 2) * 0.85f, s * 0.06f,
+                white(0.9f));
     }
 }
 
@@ -133,13 +147,17 @@ void header(Image& img, const std::string&) {
     auto bar = [&](float x, float y, float grow) {
         return sd_round_box(x, y, w / 2, h / 2 - r - line, w / 2 + grow, h / 2 + r - line + grow, r);
     };
-    fill_sdf(img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y - line * 0.8f, 0); },
-             Paint::solid(with_alpha(ink(), 0.35f)), line * 1.5f);
-    fill_sdf(img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y, 0); }, Paint::solid(rgb(0x2a165e)));
-    fill_sdf(img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y, -line); },
-             Paint::vertical(0, rgb(0x8a5cf6), h, rgb(0x5b34c4)));
-    fill_sdf(img, {0, 0, w, h}, [&](float x, float y) { return std::max(bar(x, y, -line * 2), y - h * 0.42f); },
-             Paint::vertical(0, white(0.3f), h * 0.42f, white(0.05f)));
+    fill_sdf(
+        img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y - line * 0.8f, 0); },
+        Paint::solid(with_alpha(ink(), 0.35f)), line * 1.5f);
+    fill_sdf(
+        img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y, 0); }, Paint::solid(rgb(0x2a165e)));
+    fill_sdf(
+        img, {0, 0, w, h}, [&](float x, float y) { return bar(x, y, -line); },
+        Paint::vertical(0, rgb(0x8a5cf6), h, rgb(0x5b34c4)));
+    fill_sdf(
+        img, {0, 0, w, h}, [&](float x, float y) { return std::max(bar(x, y, -line * 2), y - h * 0.42f); },
+        Paint::vertical(0, white(0.3f), h * 0.42f, white(0.05f)));
     Dice dice{3};
     for (int i = 0; i < 14; ++i) {
         float x = dice.range(0, w), y = dice.range(h * 0.15f, h * 0.75f);
@@ -150,7 +168,8 @@ void header(Image& img, const std::string&) {
 void fx_spawn(Image& img, const std::string&) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
     float cx = w / 2, cy = h / 2;
-    fill_circle(img, cx, cy, s * 0.45f, Paint::radial(cx, cy, s * 0.45f, rgb(0xfff3b0, 200), rgb(0xffd24a, 0)).stop(0.3f, rgb(0xffe27a, 110)));
+    fill_circle(img, cx, cy, s * 0.45f,
+                Paint::radial(cx, cy, s * 0.45f, rgb(0xfff3b0, 200), rgb(0xffd24a, 0)).stop(0.3f, rgb(0xffe27a, 110)));
     for (int i = 0; i < 8; ++i) {
         float a = (i * 45 + 22.5f) * kPi / 180, len = s * (i % 2 ? 0.36f : 0.46f);
         float ex = cx + std::cos(a) * len, ey = cy + std::sin(a) * len;
@@ -169,9 +188,12 @@ void fx_spawn(Image& img, const std::string&) {
 void fx_fetch(Image& img, const std::string&) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
     float cx = w / 2, cy = h / 2;
-    fill_circle(img, cx, cy, s * 0.48f, Paint::radial(cx, cy, s * 0.48f, rgb(0xffffff, 220), rgb(0xff9d2e, 0)).stop(0.35f, rgb(0xffd24a, 150)));
+    fill_circle(img, cx, cy, s * 0.48f,
+                Paint::radial(cx, cy, s * 0.48f, rgb(0xffffff, 220), rgb(0xff9d2e, 0)).stop(0.35f, rgb(0xffd24a, 150)));
     auto burst = star_points(cx, cy, s * 0.46f, s * 0.26f, 12, -90);
-    fill_polygon(img, burst, Paint::radial(cx, cy, s * 0.46f, rgb(0xfff6c8, 230), rgb(0xffb13d, 0)).stop(0.6f, rgb(0xffd24a, 160)), s * 0.01f);
+    fill_polygon(img, burst,
+                 Paint::radial(cx, cy, s * 0.46f, rgb(0xfff6c8, 230), rgb(0xffb13d, 0)).stop(0.6f, rgb(0xffd24a, 160)),
+                 s * 0.01f);
     stroke_circle(img, cx, cy, s * 0.33f, s * 0.035f, Paint::solid(white(0.8f)), 1.5f);
     for (int i = 0; i < 6; ++i) {
         float a = (i * 60 - 90) * kPi / 180;
@@ -184,7 +206,8 @@ void fx_ring(Image& img, const std::string&) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
     float cx = w / 2, cy = h / 2, r = s * 0.4f;
     stroke_circle(img, cx, cy, r, s * 0.12f, Paint::solid(rgb(0xffe066, 90)), s * 0.08f);
-    stroke_circle(img, cx, cy, r, s * 0.045f, Paint::linear(cx - r, cy - r, rgb(0xfff8d0), cx + r, cy + r, rgb(0xffb13d)));
+    stroke_circle(img, cx, cy, r, s * 0.045f,
+                  Paint::linear(cx - r, cy - r, rgb(0xfff8d0), cx + r, cy + r, rgb(0xffb13d)));
     stroke_circle(img, cx, cy, r - s * 0.008f, s * 0.012f, Paint::solid(white(0.8f)));
     for (int i = 0; i < 4; ++i) {
         float a = (i * 90 - 45) * kPi / 180;
@@ -198,7 +221,7 @@ void fx_smoke(Image& img, const std::string&) {
     struct Puff {
         float x, y, r;
     };
-    const Puff puffs[] = {{-0.2f, 0.08f, 0.2f}, {0.18f, 0.1f, 0.19f}, {0.0f, -0.12f, 0.22f},
+    const Puff puffs[] = {{-0.2f, 0.08f, 0.2f},   {0.18f, 0.1f, 0.19f},  {0.0f, -0.12f, 0.22f},
                           {-0.05f, 0.16f, 0.18f}, {0.24f, -0.1f, 0.14f}, {-0.26f, -0.1f, 0.14f}};
     for (const Puff& p : puffs) {
         float x = cx + p.x * s, y = cy + p.y * s, r = p.r * s;
@@ -206,7 +229,8 @@ void fx_smoke(Image& img, const std::string&) {
     }
     for (const Puff& p : puffs) {
         float x = cx + p.x * s, y = cy + p.y * s, r = p.r * s;
-        fill_circle(img, x, y, r * 0.95f, Paint::radial(x - r * 0.35f, y - r * 0.4f, r * 1.5f, rgb(0xffffff, 235), rgb(0xc9c3de, 220)), 1.5f);
+        fill_circle(img, x, y, r * 0.95f,
+                    Paint::radial(x - r * 0.35f, y - r * 0.4f, r * 1.5f, rgb(0xffffff, 235), rgb(0xc9c3de, 220)), 1.5f);
     }
 }
 
@@ -230,12 +254,16 @@ void magic_stick(Image& img, const std::string&) {
     // White tip at the handle end and a highlight along the stick.
     Pt t = P(0.27f, 0.785f);
     draw_line(img, a.x, a.y, t.x, t.y, sw, Paint::solid(rgb(0xf4f0ff)));
-    draw_line(img, a.x + s * 0.012f, a.y - s * 0.02f, b.x - s * 0.0f, b.y - s * 0.02f, sw * 0.22f, Paint::solid(white(0.35f)));
+    draw_line(img, a.x + s * 0.012f, a.y - s * 0.02f, b.x - s * 0.0f, b.y - s * 0.02f, sw * 0.22f,
+              Paint::solid(white(0.35f)));
     // The star.
     Pt c = P(0.66f, 0.34f);
     auto star = star_points(c.x, c.y, s * 0.27f, s * 0.125f, 5, -90 + 12);
     fill_polygon(img, star, Paint::solid(ink()), s * 0.02f + ow);
-    fill_polygon(img, star, Paint::radial(c.x - s * 0.06f, c.y - s * 0.08f, s * 0.3f, rgb(0xfff7c2), rgb(0xffb300)).stop(0.5f, rgb(0xffd84a)), s * 0.02f);
+    fill_polygon(img, star,
+                 Paint::radial(c.x - s * 0.06f, c.y - s * 0.08f, s * 0.3f, rgb(0xfff7c2), rgb(0xffb300))
+                     .stop(0.5f, rgb(0xffd84a)),
+                 s * 0.02f);
     fill_rotated_ellipse(img, c.x - s * 0.06f, c.y - s * 0.07f, s * 0.07f, s * 0.035f, -30, Paint::solid(white(0.7f)));
     twinkle(img, P(0.9f, 0.14f).x, P(0.9f, 0.14f).y, s * 0.07f, white());
     twinkle(img, P(0.38f, 0.16f).x, P(0.38f, 0.16f).y, s * 0.05f, rgb(0xa8f0ff));

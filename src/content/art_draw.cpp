@@ -13,12 +13,13 @@ void fill_rotated_ellipse(Image& img, float cx, float cy, float rx, float ry, fl
                           float softness) {
     float a = angle_deg * kPi / 180, cs = std::cos(a), sn = std::sin(a);
     float e = std::max(rx, ry);
-    fill_sdf(img, {cx - e, cy - e, cx + e, cy + e},
-             [&](float x, float y) {
-                 float dx = x - cx, dy = y - cy;
-                 return sd_ellipse(dx * cs + dy * sn, -dx * sn + dy * cs, 0, 0, rx, ry);
-             },
-             paint, softness);
+    fill_sdf(
+        img, {cx - e, cy - e, cx + e, cy + e},
+        [&](float x, float y) {
+            float dx = x - cx, dy = y - cy;
+            return sd_ellipse(dx * cs + dy * sn, -dx * sn + dy * cs, 0, 0, rx, ry);
+        },
+        paint, softness);
 }
 
 void twinkle(Image& img, float cx, float cy, float r, Color color) {
@@ -56,17 +57,19 @@ void toon_body(Image& img, float cx, float cy, float r, Color base) {
     body.stop(0.24f, base).stop(0.62f, base);
     fill_circle(img, cx, cy, rb, body);
     // Shade along the lower rim: the body minus a circle moved up.
-    fill_sdf(img, {cx - rb, cy - rb, cx + rb, cy + rb},
-             [&](float x, float y) {
-                 return std::max(sd_circle(x, y, cx, cy, rb), -sd_circle(x, y, cx - rb * 0.05f, cy - rb * 0.14f, rb));
-             },
-             Paint::solid(with_alpha(darken(base, 0.35f), 0.45f)), std::max(1.0f, rb * 0.08f));
+    fill_sdf(
+        img, {cx - rb, cy - rb, cx + rb, cy + rb},
+        [&](float x, float y) {
+            return std::max(sd_circle(x, y, cx, cy, rb), -sd_circle(x, y, cx - rb * 0.05f, cy - rb * 0.14f, rb));
+        },
+        Paint::solid(with_alpha(darken(base, 0.35f), 0.45f)), std::max(1.0f, rb * 0.08f));
     // Glossy highlight.
     float gx = cx - rb * 0.42f, gy = cy - rb * 0.55f;
     fill_rotated_ellipse(img, gx, gy, rb * 0.28f, rb * 0.15f, -38,
                          Paint::vertical(gy - rb * 0.15f, white(0.85f), gy + rb * 0.2f, white(0.1f)),
                          std::max(1.0f, rb * 0.03f));
-    fill_circle(img, cx - rb * 0.12f, cy - rb * 0.78f, rb * 0.05f, Paint::solid(white(0.7f)), std::max(1.0f, rb * 0.02f));
+    fill_circle(img, cx - rb * 0.12f, cy - rb * 0.78f, rb * 0.05f, Paint::solid(white(0.7f)),
+                std::max(1.0f, rb * 0.02f));
 }
 
 namespace {
@@ -107,29 +110,30 @@ void toon_face(Image& img, float cx, float cy, float r, int mouth, const std::st
     }
     float my = cy - r * 0.19f;
     switch (mouth % 4) {
-    case 0:  // smile
-        draw_arc(img, cx, my - r * 0.08f, r * 0.13f, 25, 155, lw, Paint::solid(line));
-        break;
-    case 1: {  // open laugh with a tongue
-        float mrx = r * 0.15f, mry = r * 0.14f, top = my - r * 0.04f;
-        auto mouth_sd = [=](float x, float y) {
-            return std::max(sd_ellipse(x, y, cx, top, mrx, mry), top - y);
-        };
-        fill_sdf(img, {cx - mrx, top, cx + mrx, top + mry}, mouth_sd, Paint::solid(rgb(0x5a1a3a)));
-        fill_sdf(img, {cx - mrx, top, cx + mrx, top + mry},
-                 [&](float x, float y) { return std::max(mouth_sd(x, y) + r * 0.01f, sd_circle(x, y, cx, top + mry * 1.15f, mrx * 0.75f)); },
-                 Paint::solid(rgb(0xff7a9c)));
-        break;
-    }
-    case 2:  // cat-like "w"
-        draw_arc(img, cx - r * 0.07f, my - r * 0.07f, r * 0.07f, 10, 170, lw * 0.9f, Paint::solid(line));
-        draw_arc(img, cx + r * 0.07f, my - r * 0.07f, r * 0.07f, 10, 170, lw * 0.9f, Paint::solid(line));
-        break;
-    default: {  // small round "o" of delight
-        fill_ellipse(img, cx, my, r * 0.065f, r * 0.075f, Paint::solid(rgb(0x5a1a3a)));
-        fill_ellipse(img, cx, my + r * 0.035f, r * 0.04f, r * 0.03f, Paint::solid(rgb(0xff7a9c)));
-        break;
-    }
+        case 0:  // smile
+            draw_arc(img, cx, my - r * 0.08f, r * 0.13f, 25, 155, lw, Paint::solid(line));
+            break;
+        case 1: {  // open laugh with a tongue
+            float mrx = r * 0.15f, mry = r * 0.14f, top = my - r * 0.04f;
+            auto mouth_sd = [=](float x, float y) { return std::max(sd_ellipse(x, y, cx, top, mrx, mry), top - y); };
+            fill_sdf(img, {cx - mrx, top, cx + mrx, top + mry}, mouth_sd, Paint::solid(rgb(0x5a1a3a)));
+            fill_sdf(
+                img, {cx - mrx, top, cx + mrx, top + mry},
+                [&](float x, float y) {
+                    return std::max(mouth_sd(x, y) + r * 0.01f, sd_circle(x, y, cx, top + mry * 1.15f, mrx * 0.75f));
+                },
+                Paint::solid(rgb(0xff7a9c)));
+            break;
+        }
+        case 2:  // cat-like "w"
+            draw_arc(img, cx - r * 0.07f, my - r * 0.07f, r * 0.07f, 10, 170, lw * 0.9f, Paint::solid(line));
+            draw_arc(img, cx + r * 0.07f, my - r * 0.07f, r * 0.07f, 10, 170, lw * 0.9f, Paint::solid(line));
+            break;
+        default: {  // small round "o" of delight
+            fill_ellipse(img, cx, my, r * 0.065f, r * 0.075f, Paint::solid(rgb(0x5a1a3a)));
+            fill_ellipse(img, cx, my + r * 0.035f, r * 0.04f, r * 0.03f, Paint::solid(rgb(0xff7a9c)));
+            break;
+        }
     }
 }
 

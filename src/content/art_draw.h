@@ -55,14 +55,17 @@ template <class Sdf>
 void outlined_shape(Image& img, Box box, Sdf sdf, const Paint& fill, float ow, float shadow_dy, bool gloss = true) {
     Box grown{box.x0 - ow, box.y0 - ow, box.x1 + ow, box.y1 + ow + shadow_dy};
     if (shadow_dy > 0)
-        fill_sdf(img, grown, [&](float x, float y) { return sdf(x, y - shadow_dy) - ow; },
-                 Paint::solid(with_alpha(ink(), 0.35f)), std::max(1.0f, shadow_dy));
-    fill_sdf(img, grown, [&](float x, float y) { return sdf(x, y) - ow; }, Paint::solid(ink()));
+        fill_sdf(
+            img, grown, [&](float x, float y) { return sdf(x, y - shadow_dy) - ow; },
+            Paint::solid(with_alpha(ink(), 0.35f)), std::max(1.0f, shadow_dy));
+    fill_sdf(
+        img, grown, [&](float x, float y) { return sdf(x, y) - ow; }, Paint::solid(ink()));
     fill_sdf(img, box, sdf, fill);
     if (gloss) {
         float mid = box.y0 + (box.y1 - box.y0) * 0.45f;
-        fill_sdf(img, box, [&](float x, float y) { return std::max(sdf(x, y) + ow * 0.6f, y - mid); },
-                 Paint::vertical(box.y0, white(0.45f), mid, white(0.1f)));
+        fill_sdf(
+            img, box, [&](float x, float y) { return std::max(sdf(x, y) + ow * 0.6f, y - mid); },
+            Paint::vertical(box.y0, white(0.45f), mid, white(0.1f)));
     }
 }
 

@@ -16,7 +16,8 @@ float W(const Image& img) { return static_cast<float>(img.w); }
 float H(const Image& img) { return static_cast<float>(img.h); }
 
 void fill_all(Image& img, const Paint& paint) {
-    fill_sdf(img, {0, 0, W(img), H(img)}, [](float, float) { return -1e6f; }, paint);
+    fill_sdf(
+        img, {0, 0, W(img), H(img)}, [](float, float) { return -1e6f; }, paint);
 }
 
 // The sky behind the splash and the menu, in one pass over the pixels: a vertical
@@ -138,15 +139,19 @@ void plain_sky(Image& img, const Paint& gradient) {
 }
 
 void cloud(Image& img, float cx, float cy, float r, Color color) {
-    const float blobs[][3] = {{-1.1f, 0.25f, 0.55f}, {-0.45f, -0.15f, 0.75f}, {0.35f, -0.3f, 0.85f},
-                              {1.1f, 0.15f, 0.6f},   {0.0f, 0.35f, 0.6f}};
-    fill_distance(img, {cx - r * 1.8f, cy - r * 1.2f, cx + r * 1.8f, cy + r},
-                  [&](float x, float y) {
-                      float d = 1e9f;
-                      for (const auto& b : blobs) d = std::min(d, sd_circle(x, y, cx + b[0] * r, cy + b[1] * r, b[2] * r));
-                      return std::max(d, y - (cy + r * 0.55f));
-                  },
-                  Paint::vertical(cy - r, color, cy + r * 0.6f, mix(color, rgb(0xd8c8ff), 0.5f)));
+    const float blobs[][3] = {{-1.1f, 0.25f, 0.55f},
+                              {-0.45f, -0.15f, 0.75f},
+                              {0.35f, -0.3f, 0.85f},
+                              {1.1f, 0.15f, 0.6f},
+                              {0.0f, 0.35f, 0.6f}};
+    fill_distance(
+        img, {cx - r * 1.8f, cy - r * 1.2f, cx + r * 1.8f, cy + r},
+        [&](float x, float y) {
+            float d = 1e9f;
+            for (const auto& b : blobs) d = std::min(d, sd_circle(x, y, cx + b[0] * r, cy + b[1] * r, b[2] * r));
+            return std::max(d, y - (cy + r * 0.55f));
+        },
+        Paint::vertical(cy - r, color, cy + r * 0.6f, mix(color, rgb(0xd8c8ff), 0.5f)));
 }
 
 void confetti(Image& img, uint32_t seed, int count) {
@@ -216,7 +221,8 @@ void ornament(Image& img, const std::string&) {
         }
     }
     fill_circle(img, cx, cy, R * 0.34f + ow, Paint::solid(ink()));
-    fill_circle(img, cx, cy, R * 0.34f, Paint::radial(cx - R * 0.1f, cy - R * 0.1f, R * 0.4f, rgb(0xfff3a0), rgb(0xffb300)));
+    fill_circle(img, cx, cy, R * 0.34f,
+                Paint::radial(cx - R * 0.1f, cy - R * 0.1f, R * 0.4f, rgb(0xfff3a0), rgb(0xffb300)));
     fill_circle(img, cx - R * 0.1f, cy - R * 0.12f, R * 0.08f, Paint::solid(white(0.8f)));
 }
 
@@ -225,7 +231,8 @@ void ornament(Image& img, const std::string&) {
 // The small "Ad" mark every advertisement carries.
 void ad_mark(Image& img, float x, float y, float size) {
     fill_round_rect(img, x, y, size * 1.5f, size, size * 0.2f, Paint::solid(rgb(0xffd84a)));
-    stroke_round_rect(img, x, y, size * 1.5f, size, size * 0.2f, std::max(1.0f, size * 0.06f), Paint::solid(rgb(0x5a4200)));
+    stroke_round_rect(img, x, y, size * 1.5f, size, size * 0.2f, std::max(1.0f, size * 0.06f),
+                      Paint::solid(rgb(0x5a4200)));
     TextStyle st;
     st.px = size * 0.62f;
     st.color = rgb(0x3a2a00);
@@ -239,17 +246,22 @@ void soda_can(Image& img, float cx, float cy, float h) {
     ground_shadow(img, cx, cy + h * 0.5f, w * 0.75f, h * 0.06f, 0.35f);
     fill_round_rect(img, x - ow, y - ow, w + ow * 2, h + ow * 2, w * 0.18f, Paint::solid(ink()));
     fill_round_rect(img, x, y, w, h, w * 0.16f,
-                    Paint::linear(x, 0, rgb(0xc2185b), x + w, 0, rgb(0x8e0f43)).stop(0.3f, rgb(0xff5f8f)).stop(0.55f, rgb(0xe83a6e)));
+                    Paint::linear(x, 0, rgb(0xc2185b), x + w, 0, rgb(0x8e0f43))
+                        .stop(0.3f, rgb(0xff5f8f))
+                        .stop(0.55f, rgb(0xe83a6e)));
     // Silver rims and a big juicy orange slice on the label.
-    fill_round_rect(img, x, y, w, h * 0.09f, w * 0.14f, Paint::linear(x, 0, rgb(0x9aa0b8), x + w, 0, rgb(0x6a7088)).stop(0.35f, rgb(0xf0f2ff)));
-    fill_round_rect(img, x, y + h * 0.92f, w, h * 0.08f, w * 0.14f, Paint::linear(x, 0, rgb(0x9aa0b8), x + w, 0, rgb(0x6a7088)).stop(0.35f, rgb(0xf0f2ff)));
+    fill_round_rect(img, x, y, w, h * 0.09f, w * 0.14f,
+                    Paint::linear(x, 0, rgb(0x9aa0b8), x + w, 0, rgb(0x6a7088)).stop(0.35f, rgb(0xf0f2ff)));
+    fill_round_rect(img, x, y + h * 0.92f, w, h * 0.08f, w * 0.14f,
+                    Paint::linear(x, 0, rgb(0x9aa0b8), x + w, 0, rgb(0x6a7088)).stop(0.35f, rgb(0xf0f2ff)));
     float ox = cx, oy = cy + h * 0.12f, r = w * 0.36f;
     fill_circle(img, ox, oy, r + ow, Paint::solid(ink()));
     fill_circle(img, ox, oy, r, Paint::solid(rgb(0xffa41b)));
     fill_circle(img, ox, oy, r * 0.85f, Paint::solid(rgb(0xfff1c8)));
     for (int i = 0; i < 8; ++i) {
         float a = i * 45.0f * kPi / 180, b = (i * 45.0f + 45) * kPi / 180;
-        std::vector<Pt> seg = {{ox, oy}, {ox + std::cos(a) * r * 0.76f, oy + std::sin(a) * r * 0.76f},
+        std::vector<Pt> seg = {{ox, oy},
+                               {ox + std::cos(a) * r * 0.76f, oy + std::sin(a) * r * 0.76f},
                                {ox + std::cos(b) * r * 0.76f, oy + std::sin(b) * r * 0.76f}};
         fill_polygon(img, seg, Paint::solid(rgb(0xffb84d)), -r * 0.05f);
     }
@@ -278,7 +290,8 @@ void ad_button(Image& img, float x, float y, float w, float h, const std::string
     label(img, caption, x, y, w, h * 0.88f, h * 0.42f, rgb(0x1f5a1a));
 }
 
-void headline(Image& img, const std::string& text, float x, float y, float w, float h, float px, Color top, Color bottom) {
+void headline(Image& img, const std::string& text, float x, float y, float w, float h, float px, Color top,
+              Color bottom) {
     TextStyle st;
     st.px = px;
     st.gradient = true;
@@ -317,7 +330,8 @@ void ad_interstitial(Image& img, const std::string&) {
         fill_circle(img, fx, fy, r * 0.8f, Paint::solid(i == 1 ? rgb(0xd8ffd0) : rgb(0xfff6c8)));
     }
     ad_button(img, w * 0.2f, h * 0.72f, w * 0.6f, h * 0.085f, "Get it now");
-    plain_text(img, "Fresh, fizzy and fun since today.", w * 0.1f, h * 0.83f, w * 0.8f, h * 0.05f, s * 0.04f, white(0.85f));
+    plain_text(img, "Fresh, fizzy and fun since today.", w * 0.1f, h * 0.83f, w * 0.8f, h * 0.05f, s * 0.04f,
+               white(0.85f));
     ad_mark(img, s * 0.04f, s * 0.04f, s * 0.07f);
 }
 
@@ -336,16 +350,20 @@ void ad_rewarded(Image& img, const std::string&) {
     for (int i = -1; i <= 1; ++i) {
         float tx = cx + i * tw * 1.5f, th = i == 0 ? s * 0.55f : s * 0.38f;
         fill_round_rect(img, tx - tw / 2 - 2, base - th - 2, tw + 4, th + 4, 3, Paint::solid(ink()));
-        fill_round_rect(img, tx - tw / 2, base - th, tw, th, 2, Paint::vertical(base - th, rgb(0xf2e6ff), base, rgb(0xb8a6e0)));
+        fill_round_rect(img, tx - tw / 2, base - th, tw, th, 2,
+                        Paint::vertical(base - th, rgb(0xf2e6ff), base, rgb(0xb8a6e0)));
         std::vector<Pt> roof = {{tx - tw * 0.7f, base - th}, {tx, base - th - tw * 1.1f}, {tx + tw * 0.7f, base - th}};
         fill_polygon(img, roof, Paint::solid(ink()), 2);
         fill_polygon(img, roof, Paint::vertical(base - th - tw, rgb(0xff8fb1), base - th, rgb(0xe83a6e)));
-        fill_round_rect(img, tx - tw * 0.15f, base - th * 0.7f, tw * 0.3f, tw * 0.4f, tw * 0.15f, Paint::solid(rgb(0xffd84a)));
+        fill_round_rect(img, tx - tw * 0.15f, base - th * 0.7f, tw * 0.3f, tw * 0.4f, tw * 0.15f,
+                        Paint::solid(rgb(0xffd84a)));
     }
     // A cat peeking from the gate.
     float catx = cx, caty = base - s * 0.1f, r = s * 0.1f;
     for (float side : {-1.0f, 1.0f}) {
-        std::vector<Pt> ear = {{catx + side * r * 0.3f, caty - r * 0.7f}, {catx + side * r * 0.75f, caty - r * 1.2f}, {catx + side * r * 0.85f, caty - r * 0.35f}};
+        std::vector<Pt> ear = {{catx + side * r * 0.3f, caty - r * 0.7f},
+                               {catx + side * r * 0.75f, caty - r * 1.2f},
+                               {catx + side * r * 0.85f, caty - r * 0.35f}};
         fill_polygon(img, ear, Paint::solid(ink()), 2);
         fill_polygon(img, ear, Paint::solid(rgb(0xffa41b)));
     }
@@ -364,7 +382,8 @@ void ad_banner(Image& img, const std::string&) {
     bubbles(img, 2, 10, h * 0.12f);
     // Little can icon, name and tag line, and an "Open" button.
     float icon = h * 0.78f;
-    fill_round_rect(img, h * 0.12f, (h - icon) / 2, icon, icon, icon * 0.22f, Paint::vertical(0, rgb(0x2ec4d6), h, rgb(0x1a5fd0)));
+    fill_round_rect(img, h * 0.12f, (h - icon) / 2, icon, icon, icon * 0.22f,
+                    Paint::vertical(0, rgb(0x2ec4d6), h, rgb(0x1a5fd0)));
     soda_can(img, h * 0.12f + icon / 2, h / 2, icon * 0.8f);
     float tx = h * 0.12f + icon + h * 0.15f, bw = std::min(w * 0.22f, h * 1.7f);
     TextStyle name;

@@ -54,67 +54,69 @@ void head_piece(Image& img, int kind, float cx, float cy, float r, Color base, b
     Color outline = outline_of(base);
     Color light = lighten(base, 0.45f);
     switch (kind) {
-    case 0: {  // a sprout with two leaves
-        if (behind) return;
-        float sx = cx + r * 0.04f, sy = cy - r * 0.92f;
-        draw_line(img, sx, sy + r * 0.1f, sx, sy - r * 0.12f, ow * 2.2f, Paint::solid(rgb(0x2f6b2a)));
-        draw_line(img, sx, sy + r * 0.1f, sx, sy - r * 0.12f, ow * 0.9f, Paint::solid(rgb(0x5cc24a)));
-        for (float side : {-1.0f, 1.0f}) {
-            float lx = sx + side * r * 0.17f, ly = sy - r * 0.16f;
-            fill_rotated_ellipse(img, lx, ly, r * 0.19f + ow, r * 0.095f + ow, side * -25, Paint::solid(rgb(0x2f6b2a)));
-            fill_rotated_ellipse(img, lx, ly, r * 0.19f, r * 0.095f, side * -25,
-                                 Paint::vertical(ly - r * 0.1f, rgb(0x9ff07a), ly + r * 0.1f, rgb(0x4cb43c)));
+        case 0: {  // a sprout with two leaves
+            if (behind) return;
+            float sx = cx + r * 0.04f, sy = cy - r * 0.92f;
+            draw_line(img, sx, sy + r * 0.1f, sx, sy - r * 0.12f, ow * 2.2f, Paint::solid(rgb(0x2f6b2a)));
+            draw_line(img, sx, sy + r * 0.1f, sx, sy - r * 0.12f, ow * 0.9f, Paint::solid(rgb(0x5cc24a)));
+            for (float side : {-1.0f, 1.0f}) {
+                float lx = sx + side * r * 0.17f, ly = sy - r * 0.16f;
+                fill_rotated_ellipse(img, lx, ly, r * 0.19f + ow, r * 0.095f + ow, side * -25,
+                                     Paint::solid(rgb(0x2f6b2a)));
+                fill_rotated_ellipse(img, lx, ly, r * 0.19f, r * 0.095f, side * -25,
+                                     Paint::vertical(ly - r * 0.1f, rgb(0x9ff07a), ly + r * 0.1f, rgb(0x4cb43c)));
+            }
+            break;
         }
-        break;
-    }
-    case 1: {  // cat ears
-        if (!behind) return;
-        for (float side : {-1.0f, 1.0f}) {
-            std::vector<Pt> ear = {{cx + side * r * 0.28f, cy - r * 0.78f},
-                                   {cx + side * r * 0.66f, cy - r * 1.02f},
-                                   {cx + side * r * 0.8f, cy - r * 0.45f}};
-            outlined_polygon(img, ear, ow + r * 0.05f, base, outline);
-            std::vector<Pt> inner = {{cx + side * r * 0.42f, cy - r * 0.72f},
-                                     {cx + side * r * 0.64f, cy - r * 0.88f},
-                                     {cx + side * r * 0.7f, cy - r * 0.56f}};
-            fill_polygon(img, inner, Paint::solid(with_alpha(rgb(0xff7aa8), 0.8f)), r * 0.03f);
+        case 1: {  // cat ears
+            if (!behind) return;
+            for (float side : {-1.0f, 1.0f}) {
+                std::vector<Pt> ear = {{cx + side * r * 0.28f, cy - r * 0.78f},
+                                       {cx + side * r * 0.66f, cy - r * 1.02f},
+                                       {cx + side * r * 0.8f, cy - r * 0.45f}};
+                outlined_polygon(img, ear, ow + r * 0.05f, base, outline);
+                std::vector<Pt> inner = {{cx + side * r * 0.42f, cy - r * 0.72f},
+                                         {cx + side * r * 0.64f, cy - r * 0.88f},
+                                         {cx + side * r * 0.7f, cy - r * 0.56f}};
+                fill_polygon(img, inner, Paint::solid(with_alpha(rgb(0xff7aa8), 0.8f)), r * 0.03f);
+            }
+            break;
         }
-        break;
-    }
-    case 2: {  // antenna with a bobble
-        if (behind) return;
-        float bx = cx + r * 0.28f, by = cy - r * 1.08f;
-        draw_line(img, cx + r * 0.1f, cy - r * 0.8f, bx, by, ow * 2.4f, Paint::solid(outline));
-        draw_line(img, cx + r * 0.1f, cy - r * 0.8f, bx, by, ow * 0.8f, Paint::solid(light));
-        outlined_circle(img, bx, by, r * 0.12f, ow, rgb(0xFFE066), outline);
-        break;
-    }
-    case 3: {  // round bear ears
-        if (!behind) return;
-        for (float side : {-1.0f, 1.0f}) {
-            float ex = cx + side * r * 0.66f, ey = cy - r * 0.7f;
-            outlined_circle(img, ex, ey, r * 0.24f, ow, base, outline);
-            fill_circle(img, ex, ey, r * 0.12f, Paint::solid(with_alpha(light, 0.9f)));
+        case 2: {  // antenna with a bobble
+            if (behind) return;
+            float bx = cx + r * 0.28f, by = cy - r * 1.08f;
+            draw_line(img, cx + r * 0.1f, cy - r * 0.8f, bx, by, ow * 2.4f, Paint::solid(outline));
+            draw_line(img, cx + r * 0.1f, cy - r * 0.8f, bx, by, ow * 0.8f, Paint::solid(light));
+            outlined_circle(img, bx, by, r * 0.12f, ow, rgb(0xFFE066), outline);
+            break;
         }
-        break;
-    }
-    case 4: {  // a curl of hair
-        if (behind) return;
-        float hx = cx - r * 0.05f, hy = cy - r * 0.9f;
-        draw_arc(img, hx + r * 0.1f, hy - r * 0.06f, r * 0.14f, 150, 400, ow * 2.6f, Paint::solid(outline));
-        draw_arc(img, hx + r * 0.1f, hy - r * 0.06f, r * 0.14f, 150, 400, ow * 1.0f, Paint::solid(darken(base, 0.1f)));
-        break;
-    }
-    default: {  // little horns
-        if (!behind) return;
-        for (float side : {-1.0f, 1.0f}) {
-            std::vector<Pt> horn = {{cx + side * r * 0.24f, cy - r * 0.8f},
-                                    {cx + side * r * 0.46f, cy - r * 1.1f},
-                                    {cx + side * r * 0.56f, cy - r * 0.68f}};
-            outlined_polygon(img, horn, ow + r * 0.04f, rgb(0xFFF3D6), outline);
+        case 3: {  // round bear ears
+            if (!behind) return;
+            for (float side : {-1.0f, 1.0f}) {
+                float ex = cx + side * r * 0.66f, ey = cy - r * 0.7f;
+                outlined_circle(img, ex, ey, r * 0.24f, ow, base, outline);
+                fill_circle(img, ex, ey, r * 0.12f, Paint::solid(with_alpha(light, 0.9f)));
+            }
+            break;
         }
-        break;
-    }
+        case 4: {  // a curl of hair
+            if (behind) return;
+            float hx = cx - r * 0.05f, hy = cy - r * 0.9f;
+            draw_arc(img, hx + r * 0.1f, hy - r * 0.06f, r * 0.14f, 150, 400, ow * 2.6f, Paint::solid(outline));
+            draw_arc(img, hx + r * 0.1f, hy - r * 0.06f, r * 0.14f, 150, 400, ow * 1.0f,
+                     Paint::solid(darken(base, 0.1f)));
+            break;
+        }
+        default: {  // little horns
+            if (!behind) return;
+            for (float side : {-1.0f, 1.0f}) {
+                std::vector<Pt> horn = {{cx + side * r * 0.24f, cy - r * 0.8f},
+                                        {cx + side * r * 0.46f, cy - r * 1.1f},
+                                        {cx + side * r * 0.56f, cy - r * 0.68f}};
+                outlined_polygon(img, horn, ow + r * 0.04f, rgb(0xFFF3D6), outline);
+            }
+            break;
+        }
     }
 }
 
@@ -161,7 +163,8 @@ void draw_mascot(Image& img, int which, const std::string& clip) {
         outlined_circle(img, cx + side * r * 0.42f, cy + r * 0.95f, r * 0.2f, ow, darken(m.base, 0.08f), outline);
     head_piece(img, m.piece, cx, cy, r, m.base, true);
     // Arms: the left one waves.
-    fill_rotated_ellipse(img, cx - r * 0.98f, cy - r * 0.1f, r * 0.28f + ow, r * 0.14f + ow, -50, Paint::solid(outline));
+    fill_rotated_ellipse(img, cx - r * 0.98f, cy - r * 0.1f, r * 0.28f + ow, r * 0.14f + ow, -50,
+                         Paint::solid(outline));
     fill_rotated_ellipse(img, cx - r * 0.98f, cy - r * 0.1f, r * 0.28f, r * 0.14f, -50, Paint::solid(m.base));
     fill_rotated_ellipse(img, cx + r * 0.96f, cy + r * 0.3f, r * 0.26f + ow, r * 0.13f + ow, 30, Paint::solid(outline));
     fill_rotated_ellipse(img, cx + r * 0.96f, cy + r * 0.3f, r * 0.26f, r * 0.13f, 30, Paint::solid(m.base));
@@ -170,7 +173,8 @@ void draw_mascot(Image& img, int which, const std::string& clip) {
     if (which == 0) {  // a bow on the cat
         float bx = cx + r * 0.45f, by = cy - r * 0.78f;
         for (float side : {-1.0f, 1.0f}) {
-            std::vector<Pt> wing = {{bx, by}, {bx + side * r * 0.3f, by - r * 0.17f}, {bx + side * r * 0.3f, by + r * 0.17f}};
+            std::vector<Pt> wing = {
+                {bx, by}, {bx + side * r * 0.3f, by - r * 0.17f}, {bx + side * r * 0.3f, by + r * 0.17f}};
             outlined_polygon(img, wing, ow + r * 0.04f, rgb(0xFF4F86), rgb(0x7a1c44));
         }
         outlined_circle(img, bx, by, r * 0.07f, ow, rgb(0xFF7AA8), rgb(0x7a1c44));
@@ -182,7 +186,8 @@ void draw_mascot(Image& img, int which, const std::string& clip) {
 
 void add_toon_recipes(std::vector<NamedRecipe>& out) {
     for (int id = 0; id < kToonKinds; ++id)
-        out.push_back({"toon/" + std::to_string(id), [id](Image& img, const std::string& clip) { draw_toon(img, id, clip); }});
+        out.push_back(
+            {"toon/" + std::to_string(id), [id](Image& img, const std::string& clip) { draw_toon(img, id, clip); }});
     for (int i = 0; i < 3; ++i)
         out.push_back({"menu/character/" + std::to_string(i),
                        [i](Image& img, const std::string& clip) { draw_mascot(img, i, clip); }});

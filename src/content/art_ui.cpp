@@ -21,12 +21,13 @@ void panel(Image& img, const std::string&) {
     // A faint light inner border and a shade along the bottom.
     stroke_round_rect(img, ix + line * 0.6f, iy + line * 0.6f, iw - line * 1.2f, ih - line * 1.2f, ir - line * 0.6f,
                       std::max(1.0f, line * 0.35f), Paint::solid(white(0.9f)));
-    fill_sdf(img, {ix, iy, ix + iw, iy + ih},
-             [&](float px, float py) {
-                 float box = sd_round_box(px, py, ix + iw / 2, iy + ih / 2, iw / 2, ih / 2, ir);
-                 return std::max(box, -sd_round_box(px, py, ix + iw / 2, iy + ih / 2 - line * 2, iw / 2, ih / 2, ir));
-             },
-             Paint::solid(rgb(0xe8c89a, 150)), line);
+    fill_sdf(
+        img, {ix, iy, ix + iw, iy + ih},
+        [&](float px, float py) {
+            float box = sd_round_box(px, py, ix + iw / 2, iy + ih / 2, iw / 2, ih / 2, ir);
+            return std::max(box, -sd_round_box(px, py, ix + iw / 2, iy + ih / 2 - line * 2, iw / 2, ih / 2, ir));
+        },
+        Paint::solid(rgb(0xe8c89a, 150)), line);
 }
 
 void panel_header(Image& img, const std::string&) {
@@ -38,7 +39,8 @@ void panel_header(Image& img, const std::string&) {
     for (float side : {-1.0f, 1.0f}) {
         float outer = side < 0 ? line : w - line, inner = side < 0 ? tail_w * 1.6f : w - tail_w * 1.6f;
         float ty = band_top + h * 0.18f, by = ty + band_h;
-        std::vector<Pt> tail = {{inner, ty}, {outer, ty}, {outer - side * notch, (ty + by) / 2}, {outer, by}, {inner, by}};
+        std::vector<Pt> tail = {
+            {inner, ty}, {outer, ty}, {outer - side * notch, (ty + by) / 2}, {outer, by}, {inner, by}};
         fill_polygon(img, tail, Paint::solid(outline), line);
         fill_polygon(img, tail, Paint::vertical(ty, rgb(0xe0407a), by, dark));
         // The fold where the tail tucks under the band.
@@ -48,8 +50,9 @@ void panel_header(Image& img, const std::string&) {
     }
     float bx = tail_w * 0.9f, bw = w - bx * 2;
     fill_round_rect(img, bx, band_top, bw, band_h, band_h * 0.18f, Paint::solid(outline));
-    fill_round_rect(img, bx + line, band_top + line, bw - line * 2, band_h - line * 2, band_h * 0.14f,
-                    Paint::vertical(band_top, rgb(0xff8fb1), band_top + band_h, rgb(0xe83a6e)).stop(0.5f, rgb(0xff5f8f)));
+    fill_round_rect(
+        img, bx + line, band_top + line, bw - line * 2, band_h - line * 2, band_h * 0.14f,
+        Paint::vertical(band_top, rgb(0xff8fb1), band_top + band_h, rgb(0xe83a6e)).stop(0.5f, rgb(0xff5f8f)));
     fill_round_rect(img, bx + line * 2, band_top + line * 1.6f, bw - line * 4, band_h * 0.3f, band_h * 0.12f,
                     Paint::vertical(band_top, white(0.55f), band_top + band_h * 0.4f, white(0.05f)));
     // Stitches along the band.
@@ -61,14 +64,17 @@ void panel_header(Image& img, const std::string&) {
 
 void dim(Image& img, const std::string&) {
     float w = W(img), h = H(img);
-    fill_sdf(img, {0, 0, w, h}, [](float, float) { return -1e6f; },
-             Paint::radial(w / 2, h / 2, std::hypot(w, h) / 2, rgb(0x120a26, 150), rgb(0x0a0518, 205)).stop(0.5f, rgb(0x120a26, 160)));
+    fill_sdf(
+        img, {0, 0, w, h}, [](float, float) { return -1e6f; },
+        Paint::radial(w / 2, h / 2, std::hypot(w, h) / 2, rgb(0x120a26, 150), rgb(0x0a0518, 205))
+            .stop(0.5f, rgb(0x120a26, 160)));
 }
 
 void button(Image& img, Color base) {
     float w = W(img), h = H(img), s = min_side(img);
     float m = std::max(2.0f, s * 0.04f);
-    fill_round_rect(img, m, m * 2.2f, w - m * 2, h - m * 2.6f, (h - m * 2.6f) * 0.32f, Paint::solid(with_alpha(ink(), 0.35f)), m * 1.6f);
+    fill_round_rect(img, m, m * 2.2f, w - m * 2, h - m * 2.6f, (h - m * 2.6f) * 0.32f,
+                    Paint::solid(with_alpha(ink(), 0.35f)), m * 1.6f);
     glossy_slab(img, m, m, w - m * 2, h - m * 3, (h - m * 3) * 0.32f, base);
 }
 
@@ -81,7 +87,8 @@ void round_button(Image& img, const std::string&) {
     fill_circle(img, cx, cy, r, Paint::solid(rgb(0x2e1670)));
     fill_circle(img, cx, cy, r - rim, Paint::solid(rgb(0x4c2bb5)));
     fill_circle(img, cx, cy - lip * 0.5f, r - rim - lip * 0.5f, Paint::vertical(cy - r, rgb(0xb59cff), cy + r, base));
-    fill_ellipse(img, cx, cy - r * 0.42f, r * 0.62f, r * 0.32f, Paint::vertical(cy - r * 0.75f, white(0.6f), cy - r * 0.1f, white(0.05f)));
+    fill_ellipse(img, cx, cy - r * 0.42f, r * 0.62f, r * 0.32f,
+                 Paint::vertical(cy - r * 0.75f, white(0.6f), cy - r * 0.1f, white(0.05f)));
 }
 
 // ---- icons: shapes in a unit square (-1..1), drawn white on a dark outline unless coloured ----
@@ -111,21 +118,30 @@ void icon_shape(Image& img, const IconFrame& f, Sdf sdf, const Paint& paint) {
 
 void icon_plus(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    icon_shape(img, f, [&](float x, float y) {
-        return std::min(sd_capsule(x, y, f, -0.72f, 0, 0.72f, 0, 0.2f), sd_capsule(x, y, f, 0, -0.72f, 0, 0.72f, 0.2f));
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            return std::min(sd_capsule(x, y, f, -0.72f, 0, 0.72f, 0, 0.2f),
+                            sd_capsule(x, y, f, 0, -0.72f, 0, 0.72f, 0.2f));
+        },
+        icon_white(f));
 }
 
 void icon_minus(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    icon_shape(img, f, [&](float x, float y) { return sd_capsule(x, y, f, -0.72f, 0, 0.72f, 0, 0.2f); }, icon_white(f));
+    icon_shape(
+        img, f, [&](float x, float y) { return sd_capsule(x, y, f, -0.72f, 0, 0.72f, 0, 0.2f); }, icon_white(f));
 }
 
 void icon_close(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    icon_shape(img, f, [&](float x, float y) {
-        return std::min(sd_capsule(x, y, f, -0.6f, -0.6f, 0.6f, 0.6f, 0.19f), sd_capsule(x, y, f, -0.6f, 0.6f, 0.6f, -0.6f, 0.19f));
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            return std::min(sd_capsule(x, y, f, -0.6f, -0.6f, 0.6f, 0.6f, 0.19f),
+                            sd_capsule(x, y, f, -0.6f, 0.6f, 0.6f, -0.6f, 0.19f));
+        },
+        icon_white(f));
 }
 
 void icon_undo(Image& img, const std::string&) {
@@ -133,32 +149,45 @@ void icon_undo(Image& img, const std::string&) {
     // A curve from the lower right over the top to the left, ending in an arrow head pointing down.
     auto arc = arc_points(f.X(0.12f), f.Y(0.18f), f.k * 0.56f, f.k * 0.56f, 70, -172, 26);
     std::vector<Pt> head = {{f.X(-0.86f), f.Y(0.06f)}, {f.X(-0.02f), f.Y(0.06f)}, {f.X(-0.44f), f.Y(0.62f)}};
-    icon_shape(img, f, [&](float x, float y) {
-        float d = 1e9f;
-        for (size_t i = 1; i < arc.size(); ++i) d = std::min(d, sd_segment(x, y, arc[i - 1].x, arc[i - 1].y, arc[i].x, arc[i].y));
-        return std::min(d - f.k * 0.17f, sd_polygon(x, y, head) - f.k * 0.06f);
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float d = 1e9f;
+            for (size_t i = 1; i < arc.size(); ++i)
+                d = std::min(d, sd_segment(x, y, arc[i - 1].x, arc[i - 1].y, arc[i].x, arc[i].y));
+            return std::min(d - f.k * 0.17f, sd_polygon(x, y, head) - f.k * 0.06f);
+        },
+        icon_white(f));
 }
 
 void icon_home(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     std::vector<Pt> roof = {{f.X(-0.9f), f.Y(-0.05f)}, {f.X(0), f.Y(-0.85f)}, {f.X(0.9f), f.Y(-0.05f)}};
-    icon_shape(img, f, [&](float x, float y) {
-        float house = std::min(sd_polygon(x, y, roof) - f.k * 0.08f, sd_round_box(x, y, f.X(0), f.Y(0.35f), f.k * 0.62f, f.k * 0.5f, f.k * 0.1f));
-        float door = sd_round_box(x, y, f.X(0), f.Y(0.55f), f.k * 0.18f, f.k * 0.32f, f.k * 0.08f);
-        return std::max(house, -door);
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float house = std::min(sd_polygon(x, y, roof) - f.k * 0.08f,
+                                   sd_round_box(x, y, f.X(0), f.Y(0.35f), f.k * 0.62f, f.k * 0.5f, f.k * 0.1f));
+            float door = sd_round_box(x, y, f.X(0), f.Y(0.55f), f.k * 0.18f, f.k * 0.32f, f.k * 0.08f);
+            return std::max(house, -door);
+        },
+        icon_white(f));
 }
 
 void icon_store(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    std::vector<Pt> bag = {{f.X(-0.72f), f.Y(-0.3f)}, {f.X(0.72f), f.Y(-0.3f)}, {f.X(0.85f), f.Y(0.88f)}, {f.X(-0.85f), f.Y(0.88f)}};
+    std::vector<Pt> bag = {
+        {f.X(-0.72f), f.Y(-0.3f)}, {f.X(0.72f), f.Y(-0.3f)}, {f.X(0.85f), f.Y(0.88f)}, {f.X(-0.85f), f.Y(0.88f)}};
     auto handle = arc_points(f.X(0), f.Y(-0.3f), f.k * 0.36f, f.k * 0.5f, 180, 360, 16);
-    icon_shape(img, f, [&](float x, float y) {
-        float d = 1e9f;
-        for (size_t i = 1; i < handle.size(); ++i) d = std::min(d, sd_segment(x, y, handle[i - 1].x, handle[i - 1].y, handle[i].x, handle[i].y));
-        return std::min(sd_polygon(x, y, bag) - f.k * 0.08f, d - f.k * 0.1f);
-    }, Paint::vertical(f.Y(-0.5f), rgb(0xffc46b), f.Y(0.9f), rgb(0xff7a1a)));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float d = 1e9f;
+            for (size_t i = 1; i < handle.size(); ++i)
+                d = std::min(d, sd_segment(x, y, handle[i - 1].x, handle[i - 1].y, handle[i].x, handle[i].y));
+            return std::min(sd_polygon(x, y, bag) - f.k * 0.08f, d - f.k * 0.1f);
+        },
+        Paint::vertical(f.Y(-0.5f), rgb(0xffc46b), f.Y(0.9f), rgb(0xff7a1a)));
     auto star = star_points(f.X(0), f.Y(0.32f), f.k * 0.34f, f.k * 0.15f, 5);
     fill_polygon(img, star, Paint::solid(white()), f.k * 0.03f);
 }
@@ -166,14 +195,17 @@ void icon_store(Image& img, const std::string&) {
 void icon_trophy(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     Paint gold = Paint::linear(f.X(-0.8f), 0, rgb(0xffd84a), f.X(0.8f), 0, rgb(0xe89a12)).stop(0.35f, rgb(0xfff1a8));
-    icon_shape(img, f, [&](float x, float y) {
-        float cup = std::max(sd_ellipse(x, y, f.X(0), f.Y(-0.62f), f.k * 0.62f, f.k * 0.95f), f.Y(-0.72f) - y);
-        float handles = std::min(std::abs(sd_circle(x, y, f.X(-0.62f), f.Y(-0.35f), f.k * 0.24f)) - f.k * 0.08f,
-                                 std::abs(sd_circle(x, y, f.X(0.62f), f.Y(-0.35f), f.k * 0.24f)) - f.k * 0.08f);
-        float stem = sd_round_box(x, y, f.X(0), f.Y(0.48f), f.k * 0.12f, f.k * 0.2f, 0);
-        float foot = sd_round_box(x, y, f.X(0), f.Y(0.78f), f.k * 0.5f, f.k * 0.14f, f.k * 0.06f);
-        return std::min(std::min(cup, handles), std::min(stem, foot));
-    }, gold);
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float cup = std::max(sd_ellipse(x, y, f.X(0), f.Y(-0.62f), f.k * 0.62f, f.k * 0.95f), f.Y(-0.72f) - y);
+            float handles = std::min(std::abs(sd_circle(x, y, f.X(-0.62f), f.Y(-0.35f), f.k * 0.24f)) - f.k * 0.08f,
+                                     std::abs(sd_circle(x, y, f.X(0.62f), f.Y(-0.35f), f.k * 0.24f)) - f.k * 0.08f);
+            float stem = sd_round_box(x, y, f.X(0), f.Y(0.48f), f.k * 0.12f, f.k * 0.2f, 0);
+            float foot = sd_round_box(x, y, f.X(0), f.Y(0.78f), f.k * 0.5f, f.k * 0.14f, f.k * 0.06f);
+            return std::min(std::min(cup, handles), std::min(stem, foot));
+        },
+        gold);
     auto star = star_points(f.X(0), f.Y(-0.32f), f.k * 0.26f, f.k * 0.11f, 5);
     fill_polygon(img, star, Paint::solid(white(0.9f)), f.k * 0.02f);
 }
@@ -187,10 +219,12 @@ void icon_cash(Image& img, const std::string&) {
         float rx = dx * std::cos(turn) + dy * std::sin(turn), ry = -dx * std::sin(turn) + dy * std::cos(turn);
         return sd_round_box(rx, ry, 0, 0, f.k * 0.9f, f.k * 0.52f, f.k * 0.1f);
     };
-    icon_shape(img, f, [&](float x, float y) { return note(x, y, 0.05f, -0.2f, a); },
-               Paint::vertical(f.Y(-0.8f), rgb(0x8fe08a), f.Y(0.4f), rgb(0x3a9c3e)));
-    icon_shape(img, f, [&](float x, float y) { return note(x, y, -0.02f, 0.2f, 0); },
-               Paint::vertical(f.Y(-0.3f), rgb(0xa8f09a), f.Y(0.7f), rgb(0x46b04a)));
+    icon_shape(
+        img, f, [&](float x, float y) { return note(x, y, 0.05f, -0.2f, a); },
+        Paint::vertical(f.Y(-0.8f), rgb(0x8fe08a), f.Y(0.4f), rgb(0x3a9c3e)));
+    icon_shape(
+        img, f, [&](float x, float y) { return note(x, y, -0.02f, 0.2f, 0); },
+        Paint::vertical(f.Y(-0.3f), rgb(0xa8f09a), f.Y(0.7f), rgb(0x46b04a)));
     stroke_round_rect(img, f.X(-0.78f), f.Y(-0.2f), f.k * 1.52f, f.k * 0.8f, f.k * 0.08f, std::max(1.0f, f.k * 0.05f),
                       Paint::solid(rgb(0x2f7a33, 160)));
     fill_circle(img, f.X(-0.02f), f.Y(0.2f), f.k * 0.27f, Paint::solid(rgb(0x2f7a33, 200)));
@@ -203,25 +237,31 @@ void icon_cash(Image& img, const std::string&) {
 
 void icon_settings(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    icon_shape(img, f, [&](float x, float y) {
-        float dx = x - f.cx, dy = y - f.cy;
-        float d = sd_circle(x, y, f.cx, f.cy, f.k * 0.62f);
-        for (int i = 0; i < 8; ++i) {
-            float a = i * kPi / 4, cs = std::cos(a), sn = std::sin(a);
-            float u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
-            d = std::min(d, sd_round_box(u, v, f.k * 0.68f, 0, f.k * 0.26f, f.k * 0.17f, f.k * 0.06f));
-        }
-        return std::max(d, -sd_circle(x, y, f.cx, f.cy, f.k * 0.26f));
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float dx = x - f.cx, dy = y - f.cy;
+            float d = sd_circle(x, y, f.cx, f.cy, f.k * 0.62f);
+            for (int i = 0; i < 8; ++i) {
+                float a = i * kPi / 4, cs = std::cos(a), sn = std::sin(a);
+                float u = dx * cs + dy * sn, v = -dx * sn + dy * cs;
+                d = std::min(d, sd_round_box(u, v, f.k * 0.68f, 0, f.k * 0.26f, f.k * 0.17f, f.k * 0.06f));
+            }
+            return std::max(d, -sd_circle(x, y, f.cx, f.cy, f.k * 0.26f));
+        },
+        icon_white(f));
 }
 
 void icon_video(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     std::vector<Pt> lens = {{f.X(0.38f), f.Y(0.02f)}, {f.X(0.92f), f.Y(-0.36f)}, {f.X(0.92f), f.Y(0.4f)}};
-    icon_shape(img, f, [&](float x, float y) {
-        return std::min(sd_round_box(x, y, f.X(-0.2f), f.Y(0.02f), f.k * 0.66f, f.k * 0.48f, f.k * 0.16f),
-                        sd_polygon(x, y, lens) - f.k * 0.06f);
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            return std::min(sd_round_box(x, y, f.X(-0.2f), f.Y(0.02f), f.k * 0.66f, f.k * 0.48f, f.k * 0.16f),
+                            sd_polygon(x, y, lens) - f.k * 0.06f);
+        },
+        icon_white(f));
     std::vector<Pt> play = {{f.X(-0.38f), f.Y(-0.22f)}, {f.X(0.02f), f.Y(0.02f)}, {f.X(-0.38f), f.Y(0.26f)}};
     fill_polygon(img, play, Paint::solid(rgb(0xff4f6e)), f.k * 0.05f);
 }
@@ -229,44 +269,59 @@ void icon_video(Image& img, const std::string&) {
 void icon_star(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     auto star = star_points(f.cx, f.cy + f.k * 0.06f, f.k * 0.98f, f.k * 0.45f, 5);
-    icon_shape(img, f, [&](float x, float y) { return sd_polygon(x, y, star) - f.k * 0.06f; },
-               Paint::radial(f.X(-0.2f), f.Y(-0.3f), f.k * 1.2f, rgb(0xfff7c2), rgb(0xffa800)).stop(0.45f, rgb(0xffd84a)));
+    icon_shape(
+        img, f, [&](float x, float y) { return sd_polygon(x, y, star) - f.k * 0.06f; },
+        Paint::radial(f.X(-0.2f), f.Y(-0.3f), f.k * 1.2f, rgb(0xfff7c2), rgb(0xffa800)).stop(0.45f, rgb(0xffd84a)));
 }
 
 void icon_magic(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     auto star = star_points(f.X(0.35f), f.Y(-0.38f), f.k * 0.6f, f.k * 0.27f, 5);
-    icon_shape(img, f, [&](float x, float y) {
-        return std::min(sd_capsule(x, y, f, -0.72f, 0.78f, 0.2f, -0.15f, 0.13f), sd_polygon(x, y, star) - f.k * 0.05f);
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            return std::min(sd_capsule(x, y, f, -0.72f, 0.78f, 0.2f, -0.15f, 0.13f),
+                            sd_polygon(x, y, star) - f.k * 0.05f);
+        },
+        icon_white(f));
     twinkle(img, f.X(-0.55f), f.Y(-0.55f), f.k * 0.25f, white());
 }
 
 void icon_music(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
-    icon_shape(img, f, [&](float x, float y) {
-        float heads = std::min(sd_ellipse(x, y, f.X(-0.5f), f.Y(0.55f), f.k * 0.3f, f.k * 0.24f),
-                               sd_ellipse(x, y, f.X(0.5f), f.Y(0.4f), f.k * 0.3f, f.k * 0.24f));
-        float stems = std::min(sd_round_box(x, y, f.X(-0.28f), f.Y(-0.12f), f.k * 0.08f, f.k * 0.66f, 0),
-                               sd_round_box(x, y, f.X(0.72f), f.Y(-0.27f), f.k * 0.08f, f.k * 0.66f, 0));
-        std::vector<Pt> beam = {{f.X(-0.36f), f.Y(-0.62f)}, {f.X(0.8f), f.Y(-0.9f)}, {f.X(0.8f), f.Y(-0.6f)}, {f.X(-0.36f), f.Y(-0.32f)}};
-        return std::min(std::min(heads, stems), sd_polygon(x, y, beam));
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float heads = std::min(sd_ellipse(x, y, f.X(-0.5f), f.Y(0.55f), f.k * 0.3f, f.k * 0.24f),
+                                   sd_ellipse(x, y, f.X(0.5f), f.Y(0.4f), f.k * 0.3f, f.k * 0.24f));
+            float stems = std::min(sd_round_box(x, y, f.X(-0.28f), f.Y(-0.12f), f.k * 0.08f, f.k * 0.66f, 0),
+                                   sd_round_box(x, y, f.X(0.72f), f.Y(-0.27f), f.k * 0.08f, f.k * 0.66f, 0));
+            std::vector<Pt> beam = {{f.X(-0.36f), f.Y(-0.62f)},
+                                    {f.X(0.8f), f.Y(-0.9f)},
+                                    {f.X(0.8f), f.Y(-0.6f)},
+                                    {f.X(-0.36f), f.Y(-0.32f)}};
+            return std::min(std::min(heads, stems), sd_polygon(x, y, beam));
+        },
+        icon_white(f));
 }
 
 void icon_sound(Image& img, const std::string&) {
     IconFrame f = icon_frame(img);
     std::vector<Pt> cone = {{f.X(-0.85f), f.Y(-0.28f)}, {f.X(-0.45f), f.Y(-0.28f)}, {f.X(0.05f), f.Y(-0.72f)},
-                            {f.X(0.05f), f.Y(0.72f)},   {f.X(-0.45f), f.Y(0.28f)}, {f.X(-0.85f), f.Y(0.28f)}};
+                            {f.X(0.05f), f.Y(0.72f)},   {f.X(-0.45f), f.Y(0.28f)},  {f.X(-0.85f), f.Y(0.28f)}};
     auto wave1 = arc_points(f.X(0.05f), f.Y(0), f.k * 0.42f, f.k * 0.42f, -45, 45, 10);
     auto wave2 = arc_points(f.X(0.05f), f.Y(0), f.k * 0.78f, f.k * 0.78f, -48, 48, 14);
-    icon_shape(img, f, [&](float x, float y) {
-        float d = sd_polygon(x, y, cone) - f.k * 0.06f;
-        for (const auto* wave : {&wave1, &wave2})
-            for (size_t i = 1; i < wave->size(); ++i)
-                d = std::min(d, sd_segment(x, y, (*wave)[i - 1].x, (*wave)[i - 1].y, (*wave)[i].x, (*wave)[i].y) - f.k * 0.1f);
-        return d;
-    }, icon_white(f));
+    icon_shape(
+        img, f,
+        [&](float x, float y) {
+            float d = sd_polygon(x, y, cone) - f.k * 0.06f;
+            for (const auto* wave : {&wave1, &wave2})
+                for (size_t i = 1; i < wave->size(); ++i)
+                    d = std::min(d, sd_segment(x, y, (*wave)[i - 1].x, (*wave)[i - 1].y, (*wave)[i].x, (*wave)[i].y) -
+                                        f.k * 0.1f);
+            return d;
+        },
+        icon_white(f));
 }
 
 // ---- counters, sliders, pop-ups ----
@@ -275,8 +330,10 @@ void badge(Image& img, const std::string&) {
     float w = W(img), h = H(img);
     float m = std::max(1.5f, h * 0.06f), r = (h - m * 2) / 2;
     fill_round_rect(img, m, m, w - m * 2, h - m * 2, r, Paint::solid(rgb(0x1a0c44, 150)));
-    fill_round_rect(img, m * 2, m * 2, w - m * 4, h - m * 4, r - m, Paint::vertical(m, rgb(0x2a165e, 200), h, rgb(0x3c2284, 200)));
-    fill_round_rect(img, m * 2, h - m * 2 - (h - m * 4) * 0.35f, w - m * 4, (h - m * 4) * 0.35f, r - m, Paint::solid(white(0.06f)));
+    fill_round_rect(img, m * 2, m * 2, w - m * 4, h - m * 4, r - m,
+                    Paint::vertical(m, rgb(0x2a165e, 200), h, rgb(0x3c2284, 200)));
+    fill_round_rect(img, m * 2, h - m * 2 - (h - m * 4) * 0.35f, w - m * 4, (h - m * 4) * 0.35f, r - m,
+                    Paint::solid(white(0.06f)));
     stroke_round_rect(img, m, m, w - m * 2, h - m * 2, r, std::max(1.0f, m * 0.7f), Paint::solid(white(0.35f)));
 }
 
@@ -284,7 +341,8 @@ void slider_track(Image& img, const std::string&) {
     float w = W(img), h = H(img);
     float m = std::max(1.0f, h * 0.08f), r = (h - m * 2) / 2;
     fill_round_rect(img, m, m, w - m * 2, h - m * 2, r, Paint::solid(rgb(0x2a1a55)));
-    fill_round_rect(img, m * 2, m * 2, w - m * 4, h - m * 4, r - m, Paint::vertical(m, rgb(0x140a30), h, rgb(0x4a3490)));
+    fill_round_rect(img, m * 2, m * 2, w - m * 4, h - m * 4, r - m,
+                    Paint::vertical(m, rgb(0x140a30), h, rgb(0x4a3490)));
     fill_round_rect(img, m * 2, h * 0.55f, w - m * 4, h * 0.3f, r - m, Paint::solid(white(0.07f)));
 }
 
@@ -310,7 +368,8 @@ void toast(Image& img, const std::string&) {
     float w = W(img), h = H(img);
     float m = std::max(2.0f, h * 0.07f), r = std::min((h - m * 2) / 2, w * 0.2f);
     fill_round_rect(img, m, m * 1.6f, w - m * 2, h - m * 2.4f, r, Paint::solid(with_alpha(ink(), 0.4f)), m * 1.5f);
-    fill_round_rect(img, m, m, w - m * 2, h - m * 2.4f, r, Paint::vertical(m, rgb(0x3a2480, 235), h, rgb(0x22124f, 235)));
+    fill_round_rect(img, m, m, w - m * 2, h - m * 2.4f, r,
+                    Paint::vertical(m, rgb(0x3a2480, 235), h, rgb(0x22124f, 235)));
     stroke_round_rect(img, m, m, w - m * 2, h - m * 2.4f, r, std::max(1.0f, m * 0.6f), Paint::solid(white(0.4f)));
 }
 
@@ -361,7 +420,8 @@ void tutorial_hand(Image& img, const std::string&) {
         draw_line(img, X(0.24f), Y(fy), X(0.4f), Y(fy), ow * 0.7f, Paint::solid(rgb(0xb7aee0)));
     outlined_shape(img, box, thumb, glove, ow, 0, false);
     float cuff_y = Y(0.64f);
-    fill_round_rect(img, X(-0.3f) - ow, cuff_y - ow, k * 0.74f + ow * 2, k * 0.26f + ow * 2, k * 0.08f, Paint::solid(ink()));
+    fill_round_rect(img, X(-0.3f) - ow, cuff_y - ow, k * 0.74f + ow * 2, k * 0.26f + ow * 2, k * 0.08f,
+                    Paint::solid(ink()));
     fill_round_rect(img, X(-0.3f), cuff_y, k * 0.74f, k * 0.26f, k * 0.06f,
                     Paint::vertical(cuff_y, rgb(0x8f6bff), cuff_y + k * 0.26f, rgb(0x5b34c4)));
     fill_ellipse(img, X(-0.2f), Y(-0.46f), k * 0.04f, k * 0.14f, Paint::solid(white(0.9f)));
@@ -379,7 +439,8 @@ Image half_size(const Image& src) {
         for (int x = 0; x < out.w; ++x, a += 8, b += 8, d += 4) {
             const int alpha = a[3] + a[7] + b[3] + b[7];
             if (alpha == 0) continue;
-            for (int c = 0; c < 3; ++c) d[c] = static_cast<uint8_t>((a[c] * a[3] + a[c + 4] * a[7] + b[c] * b[3] + b[c + 4] * b[7]) / alpha);
+            for (int c = 0; c < 3; ++c)
+                d[c] = static_cast<uint8_t>((a[c] * a[3] + a[c + 4] * a[7] + b[c] * b[3] + b[c + 4] * b[7]) / alpha);
             d[3] = static_cast<uint8_t>((alpha + 2) / 4);
         }
     }
@@ -470,7 +531,8 @@ void title(Image& img, const std::string&) {
         for (int x = 0; x < img.w; ++x) row[x * 4 + 3] = static_cast<uint8_t>(row[x * 4 + 3] * keep >> 8);
     }
     Image halo = shadow_of(layer, white(), static_cast<int>(rim));
-    for (size_t i = 3; i < halo.rgba.size(); i += 4) halo.rgba[i] = static_cast<uint8_t>(std::min(255, halo.rgba[i] * 4));
+    for (size_t i = 3; i < halo.rgba.size(); i += 4)
+        halo.rgba[i] = static_cast<uint8_t>(std::min(255, halo.rgba[i] * 4));
     blit(img, halo, -static_cast<int>(rim), -static_cast<int>(rim));
     blit(img, layer, 0, 0);
     // Twinkles on the corners of the word.

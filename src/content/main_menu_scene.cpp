@@ -68,9 +68,11 @@ void build_main_menu_scene() {
     fill(ui, "Background", "bg/menu");
 
     // ---- decoration ----
-    struct Ornament { float edge, x, y, size, speed; };  // edge: 0 from the top, 1 from the bottom
-    const Ornament ornaments[] = {{0, -400, 150, 260, 24}, {0, 410, 330, 200, -32}, {1, -440, -620, 170, 40},
-                                  {1, 440, -160, 220, -20}};
+    struct Ornament {
+        float edge, x, y, size, speed;
+    };  // edge: 0 from the top, 1 from the bottom
+    const Ornament ornaments[] = {
+        {0, -400, 150, 260, 24}, {0, 410, 330, 200, -32}, {1, -440, -620, 170, 40}, {1, 440, -160, 220, -20}};
     for (int i = 0; i < 4; ++i) {
         const Ornament& o = ornaments[i];
         NodeRef n = picture(ui, "Ornament" + std::to_string(i), "menu/ornament",
@@ -80,9 +82,9 @@ void build_main_menu_scene() {
     NodeRef title = picture(ui, "Title", "ui/title", from_top(0, 420, 900, 520));
     NodeRef mascots = group(ui, "Mascots", centred(0, 90, 1000, 340));
     for (int i = 0; i < 3; ++i) {
-        NodeRef m = picture(mascots, "Mascot" + std::to_string(i), "menu/character/" + std::to_string(i),
-                            centred((i - 1) * 320.0f, i == 1 ? -30.0f : 20.0f, i == 1 ? 320.0f : 270.0f,
-                                    i == 1 ? 320.0f : 270.0f));
+        NodeRef m = picture(
+            mascots, "Mascot" + std::to_string(i), "menu/character/" + std::to_string(i),
+            centred((i - 1) * 320.0f, i == 1 ? -30.0f : 20.0f, i == 1 ? 320.0f : 270.0f, i == 1 ? 320.0f : 270.0f));
         m->animator = platform::Animator{};
         m->animator->clip_count = 3;
         BlinkerClass& blinker = m->add_script<BlinkerClass>();
@@ -93,10 +95,10 @@ void build_main_menu_scene() {
     // ---- the menu buttons (shown by the entrance) ----
     NodeRef play = button(ui, "PlayButton", "ui/button/green", "PLAY", from_bottom(0, -600, 640, 200),
                           call(controller, "LoadGamePlayScene"), 92);
-    NodeRef settings_button = button(ui, "SettingsButton", "ui/button/blue", "Settings",
-                                     from_bottom(-175, -370, 320, 140), {}, 54);
-    NodeRef rate_button = button(ui, "RateButton", "ui/button/orange", "Rate us", from_bottom(175, -370, 320, 140),
-                                 {}, 54);
+    NodeRef settings_button =
+        button(ui, "SettingsButton", "ui/button/blue", "Settings", from_bottom(-175, -370, 320, 140), {}, 54);
+    NodeRef rate_button =
+        button(ui, "RateButton", "ui/button/orange", "Rate us", from_bottom(175, -370, 320, 140), {}, 54);
     rate_button->add_script<RateToGame>().GameId = kStoreId;
     rate_button->button->on_click = call(rate_button, "Clicked");
     for (NodeRef b : {play, settings_button, rate_button}) b->set_active(false);
@@ -154,8 +156,8 @@ void build_main_menu_scene() {
         picture(rate.panel, "RateStar" + std::to_string(i), "ui/icon/star",
                 centred((i - 2) * 140.0f, -110 - (i == 2 ? 20.0f : 0.0f), 130, 130));
     label(rate.panel, "RateText", "Tell us with five stars. It helps a lot!", centred(0, 30, 720, 110), 46);
-    NodeRef rate_now = button(rate.panel, "RateNowButton", "ui/button/green", "Rate now", centred(0, 190, 560, 150),
-                              {}, 62);
+    NodeRef rate_now =
+        button(rate.panel, "RateNowButton", "ui/button/green", "Rate now", centred(0, 190, 560, 150), {}, 62);
     rate_now->add_script<RateToGame>().GameId = kStoreId;
     rate_now->button->on_click = call(rate_now, "Clicked");
     button(rate.panel, "RateLaterButton", "ui/button/grey", "Later", centred(0, 350, 560, 130),

@@ -45,8 +45,7 @@ void build_play_scene() {
     const BoardShape shape = board_shape();
     const int columns = std::max(1, shape.columns), rows = std::max(1, shape.rows);
     // The outer columns' outer edges lie kBoardWidth apart at most.
-    const float column_pitch =
-        std::min(kMaxColumnPitch, kBoardWidth / (static_cast<float>(columns) - 1 + kColumnFill));
+    const float column_pitch = std::min(kMaxColumnPitch, kBoardWidth / (static_cast<float>(columns) - 1 + kColumnFill));
     const float row_pitch = std::min(kMaxRowPitch, (kBoardTop - kBoardBottom) / static_cast<float>(rows));
     const float column_width = column_pitch * kColumnFill, column_height = row_pitch * static_cast<float>(rows) + 0.2f;
     const float toon_size = std::min(column_width, row_pitch) * 0.92f;
@@ -57,8 +56,7 @@ void build_play_scene() {
     // ---- camera and backdrop ----
     parts.camera = main_camera(kOrthoSize);
     parts.camera->set_local_position({0, 0, -10});
-    sprite({}, "Backdrop", "board/background", {0, 0, 5}, {kOrthoSize * 2 * 0.75f, kOrthoSize * 2.25f},
-           kBackdropOrder);
+    sprite({}, "Backdrop", "board/background", {0, 0, 5}, {kOrthoSize * 2 * 0.75f, kOrthoSize * 2.25f}, kBackdropOrder);
 
     // ---- the board controller (its fields are filled below) ----
     parts.game_manager = e.create("GameManager");
@@ -121,13 +119,14 @@ void build_play_scene() {
     tap->add_script<TooneHolderClick>().CenterColumnObj = gm.GridAll_Colunmlist[static_cast<size_t>(columns / 2)];
 
     // ---- effects ----
-    gm.TooneSpanwEffect = sprite({}, G::NodeName(&G::TooneSpanwEffect), "fx/spawn", {0, kHolderY, 0}, {2.2f, 2.2f}, kEffectOrder);
+    gm.TooneSpanwEffect =
+        sprite({}, G::NodeName(&G::TooneSpanwEffect), "fx/spawn", {0, kHolderY, 0}, {2.2f, 2.2f}, kEffectOrder);
     gm.TooneSpanwEffect->set_active(false);
-    gm.selectToonRingEffect =
-        sprite({}, G::NodeName(&G::selectToonRingEffect), "fx/ring", {}, {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
+    gm.selectToonRingEffect = sprite({}, G::NodeName(&G::selectToonRingEffect), "fx/ring", {},
+                                     {toon_size * 1.3f, toon_size * 1.3f}, kRingOrder);
     gm.selectToonRingEffect->set_active(false);
-    gm.SelectToonSmokeEffect =
-        sprite({}, G::NodeName(&G::SelectToonSmokeEffect), "fx/smoke", {}, {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
+    gm.SelectToonSmokeEffect = sprite({}, G::NodeName(&G::SelectToonSmokeEffect), "fx/smoke", {},
+                                      {toon_size * 1.3f, toon_size * 1.3f}, kEffectOrder);
     gm.SelectToonSmokeEffect->set_active(false);
 
     // ---- sounds and music ----
@@ -154,7 +153,8 @@ void build_play_scene() {
     label(bar, "ScoreLabel", "SCORE", from_top(0, 36, 300, 58), kLeastFont, kGold);
     gm.newScoringText = label(bar, G::NodeName(&G::newScoringText), "0", from_top(0, 110, 360, 100), 80, kWhite);
     picture(bar, "TrophyIcon", "ui/icon/trophy", centred(80 - edge, 0, 90, 90));
-    gm.BestScoringText = label(bar, G::NodeName(&G::BestScoringText), "0", centred(245 - edge, 0, 220, 80), 56, kWhite, -1);
+    gm.BestScoringText =
+        label(bar, G::NodeName(&G::BestScoringText), "0", centred(245 - edge, 0, 220, 80), 56, kWhite, -1);
     picture(bar, "CashIcon", "ui/icon/cash", centred(edge - 300, 0, 90, 90));
     gm.CashValueText = label(bar, G::NodeName(&G::CashValueText), "0", centred(edge - 135, 0, 220, 80), 56, kWhite, -1);
 
@@ -166,9 +166,11 @@ void build_play_scene() {
     Dialog over = dialog(parts.canvas, G::NodeName(&G::GameOverDialog), {880, 900}, "GameOver");
     panel_title(over.panel, "GameOver", "Game Over", 84);
     label(over.panel, "GameOverScoreLabel", "Score", from_top(0, 250, 600, 80), 56, kPlayInk);
-    gm.gOverNewScoringText = label(over.panel, G::NodeName(&G::gOverNewScoringText), "0", from_top(0, 350, 600, 110), 96, kPlayInk);
+    gm.gOverNewScoringText =
+        label(over.panel, G::NodeName(&G::gOverNewScoringText), "0", from_top(0, 350, 600, 110), 96, kPlayInk);
     label(over.panel, "GameOverTrophyLabel", "Trophies", from_top(0, 500, 600, 80), 56, kPlayInk);
-    gm.gOverBestScoringText = label(over.panel, G::NodeName(&G::gOverBestScoringText), "0", from_top(0, 600, 600, 110), 96, kPlayInk);
+    gm.gOverBestScoringText =
+        label(over.panel, G::NodeName(&G::gOverBestScoringText), "0", from_top(0, 600, 600, 110), 96, kPlayInk);
     gm.GameOverDialog = over.root;
     parts.game_over_dialog = over.root;
 

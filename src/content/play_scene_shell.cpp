@@ -84,7 +84,8 @@ void build_play_scene_shell(const PlaySceneParts& parts) {
     if (platform::Node* board = parts.game_manager.get())
         if (GameManager* gm = board->get_script<GameManager>())
             for (NodeRef toon : gm->ToonCharterTileslist)
-                if (toon.alive() && toon->animator && !toon->get_script<BlinkerClass>()) toon->add_script<BlinkerClass>();
+                if (toon.alive() && toon->animator && !toon->get_script<BlinkerClass>())
+                    toon->add_script<BlinkerClass>();
 
     UI_Controller& flow = controller->add_script<UI_Controller>();
     flow.isGamePlayScene = true;

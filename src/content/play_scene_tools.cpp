@@ -28,7 +28,10 @@ public:
     float rise = 70;  // canvas units over the animation
     void on_enable() override {
         if (platform::Node* n = self().get(); n && n->rect) {
-            if (!has_base_) { base_ = n->rect->position; has_base_ = true; }
+            if (!has_base_) {
+                base_ = n->rect->position;
+                has_base_ = true;
+            }
             n->rect->position = base_;
         }
     }
@@ -79,8 +82,8 @@ NodeRef toast(NodeRef parent, const std::string& name, const std::string& messag
 }
 
 // Press-and-hold: the press starts a stepper on the board controller, the release stops it.
-NodeRef hold_button(NodeRef parent, const std::string& name, const std::string& icon, float x, float y,
-                    Binding on_down, Binding on_up) {
+NodeRef hold_button(NodeRef parent, const std::string& name, const std::string& icon, float x, float y, Binding on_down,
+                    Binding on_up) {
     NodeRef n = icon_button(parent, name, icon, from_top(x, y, 150, 150), centred(0, 0, 86, 86), {});
     n->button->on_down = std::move(on_down);
     n->button->on_up = std::move(on_up);
@@ -255,9 +258,10 @@ void build_play_scene_tools(const PlaySceneParts& parts) {
     NodeRef toon_picture = picture(great.panel, "GreatJobImageShowObj", "toon/8", from_top(0, 380, 380, 380));
     label(great.panel, "GreatJobWonLabel", "You won", from_top(-130, 640, 300, 90), 56, kPlayInk);
     picture(great.panel, "GreatJobCashIcon", "ui/icon/cash", from_top(60, 640, 90, 90));
-    NodeRef won = label(great.panel, G::NodeName(&G::greatjobDBDollorWinText), "0", from_top(200, 640, 200, 100), 70, kPlayInk, -1);
-    NodeRef goal = label(great.panel, G::NodeName(&G::greatjobNextgoaltext), "Next Goal 1024 Toon!", from_top(0, 780, 800, 130), 58,
-                         kPlayInk);
+    NodeRef won = label(great.panel, G::NodeName(&G::greatjobDBDollorWinText), "0", from_top(200, 640, 200, 100), 70,
+                        kPlayInk, -1);
+    NodeRef goal = label(great.panel, G::NodeName(&G::greatjobNextgoaltext), "Next Goal 1024 Toon!",
+                         from_top(0, 780, 800, 130), 58, kPlayInk);
     NodeRef claim = button(great.panel, "ClaimButton", "ui/button/green", "", from_top(0, 980, 440, 170),
                            call(board, "ClaimCashValue"));
     label(claim, "ClaimButtonText", "Claim", centred(0, -6, 380, 120), 72, kWhite);

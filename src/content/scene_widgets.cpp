@@ -77,8 +77,8 @@ NodeRef label(NodeRef parent, const std::string& name, const std::string& text, 
     return n;
 }
 
-NodeRef button(NodeRef parent, const std::string& name, const std::string& key, const std::string& caption,
-               Place place, Binding on_click, float font_size) {
+NodeRef button(NodeRef parent, const std::string& name, const std::string& key, const std::string& caption, Place place,
+               Binding on_click, float font_size) {
     NodeRef n = placed(parent, name, place);
     n->image = platform::Image{key, {}, true, false};
     if (!caption.empty()) n->text = platform::Text{caption, font_size, kWhite, 0, true};
@@ -120,8 +120,8 @@ Dialog dialog(NodeRef parent, const std::string& name, Vec2 panel_size, const st
 
 Dialog dialog(NodeRef parent, const std::string& name, const std::string& title, Vec2 panel_size) {
     Dialog d = dim_and_panel(parent, name, name, centred(0, 40, panel_size.x, panel_size.y));
-    NodeRef ribbon = picture(d.panel, name + "Ribbon", "ui/panel_header",
-                             {{0.5f, 0.0f}, {0, 10}, {panel_size.x * 0.74f, 180}});
+    NodeRef ribbon =
+        picture(d.panel, name + "Ribbon", "ui/panel_header", {{0.5f, 0.0f}, {0, 10}, {panel_size.x * 0.74f, 180}});
     ribbon->text = platform::Text{title, 72, kWhite, 0, true};
     return d;
 }

@@ -42,7 +42,7 @@ constexpr float kLeastFont = 44;
 constexpr Color kInk{43, 29, 63, 255};       // dark text on light panels
 constexpr Color kPlayInk{74, 42, 140, 255};  // the play scene's text on its cream panels
 constexpr Color kWhite{255, 255, 255, 255};
-constexpr Color kGold{255, 214, 90, 255};    // scores and counters
+constexpr Color kGold{255, 214, 90, 255};  // scores and counters
 
 // "Call `method` with `arg` on the scripts of `target`".
 inline Binding call(NodeRef target, const std::string& method, Arg arg = {}) { return Binding{target, method, arg}; }
@@ -71,8 +71,8 @@ NodeRef picture(NodeRef parent, const std::string& name, const std::string& key,
 NodeRef label(NodeRef parent, const std::string& name, const std::string& text, Place place, float font_size,
               Color color = kInk, int align = 0);
 // A button picture with its caption (none when empty), calling `on_click` when clicked.
-NodeRef button(NodeRef parent, const std::string& name, const std::string& key, const std::string& caption,
-               Place place, Binding on_click, float font_size = 64);
+NodeRef button(NodeRef parent, const std::string& name, const std::string& key, const std::string& caption, Place place,
+               Binding on_click, float font_size = 64);
 // A round button with an icon over it (the icon node is the button's name + "Icon").
 NodeRef icon_button(NodeRef parent, const std::string& name, const std::string& icon, Place place, Place icon_place,
                     Binding on_click);

@@ -25,28 +25,27 @@ double wave_at(Wave w, double phase, double fade6, double fade12, double fade30)
     }
     double s = std::sin(phase);
     switch (w) {
-    case Wave::Sine:
-    case Wave::Triangle:
-        return s;
-    case Wave::Soft:  // a rounded square: odd harmonics, gently
-        return 0.8 * s + 0.22 * std::sin(3 * phase) + 0.08 * std::sin(5 * phase);
-    case Wave::Bell:  // inharmonic partials that fade faster than the fundamental
-        return 0.7 * s + 0.25 * std::sin(2.76 * phase) * fade6 + 0.12 * std::sin(5.4 * phase) * fade12;
-    case Wave::Pluck:  // a marimba-like knock
-        return 0.8 * s + 0.35 * std::sin(4 * phase) * fade30;
+        case Wave::Sine:
+        case Wave::Triangle: return s;
+        case Wave::Soft:  // a rounded square: odd harmonics, gently
+            return 0.8 * s + 0.22 * std::sin(3 * phase) + 0.08 * std::sin(5 * phase);
+        case Wave::Bell:  // inharmonic partials that fade faster than the fundamental
+            return 0.7 * s + 0.25 * std::sin(2.76 * phase) * fade6 + 0.12 * std::sin(5.4 * phase) * fade12;
+        case Wave::Pluck:  // a marimba-like knock
+            return 0.8 * s + 0.35 * std::sin(4 * phase) * fade30;
     }
     return s;
 }
 
 struct Note {
-    double start = 0;       // seconds
-    double length = 0.2;    // seconds until the release starts
+    double start = 0;             // seconds
+    double length = 0.2;          // seconds until the release starts
     double hz = 440, hz_end = 0;  // hz_end > 0 slides the pitch
     double amp = 0.3;
     Wave wave = Wave::Sine;
     double attack = 0.005, release = 0.08;
-    double decay = 0;       // exponential fall per second while held (0: steady)
-    double vibrato = 0;     // depth in semitones
+    double decay = 0;    // exponential fall per second while held (0: steady)
+    double vibrato = 0;  // depth in semitones
 };
 
 // Noise through a simple resonant band filter whose centre moves from hz0 to hz1.
@@ -154,14 +153,28 @@ struct Mix {
 
 Mix button_click() {
     Mix m(0.05);
-    m.note({.start = 0, .length = 0.004, .hz = 1900, .hz_end = 1200, .amp = 0.5, .attack = 0.001, .release = 0.03, .decay = 60});
+    m.note({.start = 0,
+            .length = 0.004,
+            .hz = 1900,
+            .hz_end = 1200,
+            .amp = 0.5,
+            .attack = 0.001,
+            .release = 0.03,
+            .decay = 60});
     m.noise(0, 0.012, 0.4, 3000, 2000);
     return m.finish(0.55, false);
 }
 
 Mix tile_tap() {
     Mix m(0.12);
-    m.note({.start = 0, .length = 0.02, .hz = 950, .hz_end = 260, .amp = 0.6, .attack = 0.002, .release = 0.08, .decay = 25});
+    m.note({.start = 0,
+            .length = 0.02,
+            .hz = 950,
+            .hz_end = 260,
+            .amp = 0.6,
+            .attack = 0.002,
+            .release = 0.08,
+            .decay = 25});
     m.noise(0, 0.02, 0.3, 1800, 900, 7);
     return m.finish(0.6, false);
 }
@@ -170,46 +183,101 @@ Mix merge_chime() {
     Mix m(0.75);
     const double notes[] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i)
-        m.note({.start = i * 0.06, .length = 0.12, .hz = midi_hz(notes[i]), .amp = 0.3, .wave = Wave::Bell,
-                .attack = 0.003, .release = 0.4, .decay = 3});
-    m.note({.start = 0.18, .length = 0.1, .hz = midi_hz(91), .amp = 0.1, .wave = Wave::Sine, .release = 0.3, .decay = 4});
+        m.note({.start = i * 0.06,
+                .length = 0.12,
+                .hz = midi_hz(notes[i]),
+                .amp = 0.3,
+                .wave = Wave::Bell,
+                .attack = 0.003,
+                .release = 0.4,
+                .decay = 3});
+    m.note(
+        {.start = 0.18, .length = 0.1, .hz = midi_hz(91), .amp = 0.1, .wave = Wave::Sine, .release = 0.3, .decay = 4});
     return m.finish(0.7, false);
 }
 
 Mix magic_sweep() {
     Mix m(1.0);
-    m.note({.start = 0, .length = 0.5, .hz = 500, .hz_end = 2200, .amp = 0.2, .wave = Wave::Sine, .attack = 0.05,
-            .release = 0.3, .vibrato = 0.4});
+    m.note({.start = 0,
+            .length = 0.5,
+            .hz = 500,
+            .hz_end = 2200,
+            .amp = 0.2,
+            .wave = Wave::Sine,
+            .attack = 0.05,
+            .release = 0.3,
+            .vibrato = 0.4});
     m.noise(0, 0.7, 0.15, 2500, 7000, 3);
     uint32_t seed = 5;
     for (int i = 0; i < 10; ++i) {
         seed = seed * 1664525u + 1013904223u;
         double note = 84 + (seed >> 24) % 12;
-        m.note({.start = 0.05 + i * 0.06, .length = 0.03, .hz = midi_hz(note), .amp = 0.12, .wave = Wave::Bell,
-                .attack = 0.002, .release = 0.25, .decay = 6});
+        m.note({.start = 0.05 + i * 0.06,
+                .length = 0.03,
+                .hz = midi_hz(note),
+                .amp = 0.12,
+                .wave = Wave::Bell,
+                .attack = 0.002,
+                .release = 0.25,
+                .decay = 6});
     }
     return m.finish(0.65, false);
 }
 
 Mix rate_ding() {
     Mix m(0.9);
-    m.note({.start = 0, .length = 0.05, .hz = midi_hz(81), .amp = 0.4, .wave = Wave::Bell, .attack = 0.002, .release = 0.8, .decay = 2.5});
-    m.note({.start = 0, .length = 0.05, .hz = midi_hz(88), .amp = 0.1, .wave = Wave::Sine, .attack = 0.002, .release = 0.6, .decay = 4});
+    m.note({.start = 0,
+            .length = 0.05,
+            .hz = midi_hz(81),
+            .amp = 0.4,
+            .wave = Wave::Bell,
+            .attack = 0.002,
+            .release = 0.8,
+            .decay = 2.5});
+    m.note({.start = 0,
+            .length = 0.05,
+            .hz = midi_hz(88),
+            .amp = 0.1,
+            .wave = Wave::Sine,
+            .attack = 0.002,
+            .release = 0.6,
+            .decay = 4});
     return m.finish(0.65, false);
 }
 
 Mix redeem_whoosh() {
     Mix m(0.45);
     m.noise(0, 0.28, 0.6, 400, 3200, 11);
-    m.note({.start = 0.26, .length = 0.03, .hz = 520, .hz_end = 1040, .amp = 0.4, .wave = Wave::Sine, .attack = 0.002,
-            .release = 0.12, .decay = 10});
+    m.note({.start = 0.26,
+            .length = 0.03,
+            .hz = 520,
+            .hz_end = 1040,
+            .amp = 0.4,
+            .wave = Wave::Sine,
+            .attack = 0.002,
+            .release = 0.12,
+            .decay = 10});
     return m.finish(0.6, false);
 }
 
 Mix cannot_pay() {
     Mix m(0.45);
-    m.note({.start = 0, .length = 0.12, .hz = 155, .hz_end = 140, .amp = 0.35, .wave = Wave::Soft, .attack = 0.004, .release = 0.05});
-    m.note({.start = 0.17, .length = 0.16, .hz = 116, .hz_end = 100, .amp = 0.35, .wave = Wave::Soft, .attack = 0.004, .release = 0.08});
+    m.note({.start = 0,
+            .length = 0.12,
+            .hz = 155,
+            .hz_end = 140,
+            .amp = 0.35,
+            .wave = Wave::Soft,
+            .attack = 0.004,
+            .release = 0.05});
+    m.note({.start = 0.17,
+            .length = 0.16,
+            .hz = 116,
+            .hz_end = 100,
+            .amp = 0.35,
+            .wave = Wave::Soft,
+            .attack = 0.004,
+            .release = 0.08});
     return m.finish(0.5, false);
 }
 
@@ -219,15 +287,37 @@ Mix great_job() {
     const double when[] = {0, 0.12, 0.24, 0.42};
     for (int i = 0; i < 4; ++i) {
         double len = i == 3 ? 0.6 : 0.09;
-        m.note({.start = when[i], .length = len, .hz = midi_hz(lead[i]), .amp = 0.25, .wave = Wave::Soft, .attack = 0.01,
-                .release = 0.2, .vibrato = i == 3 ? 0.15 : 0});
-        m.note({.start = when[i], .length = len, .hz = midi_hz(lead[i] - 5), .amp = 0.12, .wave = Wave::Soft,
-                .attack = 0.01, .release = 0.2});
+        m.note({.start = when[i],
+                .length = len,
+                .hz = midi_hz(lead[i]),
+                .amp = 0.25,
+                .wave = Wave::Soft,
+                .attack = 0.01,
+                .release = 0.2,
+                .vibrato = i == 3 ? 0.15 : 0});
+        m.note({.start = when[i],
+                .length = len,
+                .hz = midi_hz(lead[i] - 5),
+                .amp = 0.12,
+                .wave = Wave::Soft,
+                .attack = 0.01,
+                .release = 0.2});
     }
-    m.note({.start = 0.42, .length = 0.6, .hz = midi_hz(48), .amp = 0.25, .wave = Wave::Triangle, .attack = 0.01, .release = 0.3});
+    m.note({.start = 0.42,
+            .length = 0.6,
+            .hz = midi_hz(48),
+            .amp = 0.25,
+            .wave = Wave::Triangle,
+            .attack = 0.01,
+            .release = 0.3});
     for (int i = 0; i < 3; ++i)
-        m.note({.start = 0.5 + i * 0.1, .length = 0.02, .hz = midi_hz(96 + i * 3), .amp = 0.07, .wave = Wave::Bell,
-                .release = 0.3, .decay = 5});
+        m.note({.start = 0.5 + i * 0.1,
+                .length = 0.02,
+                .hz = midi_hz(96 + i * 3),
+                .amp = 0.07,
+                .wave = Wave::Bell,
+                .release = 0.3,
+                .decay = 5});
     return m.finish(0.7, false);
 }
 
@@ -236,10 +326,21 @@ Mix game_over() {
     const double lead[] = {67, 66, 65, 64};
     for (int i = 0; i < 4; ++i) {
         double len = i == 3 ? 0.75 : 0.22;
-        m.note({.start = i * 0.3, .length = len, .hz = midi_hz(lead[i]), .amp = 0.28, .wave = Wave::Triangle,
-                .attack = 0.01, .release = 0.25, .vibrato = i == 3 ? 0.3 : 0.05});
-        m.note({.start = i * 0.3, .length = len, .hz = midi_hz(lead[i] - 12), .amp = 0.14, .wave = Wave::Sine,
-                .attack = 0.01, .release = 0.25});
+        m.note({.start = i * 0.3,
+                .length = len,
+                .hz = midi_hz(lead[i]),
+                .amp = 0.28,
+                .wave = Wave::Triangle,
+                .attack = 0.01,
+                .release = 0.25,
+                .vibrato = i == 3 ? 0.3 : 0.05});
+        m.note({.start = i * 0.3,
+                .length = len,
+                .hz = midi_hz(lead[i] - 12),
+                .amp = 0.14,
+                .wave = Wave::Sine,
+                .attack = 0.01,
+                .release = 0.25});
     }
     return m.finish(0.65, false);
 }
@@ -247,15 +348,15 @@ Mix game_over() {
 // ---- tunes ----
 
 struct Step {
-    double note;   // MIDI note, 0 for a rest
+    double note;  // MIDI note, 0 for a rest
     double beats;
 };
 
 struct Tune {
     double bpm;
-    std::vector<int> chords;     // root of each bar (MIDI, bass octave)
-    std::vector<bool> minor;     // whether that bar's chord is minor
-    std::vector<Step> melody;    // runs over the whole tune
+    std::vector<int> chords;   // root of each bar (MIDI, bass octave)
+    std::vector<bool> minor;   // whether that bar's chord is minor
+    std::vector<Step> melody;  // runs over the whole tune
     Wave lead = Wave::Pluck;
     bool drums = false;
 };
@@ -271,19 +372,37 @@ Mix play_tune(const Tune& tune) {
         const double offsets[] = {0, 7, 12, 7};
         const double times[] = {0, 1.5, 2, 3};
         for (int i = 0; i < 4; ++i)
-            m.note({.start = t0 + times[i] * beat, .length = beat * 0.7, .hz = midi_hz(root + offsets[i]), .amp = 0.26,
-                    .wave = Wave::Triangle, .attack = 0.008, .release = 0.08, .decay = 1.5});
+            m.note({.start = t0 + times[i] * beat,
+                    .length = beat * 0.7,
+                    .hz = midi_hz(root + offsets[i]),
+                    .amp = 0.26,
+                    .wave = Wave::Triangle,
+                    .attack = 0.008,
+                    .release = 0.08,
+                    .decay = 1.5});
         // Soft chord pad: third and fifth above the root, an octave up.
         int third = tune.minor[bar] ? 3 : 4;
         for (int iv : {12, 12 + third, 19})
-            m.note({.start = t0, .length = 4 * beat - 0.1, .hz = midi_hz(root + iv), .amp = 0.045, .wave = Wave::Sine,
-                    .attack = 0.25, .release = 0.3, .vibrato = 0.05});
+            m.note({.start = t0,
+                    .length = 4 * beat - 0.1,
+                    .hz = midi_hz(root + iv),
+                    .amp = 0.045,
+                    .wave = Wave::Sine,
+                    .attack = 0.25,
+                    .release = 0.3,
+                    .vibrato = 0.05});
         if (tune.drums) {
             for (int b = 0; b < 4; ++b) {
                 double t = t0 + b * beat;
                 if (b % 2 == 0)
-                    m.note({.start = t, .length = 0.02, .hz = 130, .hz_end = 45, .amp = 0.3, .wave = Wave::Sine,
-                            .attack = 0.002, .release = 0.14});
+                    m.note({.start = t,
+                            .length = 0.02,
+                            .hz = 130,
+                            .hz_end = 45,
+                            .amp = 0.3,
+                            .wave = Wave::Sine,
+                            .attack = 0.002,
+                            .release = 0.14});
                 m.noise(t + beat * 0.5, 0.04, 0.06, 7000, 9000, static_cast<uint32_t>(bar * 4 + b + 1));
             }
         }
@@ -291,8 +410,15 @@ Mix play_tune(const Tune& tune) {
     double t = 0;
     for (const Step& s : tune.melody) {
         if (s.note > 0)
-            m.note({.start = t, .length = s.beats * beat * 0.8, .hz = midi_hz(s.note), .amp = 0.2, .wave = tune.lead,
-                    .attack = 0.006, .release = 0.12, .decay = 1.2, .vibrato = 0.03});
+            m.note({.start = t,
+                    .length = s.beats * beat * 0.8,
+                    .hz = midi_hz(s.note),
+                    .amp = 0.2,
+                    .wave = tune.lead,
+                    .attack = 0.006,
+                    .release = 0.12,
+                    .decay = 1.2,
+                    .vibrato = 0.03});
         t += s.beats * beat;
     }
     return m.finish(0.6, true);
@@ -300,40 +426,54 @@ Mix play_tune(const Tune& tune) {
 
 Mix splash_tune() {
     // Four bars, 120 BPM: 8 seconds. C G Am F.
-    Tune tune{120, {48, 43, 45, 41}, {false, false, true, false},
-              {{76, 1}, {79, 1}, {84, 1.5}, {83, 0.5},
-               {86, 1}, {83, 1}, {79, 2},
-               {81, 1}, {84, 1}, {88, 1}, {86, 1},
-               {84, 1}, {81, 1}, {77, 1}, {79, 1}},
-              Wave::Bell, false};
+    Tune tune{120,
+              {48, 43, 45, 41},
+              {false, false, true, false},
+              {{76, 1},
+               {79, 1},
+               {84, 1.5},
+               {83, 0.5},
+               {86, 1},
+               {83, 1},
+               {79, 2},
+               {81, 1},
+               {84, 1},
+               {88, 1},
+               {86, 1},
+               {84, 1},
+               {81, 1},
+               {77, 1},
+               {79, 1}},
+              Wave::Bell,
+              false};
     return play_tune(tune);
 }
 
 Mix menu_tune() {
     // Six bars, 120 BPM: 12 seconds. C Am F G C G.
-    Tune tune{120, {48, 45, 41, 43, 48, 43}, {false, true, false, false, false, false},
-              {{72, 0.5}, {76, 0.5}, {79, 1}, {76, 1}, {79, 1},
-               {81, 1.5}, {79, 0.5}, {76, 2},
-               {77, 1}, {81, 1}, {84, 1}, {81, 1},
-               {79, 1.5}, {77, 0.5}, {74, 2},
-               {72, 0.5}, {74, 0.5}, {76, 1}, {79, 1}, {84, 1},
-               {83, 1}, {79, 1}, {74, 1}, {0, 1}},
-              Wave::Pluck, false};
+    Tune tune{120,
+              {48, 45, 41, 43, 48, 43},
+              {false, true, false, false, false, false},
+              {{72, 0.5}, {76, 0.5}, {79, 1}, {76, 1}, {79, 1},   {81, 1.5}, {79, 0.5}, {76, 2},
+               {77, 1},   {81, 1},   {84, 1}, {81, 1}, {79, 1.5}, {77, 0.5}, {74, 2},   {72, 0.5},
+               {74, 0.5}, {76, 1},   {79, 1}, {84, 1}, {83, 1},   {79, 1},   {74, 1},   {0, 1}},
+              Wave::Pluck,
+              false};
     return play_tune(tune);
 }
 
 Mix play_music() {
     // Eight bars, 120 BPM: 16 seconds. C G Am Em F C F G, with a light beat.
-    Tune tune{120, {48, 43, 45, 40, 41, 48, 41, 43}, {false, false, true, true, false, false, false, false},
-              {{72, 0.5}, {74, 0.5}, {76, 0.5}, {79, 0.5}, {79, 1}, {76, 1},
-               {74, 0.5}, {76, 0.5}, {74, 0.5}, {71, 0.5}, {67, 2},
-               {69, 0.5}, {72, 0.5}, {76, 1}, {72, 0.5}, {76, 0.5}, {81, 1},
-               {79, 1}, {76, 1}, {71, 2},
-               {77, 0.5}, {76, 0.5}, {77, 0.5}, {81, 0.5}, {84, 1}, {81, 1},
-               {79, 0.5}, {76, 0.5}, {72, 1}, {76, 1}, {79, 1},
-               {81, 1}, {77, 1}, {74, 0.5}, {77, 0.5}, {81, 1},
-               {79, 1}, {74, 1}, {71, 1}, {0, 1}},
-              Wave::Pluck, true};
+    Tune tune{
+        120,
+        {48, 43, 45, 40, 41, 48, 41, 43},
+        {false, false, true, true, false, false, false, false},
+        {{72, 0.5}, {74, 0.5}, {76, 0.5}, {79, 0.5}, {79, 1},   {76, 1},   {74, 0.5}, {76, 0.5}, {74, 0.5}, {71, 0.5},
+         {67, 2},   {69, 0.5}, {72, 0.5}, {76, 1},   {72, 0.5}, {76, 0.5}, {81, 1},   {79, 1},   {76, 1},   {71, 2},
+         {77, 0.5}, {76, 0.5}, {77, 0.5}, {81, 0.5}, {84, 1},   {81, 1},   {79, 0.5}, {76, 0.5}, {72, 1},   {76, 1},
+         {79, 1},   {81, 1},   {77, 1},   {74, 0.5}, {77, 0.5}, {81, 1},   {79, 1},   {74, 1},   {71, 1},   {0, 1}},
+        Wave::Pluck,
+        true};
     return play_tune(tune);
 }
 

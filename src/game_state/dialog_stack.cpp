@@ -12,7 +12,8 @@ using platform::engine;
 using platform::NodeRef;
 
 namespace {
-[[maybe_unused]] const bool g_forgets_dialogs_at_scene_loads = (platform::on_scene_load(DialogStack::ForgetDialogs), true);
+[[maybe_unused]] const bool g_forgets_dialogs_at_scene_loads =
+    (platform::on_scene_load(DialogStack::ForgetDialogs), true);
 
 // The first dialog closer of the scene (nodes that survive scene loads left out), depth first.
 DialogCloser* scene_dialog_closer() {

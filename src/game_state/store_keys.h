@@ -43,9 +43,9 @@ inline constexpr const char* kSoundVolume = "toon-merge.sound-volume";
 
 // ---- what a store grown past a sane size keeps ----
 // Every key named above (the advertising service reads kConsent too).
-inline constexpr const char* kNamed[] = {kTrophies,     kCash,          kUndoCharges, kMagicCharges, kRedeemTrophiesCount,
-                                         kFirstRunGiven, kConsentAnswered, kConsent,   kRateCounter,  kRated,
-                                         kBoardSaved,    kBestGameScore,   kMusicVolume, kSoundVolume};
+inline constexpr const char* kNamed[] = {
+    kTrophies, kCash,        kUndoCharges, kMagicCharges, kRedeemTrophiesCount, kFirstRunGiven, kConsentAnswered,
+    kConsent,  kRateCounter, kRated,       kBoardSaved,   kBestGameScore,       kMusicVolume,   kSoundVolume};
 
 // A key the game uses: one of those named, or a saved tile's ("GridTile" and a tile's index).
 inline bool used_by_game(const std::string& key) {

@@ -120,8 +120,7 @@ void AdService::tick(double dt) {
     if (overlay_.showing == AdKind::None) return;
     shown_seconds_ += dt;
     overlay_.shown_for = static_cast<float>(shown_seconds_);
-    const double close_after =
-        overlay_.showing == AdKind::Rewarded ? kVideoSeconds : kInterstitialCloseSeconds;
+    const double close_after = overlay_.showing == AdKind::Rewarded ? kVideoSeconds : kInterstitialCloseSeconds;
     if (overlay_.can_close || shown_seconds_ < close_after - kTimeSlack) return;
     overlay_.can_close = true;
     if (overlay_.showing != AdKind::Rewarded || !reward_pending_) return;

@@ -19,14 +19,14 @@ struct AdCounts {
     int interstitials_shown = 0;
     int rewarded_shown = 0;
     int rewards_completed = 0;
-    int banner_shown = 0;           // show-banner calls that showed a banner
+    int banner_shown = 0;  // show-banner calls that showed a banner
 };
 
 // What the screen shows of the ads at this moment (drawn by the renderer, over everything).
 struct AdOverlay {
     AdKind showing = AdKind::None;
-    float shown_for = 0;        // seconds on screen
-    bool can_close = false;     // the close button is shown (a video must play to its end)
+    float shown_for = 0;     // seconds on screen
+    bool can_close = false;  // the close button is shown (a video must play to its end)
     bool banner_visible = false;
     bool non_personalised = false;  // the consent asked for non-personalised ads
 };
@@ -54,8 +54,8 @@ public:
 
     bool has_rewarded() const { return rewarded_.held; }
     bool rewarded_loaded() const { return rewarded_.held && rewarded_.loaded; }
-    void request_rewarded();   // starts loading (no-op while one is held)
-    void show_rewarded();      // shows a loaded one and starts loading the next; else only loads
+    void request_rewarded();  // starts loading (no-op while one is held)
+    void show_rewarded();     // shows a loaded one and starts loading the next; else only loads
 
     // Reward-complete event. Handlers are keyed by their owner so they can be removed.
     using RewardHandler = std::function<void()>;
@@ -88,8 +88,8 @@ private:
     Slot interstitial_, rewarded_;
     AdOverlay overlay_;
     AdCounts counts_;
-    bool reward_pending_ = false;   // the video on screen has not yet paid its reward
-    double shown_seconds_ = 0;      // overlay_.shown_for, summed without float rounding
+    bool reward_pending_ = false;  // the video on screen has not yet paid its reward
+    double shown_seconds_ = 0;     // overlay_.shown_for, summed without float rounding
     std::vector<std::pair<const void*, RewardHandler>> reward_handlers_;
 };
 

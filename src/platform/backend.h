@@ -74,7 +74,7 @@ struct GameHooks {
     // nullptr result: no such clip, or not made yet (a backend asks again for music it
     // could not start).
     std::function<Samples(const std::string& clip)> clip;
-    std::function<void()> after_frame;                     // optional, after every frame
+    std::function<void()> after_frame;  // optional, after every frame
 };
 
 // Connects the engine to a backend: addresses the game opens go to it.

@@ -26,31 +26,31 @@ struct Binding {
 // --- world (seen through the camera) ---
 
 struct Sprite {
-    std::string picture;       // picture key, drawn by content code
-    Vec2 size{1, 1};           // world units at scale 1
-    bool visible = true;       // display switch
-    int order = 0;             // sorting order: higher draws later (on top)
+    std::string picture;  // picture key, drawn by content code
+    Vec2 size{1, 1};      // world units at scale 1
+    bool visible = true;  // display switch
+    int order = 0;        // sorting order: higher draws later (on top)
     Color tint;
-    bool grey = false;         // grey-scale effect
-    bool shine = false;        // shine effect (its enabled flag)
+    bool grey = false;   // grey-scale effect
+    bool shine = false;  // shine effect (its enabled flag)
 };
 
 struct Collider {
     bool enabled = true;
-    Vec2 size{1, 1};           // world units at scale 1
+    Vec2 size{1, 1};  // world units at scale 1
     Vec2 offset;
 };
 
 struct Line {
-    Vec3 a, b;                 // world points, set once
+    Vec3 a, b;  // world points, set once
     std::string material;
     int order = 5;
     float width = 0.08f;
 };
 
 struct Camera {
-    float ortho_size = 5;              // half the visible height in world units
-    std::optional<float> aspect;       // width / height; the screen's when not set
+    float ortho_size = 5;         // half the visible height in world units
+    std::optional<float> aspect;  // width / height; the screen's when not set
     bool main = true;
 };
 
@@ -67,14 +67,14 @@ struct RectTransform {
     Vec2 anchor{0.5f, 0.5f};  // point of the parent rectangle (0,0 top left, 1,1 bottom right)
     Vec2 position;            // offset from the anchor
     Vec2 size{100, 100};
-    bool stretch = false;     // fill the parent rectangle (anchor, position and size ignored)
+    bool stretch = false;  // fill the parent rectangle (anchor, position and size ignored)
 };
 
 struct Text {
     std::string value;
-    float font_size = 48;      // canvas units
+    float font_size = 48;  // canvas units
     Color color;
-    int align = 0;             // -1 left, 0 centre, 1 right
+    int align = 0;  // -1 left, 0 centre, 1 right
     bool bold = true;
 };
 
@@ -87,12 +87,12 @@ struct Image {
 
 struct Slider {
     float value = 1, min = 0, max = 1;
-    Binding on_change;         // called with the new value (float) after every change
+    Binding on_change;  // called with the new value (float) after every change
 };
 
 struct Button {
-    Binding on_click;          // pressed and released over the button
-    Binding on_down, on_up;    // press and release (press-and-hold buttons)
+    Binding on_click;        // pressed and released over the button
+    Binding on_down, on_up;  // press and release (press-and-hold buttons)
     bool interactable = true;
     Vec2 min_tap;  // canvas units: the tap area grows round the picture to at least this size
 };
@@ -102,11 +102,11 @@ struct Button {
 struct Animator {
     bool enabled = true;
     int clip_count = 0;
-    float length = 0;              // main clip length in seconds; 0 = no main clip
-    std::string end_event;         // method called on the node's scripts when it ends
-    float time = 0;                // time into the main clip
+    float length = 0;       // main clip length in seconds; 0 = no main clip
+    std::string end_event;  // method called on the node's scripts when it ends
+    float time = 0;         // time into the main clip
     bool ended = false;
-    std::string trigger_clip;      // clip started by the latest trigger, while it plays
+    std::string trigger_clip;  // clip started by the latest trigger, while it plays
     float trigger_left = 0;
     // How often each trigger was set (through the node's part), by name in the order first set:
     // a count, so that a toon that blinks for hours keeps a few bytes.
@@ -125,10 +125,10 @@ struct Animator {
 };
 
 struct AudioSource {
-    std::string clip;          // looping clip (music), if any
+    std::string clip;  // looping clip (music), if any
     float volume = 1;
     bool loop = false;
-    bool playing = false;      // a looping source plays while its node is active
+    bool playing = false;  // a looping source plays while its node is active
 };
 
 }  // namespace platform

@@ -13,37 +13,37 @@
 namespace platform {
 
 struct DrawCamera {
-    Vec2 center;            // world point at the middle of the screen
-    float ortho_size = 5;   // half the visible height, in world units
-    float aspect = 0.5625f; // width / height
+    Vec2 center;             // world point at the middle of the screen
+    float ortho_size = 5;    // half the visible height, in world units
+    float aspect = 0.5625f;  // width / height
 };
 
 struct DrawWorldItem {
     enum class Kind { Sprite, Line } kind = Kind::Sprite;
-    std::string picture;    // sprite picture key, or line material
-    Vec3 position;          // sprite centre (world)
-    Vec2 size;              // sprite size in world units, scale applied
+    std::string picture;  // sprite picture key, or line material
+    Vec3 position;        // sprite centre (world)
+    Vec2 size;            // sprite size in world units, scale applied
     float rotation_deg = 0;
-    Vec3 a, b;              // line end points (world)
+    Vec3 a, b;  // line end points (world)
     float line_width = 0.08f;
-    int order = 0;          // sorting order
-    bool grey = false;      // grey-scale effect
-    bool shine = false;     // shine effect
+    int order = 0;       // sorting order
+    bool grey = false;   // grey-scale effect
+    bool shine = false;  // shine effect
     Color tint;
-    uint32_t node = 0;      // index of the node that produced it
+    uint32_t node = 0;  // index of the node that produced it
 };
 
 struct DrawUiItem {
     enum class Kind { Image, Text, Slider } kind = Kind::Image;
     float x = 0, y = 0, w = 0, h = 0;  // screen pixels, origin top left
     float rotation_deg = 0;
-    std::string picture;               // image picture key (slider: its track)
-    Color color;                       // image tint or text colour
+    std::string picture;  // image picture key (slider: its track)
+    Color color;          // image tint or text colour
     std::string text;
     float font_px = 0;
-    int align = 0;                     // -1 left, 0 centre, 1 right
+    int align = 0;  // -1 left, 0 centre, 1 right
     bool bold = false;
-    float slider_value = 0;            // 0..1 along the track
+    float slider_value = 0;  // 0..1 along the track
     bool grey = false;
     uint32_t node = 0;
 };

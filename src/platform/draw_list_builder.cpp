@@ -15,7 +15,8 @@ namespace {
 
 // The picture of a node whose animator plays a trigger clip names the clip too: "<picture>#<clip>".
 void add_trigger_clip(const Node& n, std::string& picture) {
-    if (n.animator && n.animator->enabled && !n.animator->trigger_clip.empty()) picture += "#" + n.animator->trigger_clip;
+    if (n.animator && n.animator->enabled && !n.animator->trigger_clip.empty())
+        picture += "#" + n.animator->trigger_clip;
 }
 
 void add_world_items(const SceneTree& tree, std::vector<DrawWorldItem>& out) {

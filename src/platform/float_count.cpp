@@ -76,14 +76,17 @@ FloatCount count_up(float value, float step, float target, uint64_t max_steps) {
         t.push_back(next);
         return true;
     };
-    while (!(t.back() >= value) && grow()) {}
+    while (!(t.back() >= value) && grow()) {
+    }
     const auto at = std::lower_bound(t.begin(), t.end(), value);
     if (!(value >= 0) || at == t.end() || *at != value) return add_up(value, step, target, max_steps);
     const size_t from = static_cast<size_t>(at - t.begin());
     const size_t last = max_steps >= kMostSums - from ? kMostSums : from + static_cast<size_t>(max_steps);
-    while (t.size() <= last && target > t.back() && grow()) {}
+    while (t.size() <= last && target > t.back() && grow()) {
+    }
     const size_t end = std::min(last + 1, t.size());
-    const auto reached = std::lower_bound(t.begin() + static_cast<std::ptrdiff_t>(from), t.begin() + static_cast<std::ptrdiff_t>(end), target);
+    const auto reached = std::lower_bound(t.begin() + static_cast<std::ptrdiff_t>(from),
+                                          t.begin() + static_cast<std::ptrdiff_t>(end), target);
     if (reached != t.begin() + static_cast<std::ptrdiff_t>(end)) {
         const size_t i = static_cast<size_t>(reached - t.begin());
         return {i - from, t[i]};

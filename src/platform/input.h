@@ -51,11 +51,11 @@ public:
 };
 
 struct InputState {
-    Vec2 pointer;               // primary pointer, screen pixels, origin top left
+    Vec2 pointer;                 // primary pointer, screen pixels, origin top left
     bool pointer_present = true;  // false: the pointer is outside the screen
-    bool pointer_down = false;  // went down in this frame
-    bool pointer_up = false;    // was released in this frame
-    bool pointer_held = false;  // is down
+    bool pointer_down = false;    // went down in this frame
+    bool pointer_up = false;      // was released in this frame
+    bool pointer_held = false;    // is down
     std::vector<Touch> touches;
     std::vector<int> keys_down;  // key codes that went down in this frame
 };
@@ -89,7 +89,7 @@ private:
     void give_to_ad();                    // an ad on screen takes the frame's input
     void deliver_to_widgets(NodeRef ui);  // ui: the interface node under the pointer, if any
     void deliver_to_world(NodeRef ui);
-    void drag_slider(NodeRef slider);     // to the pointer's x along its rectangle
+    void drag_slider(NodeRef slider);  // to the pointer's x along its rectangle
     void deliver_pointer(NodeRef target, void (Script::*event)());
 
     const HitTests& hits_;

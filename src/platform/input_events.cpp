@@ -55,7 +55,8 @@ void InputEvents::touch(int id, Vec2 at, TouchPhase phase) {
     }
     it->position = at;
     // A touch that began in this frame keeps "began" until the game saw it.
-    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled) it->phase = phase;
+    if (it->phase != TouchPhase::Began || phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        it->phase = phase;
 }
 
 InputState InputEvents::take_frame() {

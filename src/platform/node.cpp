@@ -66,7 +66,10 @@ Vec3 Node::world_position() const {
 void Node::set_world_position(Vec3 w) {
     const Node* p = parent_node_;
     moved();
-    if (!p) { local_position_ = w; return; }
+    if (!p) {
+        local_position_ = w;
+        return;
+    }
     Vec3 pw, ps;
     p->world_transform(pw, ps);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };

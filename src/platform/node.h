@@ -32,7 +32,9 @@ public:
     ListedPart(const ListedPart& other) : std::optional<T>(other) {}  // the node is not copied
     ListedPart& operator=(const ListedPart& other) { return set(other); }
     template <class V>
-    ListedPart& operator=(V&& value) { return set(std::forward<V>(value)); }
+    ListedPart& operator=(V&& value) {
+        return set(std::forward<V>(value));
+    }
     template <class... Args>
     T& emplace(Args&&... args) {
         std::optional<T>::emplace(std::forward<Args>(args)...);

@@ -243,7 +243,10 @@ void SceneTree::refresh_active(Node& node, bool was_active) {
         for (size_t i = 0; i < n.scripts_.size(); ++i) {
             Script& s = *n.scripts_[i];
             if (now_active) {
-                if (!s.created_) { s.created_ = true; s.on_create(); }
+                if (!s.created_) {
+                    s.created_ = true;
+                    s.on_create();
+                }
                 s.on_enable();
             } else if (s.created_) {
                 if (s.walk_ == Script::Walk::Skipping) end_skip(s, n.self_, last_stepped_frame(s), frame_dt_);
@@ -281,7 +284,8 @@ void SceneTree::update_scripts(uint64_t frame, double dt) {
     walking_ = true;
     auto after = [&](uint64_t serial) {
         return std::upper_bound(stepping_.begin(), stepping_.end(), serial,
-                                [](uint64_t x, const Stepping& e) { return x < e.serial; }) - stepping_.begin();
+                                [](uint64_t x, const Stepping& e) { return x < e.serial; }) -
+               stepping_.begin();
     };
     for (size_t i = 0; i < stepping_.size() && stepping_[i].serial < walk_end_;) {
         const Stepping e = stepping_[i];

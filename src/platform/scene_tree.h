@@ -142,7 +142,7 @@ private:
     void fire_created(Node& node);  // creates and enables scripts of an active subtree
     void register_script(Node& node, Script& s);
     void end_skip(Script& s, NodeRef node, uint64_t last_frame, double seconds);  // back in the walk
-    uint64_t last_stepped_frame(const Script& s) const;  // the last frame whose step passed s
+    uint64_t last_stepped_frame(const Script& s) const;                           // the last frame whose step passed s
     void wake_due_skippers(uint64_t frame, double dt);
     void free_subtree(NodeRef ref);
 
@@ -150,7 +150,7 @@ private:
     std::vector<uint32_t> free_slots_;
     std::vector<NodeRef> roots_;
     std::vector<NodeRef> pending_removals_;
-    std::vector<std::pair<Script*, NodeRef>> scripts_;  // creation order
+    std::vector<std::pair<Script*, NodeRef>> scripts_;    // creation order
     std::vector<std::pair<Script*, NodeRef>> unstarted_;  // not started yet, creation order
     struct Stepping {
         uint64_t serial;
@@ -174,10 +174,10 @@ private:
     double frame_dt_ = 0;            // the duration of that frame
     bool walking_ = false;
     uint64_t cursor_ = 0, walk_end_ = 0;  // the serial stepped now, the first left for the next frame
-    std::vector<NodeRef> part_lists_[3];                  // by PartKind
-    std::vector<NodeRef> moved_, taken_;                  // moved nodes, flagged; the list taken
-    bool many_moved_ = false;                             // moved_ overflowed and was dropped
-    bool scripts_dirty_ = false;  // some script's node was freed
+    std::vector<NodeRef> part_lists_[3];  // by PartKind
+    std::vector<NodeRef> moved_, taken_;  // moved nodes, flagged; the list taken
+    bool many_moved_ = false;             // moved_ overflowed and was dropped
+    bool scripts_dirty_ = false;          // some script's node was freed
     int live_nodes_ = 0;
     uint64_t next_serial_ = 1;
     int building_ = 0;

@@ -27,7 +27,10 @@ bool Scenes::has(const std::string& name) const {
 
 void Scenes::load(const std::string& name) {
     for (size_t i = 0; i < scenes_.size(); ++i)
-        if (scenes_[i].first == name) { pending_ = static_cast<int>(i); return; }
+        if (scenes_[i].first == name) {
+            pending_ = static_cast<int>(i);
+            return;
+        }
     log_.write("no scene named " + name);
 }
 

@@ -22,7 +22,7 @@ public:
     Scenes(SceneTree& tree, Tweens& tweens, Log& log) : tree_(tree), tweens_(tweens), log_(log) {}
 
     void add(const std::string& name, SceneBuilder builder);  // build order
-    void load(const std::string& name);  // at the end of the frame
+    void load(const std::string& name);                       // at the end of the frame
     void load(int build_index);
     void load_now(const std::string& name);  // before the first frame
     const std::string& name() const { return name_; }

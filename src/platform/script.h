@@ -81,10 +81,10 @@ private:
     bool created_ = false, started_ = false;
     uint64_t serial_ = 0;  // creation order, for deterministic walks
     enum class Walk : uint8_t { In, Resting, Skipping };
-    Walk walk_ = Walk::In;       // in the walk of steps, or out of it and how
-    uint64_t skip_first_ = 0;    // while skipping: the frame of the first step skipped
-    uint64_t skip_steps_ = 0;    // and how many
-    uint32_t skip_token_ = 0;    // tells the current skip from earlier ones
+    Walk walk_ = Walk::In;     // in the walk of steps, or out of it and how
+    uint64_t skip_first_ = 0;  // while skipping: the frame of the first step skipped
+    uint64_t skip_steps_ = 0;  // and how many
+    uint32_t skip_token_ = 0;  // tells the current skip from earlier ones
 };
 
 // Base for script classes: copying a node copies its scripts with their field values. A class

@@ -28,7 +28,10 @@ public:
     explicit Task(Handle h) : handle_(h) {}
     Task(Task&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Task& operator=(Task&& o) noexcept {
-        if (this != &o) { reset(); handle_ = std::exchange(o.handle_, {}); }
+        if (this != &o) {
+            reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
         return *this;
     }
     Task(const Task&) = delete;
@@ -37,7 +40,10 @@ public:
     Handle release() { return std::exchange(handle_, {}); }
 
 private:
-    void reset() { if (handle_) handle_.destroy(); handle_ = {}; }
+    void reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
     Handle handle_;
 };
 

@@ -36,8 +36,11 @@ void Timers::rebuild_queue() { std::make_heap(queue_.begin(), queue_.end(), afte
 
 void Timers::invoke(Script& script, const std::string& method, double seconds) {
     if (!script.self()) return;  // a script on no node has no one to call
-    push(Entry{.due = clock_.now + std::max(0.0, seconds), .seq = next_seq_++, .owner = script.self(),
-               .script = &script, .method = method});
+    push(Entry{.due = clock_.now + std::max(0.0, seconds),
+               .seq = next_seq_++,
+               .owner = script.self(),
+               .script = &script,
+               .method = method});
 }
 
 int Timers::cancel(const Script& script, std::string_view method) {
@@ -72,7 +75,9 @@ void Timers::end_sequence_if_done(uint64_t id) {
 }
 
 void Timers::resume_later(Task::Handle h, double seconds) {
-    Entry e{.due = clock_.now + std::max(0.0, seconds), .seq = next_seq_++, .owner = h.promise().owner,
+    Entry e{.due = clock_.now + std::max(0.0, seconds),
+            .seq = next_seq_++,
+            .owner = h.promise().owner,
             .sequence = h.promise().id};
     if (seconds < 0) {
         e.due = clock_.now;

@@ -52,13 +52,13 @@ public:
 private:
     struct Entry {
         double due;
-        uint64_t seq;               // order of asking
-        uint64_t min_frame = 0;     // not before this frame (a wait of one frame)
+        uint64_t seq;            // order of asking
+        uint64_t min_frame = 0;  // not before this frame (a wait of one frame)
         NodeRef owner;
-        Script* script = nullptr;   // delayed call
+        Script* script = nullptr;  // delayed call
         std::string method;
-        uint64_t sequence = 0;      // resume of this sequence
-        bool removal = false;       // delayed removal of owner
+        uint64_t sequence = 0;  // resume of this sequence
+        bool removal = false;   // delayed removal of owner
     };
     struct Sequence {
         Task::Handle handle;

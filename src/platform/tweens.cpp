@@ -27,7 +27,10 @@ void Tweens::step() {
     for (size_t i = 0; i < n; ++i) {
         Tween& tw = tweens_[i];
         Node* node = tw.node.get();
-        if (!node) { finished[i] = true; continue; }
+        if (!node) {
+            finished[i] = true;
+            continue;
+        }
         float t = tw.seconds <= 0 ? 1.0f : static_cast<float>((clock_.now - tw.start + Clock::kEpsilon) / tw.seconds);
         t = std::clamp(t, 0.0f, 1.0f);
         float k = ease(t);

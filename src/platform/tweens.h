@@ -23,7 +23,10 @@ public:
     void step();
     void clear() { tweens_.clear(); }  // a scene load
     int running() const { return static_cast<int>(tweens_.size()); }
-    static float ease(float t) { float u = 1 - t; return 1 - u * u * u; }
+    static float ease(float t) {
+        float u = 1 - t;
+        return 1 - u * u * u;
+    }
 
 private:
     struct Tween {

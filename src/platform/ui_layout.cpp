@@ -40,7 +40,10 @@ std::optional<UiRect> UiLayout::rect_of(NodeRef ref) const {
     std::vector<const Node*> chain;
     const Node* canvas = nullptr;
     for (const Node* n = ref.get(); n; n = n->parent().get()) {
-        if (n->canvas) { canvas = n; break; }
+        if (n->canvas) {
+            canvas = n;
+            break;
+        }
         chain.push_back(n);
     }
     if (!canvas) return std::nullopt;

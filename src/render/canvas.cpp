@@ -208,7 +208,7 @@ float sd_polygon(float px, float py, const std::vector<Pt>& v) {
         float h = len2 > 0 ? std::clamp((wx * ex + wy * ey) / len2, 0.0f, 1.0f) : 0;
         float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        bool c1 = py >= v[i].y, c2 = py < v[j].y, c3 = ex * wy > ey * wx;
+        bool c1 = py >= v[i].y, c2 = py<v[j].y, c3 = ex * wy> ey * wx;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -339,67 +339,72 @@ float sd_polyline(float px, float py, const std::vector<Pt>& pts) {
 }  // namespace
 
 void fill_circle(Image& img, float cx, float cy, float r, const Paint& paint, float softness) {
-    fill_distance(img, {cx - r, cy - r, cx + r, cy + r}, [&](float x, float y) { return sd_circle(x, y, cx, cy, r); },
-                  paint, softness);
+    fill_distance(
+        img, {cx - r, cy - r, cx + r, cy + r}, [&](float x, float y) { return sd_circle(x, y, cx, cy, r); }, paint,
+        softness);
 }
 
 void fill_ellipse(Image& img, float cx, float cy, float rx, float ry, const Paint& paint, float softness) {
-    fill_sdf(img, {cx - rx, cy - ry, cx + rx, cy + ry},
-             [&](float x, float y) { return sd_ellipse(x, y, cx, cy, rx, ry); }, paint, softness);
+    fill_sdf(
+        img, {cx - rx, cy - ry, cx + rx, cy + ry}, [&](float x, float y) { return sd_ellipse(x, y, cx, cy, rx, ry); },
+        paint, softness);
 }
 
-void fill_round_rect(Image& img, float x, float y, float w, float h, float radius, const Paint& paint,
-                     float softness) {
+void fill_round_rect(Image& img, float x, float y, float w, float h, float radius, const Paint& paint, float softness) {
     float cx = x + w / 2, cy = y + h / 2;
-    fill_distance(img, {x, y, x + w, y + h},
-                  [&](float px, float py) { return sd_round_box(px, py, cx, cy, w / 2, h / 2, radius); }, paint,
-                  softness);
+    fill_distance(
+        img, {x, y, x + w, y + h},
+        [&](float px, float py) { return sd_round_box(px, py, cx, cy, w / 2, h / 2, radius); }, paint, softness);
 }
 
 void fill_polygon(Image& img, const std::vector<Pt>& points, const Paint& paint, float rounding, float softness) {
-    fill_distance(img, points_box(points, rounding),
-                  [&](float x, float y) { return sd_polygon(x, y, points) - rounding; }, paint, softness);
+    fill_distance(
+        img, points_box(points, rounding), [&](float x, float y) { return sd_polygon(x, y, points) - rounding; }, paint,
+        softness);
 }
 
 void stroke_circle(Image& img, float cx, float cy, float r, float width, const Paint& paint, float softness) {
     float e = r + width / 2;
-    fill_distance(img, {cx - e, cy - e, cx + e, cy + e},
-                  [&](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - width / 2; }, paint, softness);
+    fill_distance(
+        img, {cx - e, cy - e, cx + e, cy + e},
+        [&](float x, float y) { return std::abs(sd_circle(x, y, cx, cy, r)) - width / 2; }, paint, softness);
 }
 
 void stroke_ellipse(Image& img, float cx, float cy, float rx, float ry, float width, const Paint& paint,
                     float softness) {
     float ex = rx + width / 2, ey = ry + width / 2;
-    fill_sdf(img, {cx - ex, cy - ey, cx + ex, cy + ey},
-             [&](float x, float y) { return std::abs(sd_ellipse(x, y, cx, cy, rx, ry)) - width / 2; }, paint,
-             softness);
+    fill_sdf(
+        img, {cx - ex, cy - ey, cx + ex, cy + ey},
+        [&](float x, float y) { return std::abs(sd_ellipse(x, y, cx, cy, rx, ry)) - width / 2; }, paint, softness);
 }
 
-void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width,
-                       const Paint& paint, float softness) {
+void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width, const Paint& paint,
+                       float softness) {
     float cx = x + w / 2, cy = y + h / 2, e = width / 2;
-    fill_distance(img, {x - e, y - e, x + w + e, y + h + e},
-                  [&](float px, float py) {
-                      return std::abs(sd_round_box(px, py, cx, cy, w / 2, h / 2, radius)) - width / 2;
-                  },
-                  paint, softness);
+    fill_distance(
+        img, {x - e, y - e, x + w + e, y + h + e},
+        [&](float px, float py) { return std::abs(sd_round_box(px, py, cx, cy, w / 2, h / 2, radius)) - width / 2; },
+        paint, softness);
 }
 
 void stroke_polygon(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
-    fill_distance(img, points_box(points, width / 2),
-                  [&](float x, float y) { return std::abs(sd_polygon(x, y, points)) - width / 2; }, paint, softness);
+    fill_distance(
+        img, points_box(points, width / 2),
+        [&](float x, float y) { return std::abs(sd_polygon(x, y, points)) - width / 2; }, paint, softness);
 }
 
 void draw_line(Image& img, float ax, float ay, float bx, float by, float width, const Paint& paint, float softness) {
     float e = width / 2 + softness;
-    fill_distance(img, {std::min(ax, bx) - e, std::min(ay, by) - e, std::max(ax, bx) + e, std::max(ay, by) + e},
-                  [&](float x, float y) { return sd_segment(x, y, ax, ay, bx, by) - width / 2; }, paint, softness);
+    fill_distance(
+        img, {std::min(ax, bx) - e, std::min(ay, by) - e, std::max(ax, bx) + e, std::max(ay, by) + e},
+        [&](float x, float y) { return sd_segment(x, y, ax, ay, bx, by) - width / 2; }, paint, softness);
 }
 
 void draw_polyline(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness) {
     if (points.empty()) return;
-    fill_distance(img, points_box(points, width / 2 + softness),
-                  [&](float x, float y) { return sd_polyline(x, y, points) - width / 2; }, paint, softness);
+    fill_distance(
+        img, points_box(points, width / 2 + softness),
+        [&](float x, float y) { return sd_polyline(x, y, points) - width / 2; }, paint, softness);
 }
 
 void draw_arc(Image& img, float cx, float cy, float r, float a0_deg, float a1_deg, float width, const Paint& paint,

@@ -39,12 +39,12 @@ void clear(Image& img, Color fill);
 
 // ---- colours -------------------------------------------------------------------------
 
-Color rgb(uint32_t hex, uint8_t alpha = 255);          // 0xRRGGBB
-Color with_alpha(Color c, float alpha);                 // alpha 0..1 replaces c.a
-Color mix(Color a, Color b, float t);                   // straight interpolation a → b
-Color lighten(Color c, float t);                        // towards white
-Color darken(Color c, float t);                         // towards black
-float luminance(Color c);                               // 0..1, Rec. 709 weights on sRGB
+Color rgb(uint32_t hex, uint8_t alpha = 255);  // 0xRRGGBB
+Color with_alpha(Color c, float alpha);        // alpha 0..1 replaces c.a
+Color mix(Color a, Color b, float t);          // straight interpolation a → b
+Color lighten(Color c, float t);               // towards white
+Color darken(Color c, float t);                // towards black
+float luminance(Color c);                      // 0..1, Rec. 709 weights on sRGB
 
 // ---- paint: what fills a shape ---------------------------------------------------------
 
@@ -147,9 +147,9 @@ private:
     float opacity_;
     Paint::Kind kind_;
     Color solid_;
-    bool table_ = false;              // colours at evenly spaced points from the first stop to the last
+    bool table_ = false;  // colours at evenly spaced points from the first stop to the last
     Color table_store_[kTableSize];
-    float t0_ = 0, t_scale_ = 0;      // table index = (t - t0_) * t_scale_
+    float t0_ = 0, t_scale_ = 0;  // table index = (t - t0_) * t_scale_
 };
 
 }  // namespace detail
@@ -229,13 +229,12 @@ void fill_polygon(Image& img, const std::vector<Pt>& points, const Paint& paint,
 void stroke_circle(Image& img, float cx, float cy, float r, float width, const Paint& paint, float softness = 1);
 void stroke_ellipse(Image& img, float cx, float cy, float rx, float ry, float width, const Paint& paint,
                     float softness = 1);
-void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width,
-                       const Paint& paint, float softness = 1);
+void stroke_round_rect(Image& img, float x, float y, float w, float h, float radius, float width, const Paint& paint,
+                       float softness = 1);
 void stroke_polygon(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness = 1);
 
 // A line of the given width with round caps.
-void draw_line(Image& img, float ax, float ay, float bx, float by, float width, const Paint& paint,
-               float softness = 1);
+void draw_line(Image& img, float ax, float ay, float bx, float by, float width, const Paint& paint, float softness = 1);
 // Connected segments drawn as one shape (no darker joints with translucent paint).
 void draw_polyline(Image& img, const std::vector<Pt>& points, float width, const Paint& paint, float softness = 1);
 // Circular arc from angle a0 to a1 (degrees, 0 = right, 90 = down), round caps.
@@ -249,12 +248,12 @@ std::vector<Pt> arc_points(float cx, float cy, float rx, float ry, float a0_deg,
 // ---- images onto images ---------------------------------------------------------------
 
 struct Placement {
-    float cx = 0, cy = 0;      // centre on the destination
-    float w = 0, h = 0;        // drawn size (negative flips)
-    float rotation_deg = 0;    // clockwise on screen
+    float cx = 0, cy = 0;            // centre on the destination
+    float w = 0, h = 0;              // drawn size (negative flips)
+    float rotation_deg = 0;          // clockwise on screen
     Color tint{255, 255, 255, 255};  // multiplies colour; alpha multiplies opacity
-    bool grey = false;         // drawn in grey-scale
-    float shine = -1;          // 0..1: position of a bright diagonal band across the image; <0 none
+    bool grey = false;               // drawn in grey-scale
+    float shine = -1;                // 0..1: position of a bright diagonal band across the image; <0 none
     // Unrotated only: exactly the pixels whose centres lie in the box are drawn, and the
     // source's edge pixels reach to the box's edges, so that a small picture stretched
     // over a large box keeps its rim.

@@ -38,8 +38,8 @@ bool same_camera(const platform::DrawCamera& a, const platform::DrawCamera& b) {
 
 // The screen, the camera, the clear colour and the advertising overlay.
 bool same_setting(const DrawList& a, const DrawList& b) {
-    return a.screen_w == b.screen_w && a.screen_h == b.screen_h && a.clear == b.clear && same_camera(a.camera, b.camera) &&
-           same_ads(a.ads, b.ads);
+    return a.screen_w == b.screen_w && a.screen_h == b.screen_h && a.clear == b.clear &&
+           same_camera(a.camera, b.camera) && same_ads(a.ads, b.ads);
 }
 
 bool same_frame_setting(const DrawList& a, const DrawList& b) {
@@ -146,13 +146,15 @@ template <class Item>
 std::vector<int> match_by_node(const std::vector<Item>& now, const std::vector<Item>& was) {
     std::vector<int> match(now.size(), -1);
     bool same_nodes = now.size() == was.size();
-    for (size_t i = 0; same_nodes && i < now.size(); ++i) same_nodes = now[i].node == was[i].node && now[i].kind == was[i].kind;
+    for (size_t i = 0; same_nodes && i < now.size(); ++i)
+        same_nodes = now[i].node == was[i].node && now[i].kind == was[i].kind;
     if (same_nodes) {
         for (size_t i = 0; i < now.size(); ++i) match[i] = static_cast<int>(i);
         return match;
     }
     auto key = [](const Item& item, int nth) {
-        return (static_cast<uint64_t>(item.node) << 32) | (static_cast<uint64_t>(nth) << 4) | static_cast<uint64_t>(item.kind);
+        return (static_cast<uint64_t>(item.node) << 32) | (static_cast<uint64_t>(nth) << 4) |
+               static_cast<uint64_t>(item.kind);
     };
     std::unordered_map<uint64_t, int> seen;  // node and kind -> items of them so far
     std::unordered_map<uint64_t, int> where;
@@ -170,7 +172,7 @@ std::vector<int> match_by_node(const std::vector<Item>& now, const std::vector<I
 // both keep it.
 std::vector<bool> keeping_order(const std::vector<int>& match) {
     std::vector<bool> keeps(match.size(), false);
-    std::vector<int> tails;        // tails[k]: position in `match` ending the best run of length k + 1
+    std::vector<int> tails;  // tails[k]: position in `match` ending the best run of length k + 1
     std::vector<int> before(match.size(), -1);
     for (size_t i = 0; i < match.size(); ++i) {
         if (match[i] < 0) continue;
@@ -245,8 +247,8 @@ float travel(const DrawList& list, const DrawWorldItem& was, const DrawWorldItem
     }
     const float ppu = list.pixels_per_unit();
     const platform::Vec2 c0 = list.world_to_screen(was.position), c1 = list.world_to_screen(now.position);
-    return corner_travel(c0.x, c0.y, was.size.x * ppu, was.size.y * ppu, was.rotation_deg, c1.x, c1.y,
-                         now.size.x * ppu, now.size.y * ppu, now.rotation_deg);
+    return corner_travel(c0.x, c0.y, was.size.x * ppu, was.size.y * ppu, was.rotation_deg, c1.x, c1.y, now.size.x * ppu,
+                         now.size.y * ppu, now.rotation_deg);
 }
 
 float travel(const DrawUiItem& was, const DrawUiItem& now) {
@@ -435,7 +437,8 @@ std::vector<PixelRect> resized_pictures(const DrawList& list, const ShownSizes& 
     const int w = list.screen_w, h = list.screen_h;
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
-        if (item.kind == DrawWorldItem::Kind::Sprite && changing_size(before, item.picture, item.size.x * ppu, item.size.y * ppu))
+        if (item.kind == DrawWorldItem::Kind::Sprite &&
+            changing_size(before, item.picture, item.size.x * ppu, item.size.y * ppu))
             add_rect(rects, to_pixels(bounds_of(list, item), w, h));
     for (const DrawUiItem& item : list.ui)
         if (item.kind == DrawUiItem::Kind::Image && changing_size(before, item.picture, item.w, item.h))

@@ -24,9 +24,9 @@
 #include <functional>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
-#include "platform/draw_list.h"
 
 namespace render {
 

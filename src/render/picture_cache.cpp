@@ -35,7 +35,7 @@ using Size = std::pair<int, int>;
 struct Cache {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> entries;
-    std::list<std::string> order;  // most recently used first
+    std::list<std::string> order;                              // most recently used first
     std::unordered_map<std::string, std::vector<Size>> sizes;  // the sizes each key is drawn at
     std::size_t bytes = 0;
     uint64_t frame = 0;
@@ -128,7 +128,8 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
         // A large picture's memory and shapes are shared out to idle helpers; a small one
         // (a toon growing in play) is drawn sooner than the helpers wake.
         std::optional<SharingRows> sharing;
-        const long long pixels = k.is_part() ? static_cast<long long>(k.part.w) * k.part.h : static_cast<long long>(k.w) * k.h;
+        const long long pixels =
+            k.is_part() ? static_cast<long long>(k.part.w) * k.part.h : static_cast<long long>(k.w) * k.h;
         if (pixels >= kShareFrom) sharing.emplace();
         img = std::make_shared<Image>(draw(key, k));
     }

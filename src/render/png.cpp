@@ -42,7 +42,9 @@ bool read_png(const std::string& path, Image& out, std::string* error) {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load_from_file(file, &w, &h, &channels, 4);
     std::fclose(file);
-    if (!pixels) return fail(error, "cannot read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a PNG"));
+    if (!pixels)
+        return fail(error,
+                    "cannot read " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a PNG"));
     out.w = w;
     out.h = h;
     out.rgba.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);

@@ -58,7 +58,8 @@ std::optional<std::pair<int, int>> nearest_drawn_size(const std::string& key, in
     std::optional<std::pair<int, int>> best;
     float best_gap = 0;
     for (const auto& [cw, ch] : cached_sizes(key)) {
-        const float rx = static_cast<float>(cw) / static_cast<float>(w), ry = static_cast<float>(ch) / static_cast<float>(h);
+        const float rx = static_cast<float>(cw) / static_cast<float>(w),
+                    ry = static_cast<float>(ch) / static_cast<float>(h);
         if (std::min(rx, ry) < kNearestSmaller || std::max(rx, ry) > kNearestLarger) continue;
         const float gap = std::max(std::abs(std::log(rx)), std::abs(std::log(ry)));
         if (!best || gap < best_gap) best = std::make_pair(cw, ch), best_gap = gap;
@@ -139,7 +140,8 @@ std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key,
     if (at.rotation_deg != 0 || at.shine || w <= 0 || h <= 0 || dw != static_cast<int>(std::lround(w)) ||
         dh != static_cast<int>(std::lround(h)))
         return std::nullopt;
-    const int x = static_cast<int>(std::lround(at.cx - dw / 2.0f)), y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
+    const int x = static_cast<int>(std::lround(at.cx - dw / 2.0f)),
+              y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
     const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
     if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
@@ -170,7 +172,8 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
         const auto [iw, ih] = pixel_size(std::abs(w) / shrink, std::abs(h) / shrink);
         const auto [dw, dh] = drawn_size(key, iw, ih, changing(before, key, std::abs(w), std::abs(h)));
         std::vector<PicturePart> parts{PicturePart{}};
-        if (auto strips = at ? strips_on_screen(key, dw, dh, w, h, *at, list) : std::nullopt) parts = std::move(*strips);
+        if (auto strips = at ? strips_on_screen(key, dw, dh, w, h, *at, list) : std::nullopt)
+            parts = std::move(*strips);
         for (const PicturePart& part : parts) {
             const Wanted x{key, dw, dh, part};
             const bool listed = std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& y) {
@@ -376,7 +379,8 @@ void draw_note(Image& out, const std::string& text, float x, float y, float w, f
     st.color = rgb(0xffffff);
     st.align = -1;
     st.wrap = false;
-    fill_round_rect(out, x, y, std::min(w, text_width(text, st.px) + h * 0.8f), h, h * 0.3f, Paint::solid(rgb(0x000000, 130)));
+    fill_round_rect(out, x, y, std::min(w, text_width(text, st.px) + h * 0.8f), h, h * 0.3f,
+                    Paint::solid(rgb(0x000000, 130)));
     const Image& img = text_image(text, static_cast<int>(w - h * 0.4f), static_cast<int>(h), st);
     blit(out, img, static_cast<int>(x + h * 0.4f), static_cast<int>(y));
 }
@@ -385,7 +389,8 @@ void draw_close_button(Image& out, const DrawList& list) {
     ScreenRect r = ad_close_button(list.screen_w, list.screen_h);
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
     fill_circle(out, cx, cy, rad, Paint::solid(rgb(0x1a1030, 200)));
-    stroke_circle(out, cx, cy, rad - std::max(1.0f, rad * 0.06f), std::max(1.5f, rad * 0.1f), Paint::solid(rgb(0xffffff, 230)));
+    stroke_circle(out, cx, cy, rad - std::max(1.0f, rad * 0.06f), std::max(1.5f, rad * 0.1f),
+                  Paint::solid(rgb(0xffffff, 230)));
     float k = rad * 0.36f, lw = std::max(2.0f, rad * 0.16f);
     draw_line(out, cx - k, cy - k, cx + k, cy + k, lw, Paint::solid(rgb(0xffffff)));
     draw_line(out, cx - k, cy + k, cx + k, cy - k, lw, Paint::solid(rgb(0xffffff)));
@@ -495,21 +500,18 @@ void draw_frame(const DrawList& list, Image& out, const ShownSizes* before) {
     }
     for (const DrawWorldItem& item : list.world) {
         if (item.kind == DrawWorldItem::Kind::Line) draw_world_line(out, list, item);
-        else if (!item.picture.empty()) draw_sprite(out, list, item, before);  // a sprite without a picture shows nothing
+        else if (!item.picture.empty())
+            draw_sprite(out, list, item, before);  // a sprite without a picture shows nothing
     }
     for (const DrawUiItem& item : list.ui) {
         switch (item.kind) {
-        case DrawUiItem::Kind::Image:
-            if (item.picture.empty()) break;
-            draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg,
-                         item.color, item.grey, before, -1, &list);
-            break;
-        case DrawUiItem::Kind::Text:
-            draw_ui_text(out, item);
-            break;
-        case DrawUiItem::Kind::Slider:
-            draw_ui_slider(out, item);
-            break;
+            case DrawUiItem::Kind::Image:
+                if (item.picture.empty()) break;
+                draw_picture(out, item.picture, item.x + item.w / 2, item.y + item.h / 2, item.w, item.h,
+                             item.rotation_deg, item.color, item.grey, before, -1, &list);
+                break;
+            case DrawUiItem::Kind::Text: draw_ui_text(out, item); break;
+            case DrawUiItem::Kind::Slider: draw_ui_slider(out, item); break;
         }
     }
     draw_ads(out, list);
@@ -560,7 +562,8 @@ void render(const DrawList& list, Image& out, const ShownSizes* before) {
     draw_frame(list, out, before);
 }
 
-void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame, const ShownSizes* before) {
+void render_part(const DrawList& list, int x, int y, int w, int h, Image& out, bool same_frame,
+                 const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, x, y, w, h);
     if (out.empty()) return;

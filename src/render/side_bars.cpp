@@ -7,9 +7,9 @@ namespace render {
 
 namespace {
 
-constexpr int kRowsPut = 64;        // rows of a bar put at a time
-constexpr float kNearShade = 0.8f;  // the bar's brightness beside the game ...
-constexpr float kFarShade = 0.6f;   // ... and at the window's edge
+constexpr int kRowsPut = 64;         // rows of a bar put at a time
+constexpr float kNearShade = 0.8f;   // the bar's brightness beside the game ...
+constexpr float kFarShade = 0.6f;    // ... and at the window's edge
 constexpr int kBarPixelsChange = 2;  // a row whose colour moves less stays as shown
 
 bool same_placement(const platform::Placement& a, const platform::Placement& b) {
@@ -99,7 +99,8 @@ void SideBars::put_side(const std::vector<Rgb>& colours, std::vector<Rgb>& shown
     // The shade of each column: lighter beside the game, darker at the window's edge.
     std::vector<float> shade(static_cast<size_t>(w));
     for (int i = 0; i < w; ++i) {
-        const float from_game = (left ? static_cast<float>(w - 1 - i) : static_cast<float>(i)) / static_cast<float>(std::max(1, w - 1));
+        const float from_game =
+            (left ? static_cast<float>(w - 1 - i) : static_cast<float>(i)) / static_cast<float>(std::max(1, w - 1));
         shade[i] = kNearShade + (kFarShade - kNearShade) * from_game;
     }
     for (int y0 = first; y0 <= last; y0 += kRowsPut) {

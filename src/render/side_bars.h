@@ -31,11 +31,11 @@ private:
                   const PutPixels& put);
 
     platform::Placement where_;
-    int band_ = 0;                              // columns of the game's picture each side reads
+    int band_ = 0;                                 // columns of the game's picture each side reads
     std::vector<uint8_t> left_band_, right_band_;  // the game's outer columns, RGB, h x band_
     std::vector<Rgb> left_shown_, right_shown_;    // the colour each row of a bar shows (none yet: empty)
-    bool changed_ = false;                          // a band changed since the bars were put
-    std::vector<uint8_t> rows_;                     // the pixels of the rows being put
+    bool changed_ = false;                         // a band changed since the bars were put
+    std::vector<uint8_t> rows_;                    // the pixels of the rows being put
 };
 
 }  // namespace render

@@ -80,41 +80,39 @@ std::vector<Segment> outline_of(int glyph_index, float scale) {
     for (int i = 0; i < n; ++i) {
         const float x = v[i].x * scale, y = -v[i].y * scale;
         switch (v[i].type) {
-        case STBTT_vmove:
-            close();
-            px = start_x = x, py = start_y = y;
-            open = true;
-            break;
-        case STBTT_vline:
-            line_to(x, y);
-            break;
-        case STBTT_vcurve: {
-            const float cx = v[i].cx * scale, cy = -v[i].cy * scale;
-            const float x0 = px, y0 = py;
-            // A quadratic strays at most |p0 - 2c + p1| / (4 n^2) from n equal chords.
-            const float bend = std::hypot(x0 - 2 * cx + x, y0 - 2 * cy + y);
-            const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / (4 * kFlatness)))), 1, 64);
-            for (int k = 1; k <= steps; ++k) {
-                const float t = static_cast<float>(k) / steps, u = 1 - t;
-                line_to(u * u * x0 + 2 * u * t * cx + t * t * x, u * u * y0 + 2 * u * t * cy + t * t * y);
+            case STBTT_vmove:
+                close();
+                px = start_x = x, py = start_y = y;
+                open = true;
+                break;
+            case STBTT_vline: line_to(x, y); break;
+            case STBTT_vcurve: {
+                const float cx = v[i].cx * scale, cy = -v[i].cy * scale;
+                const float x0 = px, y0 = py;
+                // A quadratic strays at most |p0 - 2c + p1| / (4 n^2) from n equal chords.
+                const float bend = std::hypot(x0 - 2 * cx + x, y0 - 2 * cy + y);
+                const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(bend / (4 * kFlatness)))), 1, 64);
+                for (int k = 1; k <= steps; ++k) {
+                    const float t = static_cast<float>(k) / steps, u = 1 - t;
+                    line_to(u * u * x0 + 2 * u * t * cx + t * t * x, u * u * y0 + 2 * u * t * cy + t * t * y);
+                }
+                break;
             }
-            break;
-        }
-        case STBTT_vcubic: {
-            const float c0x = v[i].cx * scale, c0y = -v[i].cy * scale, c1x = v[i].cx1 * scale, c1y = -v[i].cy1 * scale;
-            const float x0 = px, y0 = py;
-            const float bend = std::max(std::hypot(x0 - 2 * c0x + c1x, y0 - 2 * c0y + c1y),
-                                        std::hypot(c0x - 2 * c1x + x, c0y - 2 * c1y + y));
-            const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(3 * bend / (4 * kFlatness)))), 1, 64);
-            for (int k = 1; k <= steps; ++k) {
-                const float t = static_cast<float>(k) / steps, u = 1 - t;
-                line_to(u * u * u * x0 + 3 * u * u * t * c0x + 3 * u * t * t * c1x + t * t * t * x,
-                        u * u * u * y0 + 3 * u * u * t * c0y + 3 * u * t * t * c1y + t * t * t * y);
+            case STBTT_vcubic: {
+                const float c0x = v[i].cx * scale, c0y = -v[i].cy * scale, c1x = v[i].cx1 * scale,
+                            c1y = -v[i].cy1 * scale;
+                const float x0 = px, y0 = py;
+                const float bend = std::max(std::hypot(x0 - 2 * c0x + c1x, y0 - 2 * c0y + c1y),
+                                            std::hypot(c0x - 2 * c1x + x, c0y - 2 * c1y + y));
+                const int steps = std::clamp(static_cast<int>(std::ceil(std::sqrt(3 * bend / (4 * kFlatness)))), 1, 64);
+                for (int k = 1; k <= steps; ++k) {
+                    const float t = static_cast<float>(k) / steps, u = 1 - t;
+                    line_to(u * u * u * x0 + 3 * u * u * t * c0x + 3 * u * t * t * c1x + t * t * t * x,
+                            u * u * u * y0 + 3 * u * u * t * c0y + 3 * u * t * t * c1y + t * t * t * y);
+                }
+                break;
             }
-            break;
-        }
-        default:
-            break;
+            default: break;
         }
     }
     close();

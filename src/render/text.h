@@ -10,18 +10,18 @@
 namespace render {
 
 struct TextStyle {
-    float px = 24;                            // font size (em) in pixels
+    float px = 24;  // font size (em) in pixels
     Color color{255, 255, 255, 255};
-    bool gradient = false;                    // fill fades from color (top) to color_bottom
+    bool gradient = false;  // fill fades from color (top) to color_bottom
     Color color_bottom{255, 255, 255, 255};
-    int align = 0;                            // -1 left, 0 centre, 1 right
-    bool wrap = true;                         // break lines at the box width
-    bool shrink = true;                       // make the text smaller until it fits the box
-    float outline = 0;                        // outline width in pixels, 0 for none
+    int align = 0;       // -1 left, 0 centre, 1 right
+    bool wrap = true;    // break lines at the box width
+    bool shrink = true;  // make the text smaller until it fits the box
+    float outline = 0;   // outline width in pixels, 0 for none
     Color outline_color{40, 26, 64, 255};
-    float shadow = 0;                         // drop shadow offset downward in pixels, 0 for none
+    float shadow = 0;  // drop shadow offset downward in pixels, 0 for none
     Color shadow_color{20, 10, 40, 120};
-    float line_spacing = 1.0f;                // multiple of the font's line height
+    float line_spacing = 1.0f;  // multiple of the font's line height
 };
 
 struct TextSize {

@@ -56,10 +56,12 @@ void step_selection(int& count, int& price, int unit, bool plus) {
     }
 }
 
-constexpr G::SelectionRow kMagicRow{&G::IsPointerDown, &G::MagicCounterValue, &G::MagicBuyCahValue, kMagicUnitPrice,
-                                    &G::RedeemStoreMgicCurrencyText, &G::RedeemStoreMagicSetShowText};
-constexpr G::SelectionRow kUndoRow{&G::IsUndoPointerDown, &G::UndoCounterValue, &G::UndoBuyCashValue, kUndoUnitPrice,
-                                   &G::RedeemStoreUndoCurrencyText, &G::RedeemStoreUndoSetShowText};
+constexpr G::SelectionRow kMagicRow{
+    &G::IsPointerDown, &G::MagicCounterValue,           &G::MagicBuyCahValue,
+    kMagicUnitPrice,   &G::RedeemStoreMgicCurrencyText, &G::RedeemStoreMagicSetShowText};
+constexpr G::SelectionRow kUndoRow{
+    &G::IsUndoPointerDown,           &G::UndoCounterValue,          &G::UndoBuyCashValue, kUndoUnitPrice,
+    &G::RedeemStoreUndoCurrencyText, &G::RedeemStoreUndoSetShowText};
 
 }  // namespace
 

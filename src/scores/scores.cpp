@@ -26,17 +26,35 @@ struct Milestone {
 };
 // Row r of the table is milestone row r (the picture in greatjobDBToonelist).
 constexpr std::array<Milestone, 17> kMilestones{{
-    {8, 5}, {9, 15}, {10, 30}, {11, 60}, {12, 80}, {13, 100}, {14, 100}, {15, 150}, {16, 150},
-    {17, 200}, {18, 200}, {19, 250}, {20, 250}, {21, 275}, {22, 275}, {23, 350}, {24, 400},
+    {8, 5},
+    {9, 15},
+    {10, 30},
+    {11, 60},
+    {12, 80},
+    {13, 100},
+    {14, 100},
+    {15, 150},
+    {16, 150},
+    {17, 200},
+    {18, 200},
+    {19, 250},
+    {20, 250},
+    {21, 275},
+    {22, 275},
+    {23, 350},
+    {24, 400},
 }};
 
 // Goal text by index 1 to 16.
 constexpr std::array<const char*, 16> kGoalTexts{
-    "Next Goal 1024 Toon!",   "Next Goal 2048 Toon!",   "Next Goal 4096 Toon!",   "Next Goal 8192 Toon!",
-    "Next Goal 16.3K Toon!",  "Next Goal 32.7K Toon!",  "Next Goal 65.5K Toon!",  "Next Goal 131.0K Toon!",
-    "Next Goal 262.1K Toon!", "Next Goal 524.2K Toon!", "Next Goal 1.04M Toon!",  "Next Goal 2.09M Toon!",
-    "Next Goal 4.19M Toon!",  "Next Goal 8.98M Toon!",  "Next Goal 16.7M Toon!",
-    "Congratulations you have unlocked the maximum toon!",
+    "Next Goal 1024 Toon!",   "Next Goal 2048 Toon!",
+    "Next Goal 4096 Toon!",   "Next Goal 8192 Toon!",
+    "Next Goal 16.3K Toon!",  "Next Goal 32.7K Toon!",
+    "Next Goal 65.5K Toon!",  "Next Goal 131.0K Toon!",
+    "Next Goal 262.1K Toon!", "Next Goal 524.2K Toon!",
+    "Next Goal 1.04M Toon!",  "Next Goal 2.09M Toon!",
+    "Next Goal 4.19M Toon!",  "Next Goal 8.98M Toon!",
+    "Next Goal 16.7M Toon!",  "Congratulations you have unlocked the maximum toon!",
 };
 
 std::optional<int> milestone_row(int toon_id) {

@@ -18,8 +18,8 @@ public:
     platform::NodeRef eyeLidAnimator;  // node whose animator receives the triggers
     float minTimeOfBlink = 1;          // seconds
     float maxTimeOfBlink = 10;
-    float eyeBlinking_MinTime = 3;     // the interval waited for now
-    float eyeBlinkTimer = 0;           // time since the last blink
+    float eyeBlinking_MinTime = 3;  // the interval waited for now
+    float eyeBlinkTimer = 0;        // time since the last blink
 
     void on_start() override;
     void on_update() override;

@@ -67,7 +67,6 @@ const platform::MethodTable& RateToGame::methods() const {
 void privacyScript::OpenPrivacyPilcyLink() { engine().open_address(privacyPolicyUrl); }
 
 const platform::MethodTable& privacyScript::methods() const {
-    static const platform::MethodTable table{
-        {"OpenPrivacyPilcyLink", method<&privacyScript::OpenPrivacyPilcyLink>()}};
+    static const platform::MethodTable table{{"OpenPrivacyPilcyLink", method<&privacyScript::OpenPrivacyPilcyLink>()}};
     return table;
 }

@@ -15,10 +15,10 @@ public:
     using Vec2 = platform::Vec2;
 
     // ---- process-wide ----
-    static inline bool status = false;                     // result of the last hit test
+    static inline bool status = false;                                            // result of the last hit test
     static inline platform::TouchPhase touchPhase = platform::TouchPhase::Began;  // phase last read
-    static inline Vec2 positionVector2;                    // world point of the last hit test
-    static inline Vec2 vector2D_getPositonVector2;         // last world point of a single touch
+    static inline Vec2 positionVector2;                                           // world point of the last hit test
+    static inline Vec2 vector2D_getPositonVector2;                                // last world point of a single touch
     static inline const std::string potrait = "potrait";
     static inline const std::string landscape = "landscape";
     static void ResetStatics() {

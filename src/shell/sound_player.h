@@ -17,7 +17,7 @@ public:
     platform::NodeRef greadJobDBmusic;  // the great-job dialog's sound (play scene)
     platform::NodeRef GOverDBmusic;     // the game-over dialog's sound (play scene)
     bool IsGamePlay = false;
-    platform::NodeRef MusicAudioObj;    // the scene's background music
+    platform::NodeRef MusicAudioObj;  // the scene's background music
 
     // Every clip without a name yet is named after the field that holds it: the scenes'
     // clips are "UIButtonClickSound", "TileTapeClikSound" and so on.

@@ -10,7 +10,7 @@ class SplashSceneHandler : public platform::ScriptOf<SplashSceneHandler> {
 public:
     platform::NodeRef PrivacyPolicyPanel;  // the consent panel: answer buttons, privacy link
     platform::NodeRef Loading;             // the loading indicator
-    bool firstScene = false;  // this one drives the start; clear: it only records answers
+    bool firstScene = false;               // this one drives the start; clear: it only records answers
 
     static constexpr double kLoadDelaySeconds = 3.0;
 

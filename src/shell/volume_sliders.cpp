@@ -27,7 +27,8 @@ void remember(const char* key, float volume) {
     engine().prefs().set_int(key, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * 1000)));
 }
 void recall(const char* key, float& volume) {
-    if (engine().prefs().has(key)) volume = std::clamp(static_cast<float>(engine().prefs().get_int(key)) / 1000, 0.0f, 1.0f);
+    if (engine().prefs().has(key))
+        volume = std::clamp(static_cast<float>(engine().prefs().get_int(key)) / 1000, 0.0f, 1.0f);
 }
 }  // namespace
 

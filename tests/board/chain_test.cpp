@@ -48,14 +48,14 @@ TEST_P(ShiftUp, OnePassClosesOnlyTheHighestHoleByOneTile) {
     EXPECT_EQ(static_cast<int>(gm().MoveUpToonslist.size()), c.moved);
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, ShiftUp,
-                         ::testing::Values(ShiftCase{"TwoHoles", "32 . 64 . 128 . . .", "32 64 . . 128 . . .", 1},
-                                           ShiftCase{"RunUnderAHole", "32 . 64 128 256 . . .", "32 64 128 256 . . . .", 3},
-                                           ShiftCase{"FullRunFromTheBottom", ". 2 4 8 16 32 64 128",
-                                                     "2 4 8 16 32 64 128 .", 7},
-                                           ShiftCase{"NothingUnderTheHole", "32 . . . . . . .", "32 . . . . . . .", 0},
-                                           ShiftCase{"NoHole", "32 64 . . . . . .", "32 64 . . . . . .", 0}),
-                         [](const ::testing::TestParamInfo<ShiftCase>& s) { return std::string(s.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ShiftUp,
+    ::testing::Values(ShiftCase{"TwoHoles", "32 . 64 . 128 . . .", "32 64 . . 128 . . .", 1},
+                      ShiftCase{"RunUnderAHole", "32 . 64 128 256 . . .", "32 64 128 256 . . . .", 3},
+                      ShiftCase{"FullRunFromTheBottom", ". 2 4 8 16 32 64 128", "2 4 8 16 32 64 128 .", 7},
+                      ShiftCase{"NothingUnderTheHole", "32 . . . . . . .", "32 . . . . . . .", 0},
+                      ShiftCase{"NoHole", "32 64 . . . . . .", "32 64 . . . . . .", 0}),
+    [](const ::testing::TestParamInfo<ShiftCase>& s) { return std::string(s.param.name); });
 
 TEST_F(Chain, ATopToonCannotMoveAndReopensShots) {
     place(0, 7, 8);
@@ -88,8 +88,8 @@ TEST_F(Chain, ReCheckMergesTheEarliestMoverFirst) {
     gm().start_sequence(gm().AgainCheckToMergedTooneAfterShifUp());
     run.run_seconds(0.3);
     EXPECT_TRUE(AppController::IsFatchingStop);
-    run.run_seconds(0.4);  // result at 0.2 s, partner gone at 0.3 s after the merge
-    EXPECT_EQ(col(1), "256 . 32 . . . . .");  // the first mover's tile made the result
+    run.run_seconds(0.4);                      // result at 0.2 s, partner gone at 0.3 s after the merge
+    EXPECT_EQ(col(1), "256 . 32 . . . . .");   // the first mover's tile made the result
     EXPECT_EQ(col(3), "512 32 32 . . . . .");  // the second waits for the next re-check
     EXPECT_FALSE(columns_on());
 }
@@ -100,9 +100,9 @@ TEST_F(Chain, ReCheckMergesTheEarliestMoverFirst) {
 // changes nothing of what merges or of the goal check.
 struct GoneCase {
     const char* name;
-    const char* list;      // g: a gone toon, m: the mover that merges, 0 1 2: toons that stay
-    const char* kept;      // the list after the re-check
-    bool goal_check;       // the re-check handed the latest result to the goal check
+    const char* list;  // g: a gone toon, m: the mover that merges, 0 1 2: toons that stay
+    const char* kept;  // the list after the re-check
+    bool goal_check;   // the re-check handed the latest result to the goal check
 };
 
 class GoneMovers : public Chain, public ::testing::WithParamInterface<GoneCase> {};
@@ -134,8 +134,9 @@ TEST_P(GoneMovers, LeaveTheListInOrderButForOneInFront) {
     std::string kept;
     for (NodeRef entry : gm().MoveUpToonslist)
         kept += entry == merging ? 'm'  // gone by now, as it made the result
-                : !entry.alive() ? 'g'
-                                 : static_cast<char>('0' + (std::find(stays.begin(), stays.end(), entry) - stays.begin()));
+                : !entry.alive()
+                    ? 'g'
+                    : static_cast<char>('0' + (std::find(stays.begin(), stays.end(), entry) - stays.begin()));
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(gm().SetPreviousejobValue, c.goal_check ? 8 : 0);
     EXPECT_EQ(AppController::IsFatchingStop, std::string(c.list).find('m') != std::string::npos);
@@ -143,12 +144,9 @@ TEST_P(GoneMovers, LeaveTheListInOrderButForOneInFront) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, GoneMovers,
-    ::testing::Values(GoneCase{"GoneInFrontOfAMerge", "gm", "gm", true},
-                      GoneCase{"MergeFirst", "mg", "m", false},
-                      GoneCase{"GoneBetween", "0g1gg2", "012", true},
-                      GoneCase{"ManyInFront", "gggm0", "gm0", true},
-                      GoneCase{"OnlyGone", "gg", "g", true},
-                      GoneCase{"Repeated", "0101g2", "01012", true},
+    ::testing::Values(GoneCase{"GoneInFrontOfAMerge", "gm", "gm", true}, GoneCase{"MergeFirst", "mg", "m", false},
+                      GoneCase{"GoneBetween", "0g1gg2", "012", true}, GoneCase{"ManyInFront", "gggm0", "gm0", true},
+                      GoneCase{"OnlyGone", "gg", "g", true}, GoneCase{"Repeated", "0101g2", "01012", true},
                       GoneCase{"RepeatedAroundAMerge", "00m0", "00m0", true},
                       GoneCase{"RepeatedMergerFirst", "m1m", "m1m", false},
                       GoneCase{"RepeatedAndGoneInFront", "gg22g1", "g221", true}),
@@ -220,7 +218,7 @@ TEST_P(RemovedResult, CountsAsNoMergeAndTheChainEnds) {
     run.run_seconds(0.4 + 0.3);
     EXPECT_FALSE(result.alive());
     EXPECT_EQ(at(1, 4), 8);
-    EXPECT_TRUE(log().empty());  // no "NEW SPAWN FATCHED"
+    EXPECT_TRUE(log().empty());                   // no "NEW SPAWN FATCHED"
     EXPECT_FALSE(AppController::IsFatchingStop);  // the re-check ran and ended the chain
     EXPECT_TRUE(columns_on());
 }

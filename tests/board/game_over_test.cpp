@@ -56,13 +56,12 @@ TEST_P(GameOverTest, OnlyTheBottomToonsDecide) {
     EXPECT_EQ(log(), c.over ? std::vector<std::string>{"GAME OVER DB>ENABLE "} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, GameOverTest,
-    ::testing::Values(BoardCase{"FullBoard", 2, -1, -1, true},
-                      BoardCase{"HoleHigherUp", 2, 1, 5, true},
-                      BoardCase{"OneBottomEqual", 4, -1, -1, false},   // column 0's bottom is 4
-                      BoardCase{"OneBottomEmpty", 2, 3, 0, false}),
-    [](const ::testing::TestParamInfo<BoardCase>& b) { return std::string(b.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, GameOverTest,
+                         ::testing::Values(BoardCase{"FullBoard", 2, -1, -1, true},
+                                           BoardCase{"HoleHigherUp", 2, 1, 5, true},
+                                           BoardCase{"OneBottomEqual", 4, -1, -1, false},  // column 0's bottom is 4
+                                           BoardCase{"OneBottomEmpty", 2, 3, 0, false}),
+                         [](const ::testing::TestParamInfo<BoardCase>& b) { return std::string(b.param.name); });
 
 TEST_F(GameOver, HolderToonGoneBeforeTheTestEndsNothing) {
     fill_board();

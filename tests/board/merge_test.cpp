@@ -72,8 +72,7 @@ TEST_P(MergeSearch, EqualLeftRightAndUpNeighboursFlyInAndTheResultSkipsOneKindPe
 INSTANTIATE_TEST_SUITE_P(Neighbours, MergeSearch,
                          ::testing::Values(MergeCase{"NoneEqual", 8, 2, 16, 0, 0, 0},
                                            MergeCase{"OnlyBelowEqual", 8, 0, 16, 4, 0, 0},
-                                           MergeCase{"Left", 4, 8, 0, 4, 1, 8},
-                                           MergeCase{"Up", 0, 0, 4, 0, 1, 8},
+                                           MergeCase{"Left", 4, 8, 0, 4, 1, 8}, MergeCase{"Up", 0, 0, 4, 0, 1, 8},
                                            MergeCase{"LeftAndUp", 4, 2, 4, 0, 2, 16},
                                            MergeCase{"AllThree", 4, 4, 4, 4, 3, 32}),
                          [](const ::testing::TestParamInfo<MergeCase>& m) { return std::string(m.param.name); });
@@ -100,8 +99,8 @@ TEST_F(Merge, FetchEffectShowsAtTheTileForEightTenths) {
 }
 
 struct CreditCase {
-    int result;   // number of the result toon
-    int credit;   // trophies for it
+    int result;  // number of the result toon
+    int credit;  // trophies for it
 };
 
 class Credits : public Merge, public ::testing::WithParamInterface<CreditCase> {};

@@ -32,15 +32,16 @@ std::set<int> ids_below(int n) {
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, SpawningRule,
-    ::testing::Values(SpawnCase{"EmptyBoard", {}, ids_below(19)},
-                      SpawnCase{"OnlyHighToons", {256, 512, 4096, 16777216}, ids_below(19)},
-                      SpawnCase{"ThreeTwos", {2, 2, 2}, {0}},
-                      SpawnCase{"OnlyThirtyTwos", {32, 32, 1024}, {0}},
-                      SpawnCase{"TwoEightSixtyFour", {2, 8, 64, 512}, {0, 1, 2}},
-                      SpawnCase{"SevenLowKinds", {2, 4, 8, 16, 32, 64, 128, 256}, ids_below(7)}),
-    [](const ::testing::TestParamInfo<SpawnCase>& board) { return std::string(board.param.name); });
+INSTANTIATE_TEST_SUITE_P(Boards, SpawningRule,
+                         ::testing::Values(SpawnCase{"EmptyBoard", {}, ids_below(19)},
+                                           SpawnCase{"OnlyHighToons", {256, 512, 4096, 16777216}, ids_below(19)},
+                                           SpawnCase{"ThreeTwos", {2, 2, 2}, {0}},
+                                           SpawnCase{"OnlyThirtyTwos", {32, 32, 1024}, {0}},
+                                           SpawnCase{"TwoEightSixtyFour", {2, 8, 64, 512}, {0, 1, 2}},
+                                           SpawnCase{"SevenLowKinds", {2, 4, 8, 16, 32, 64, 128, 256}, ids_below(7)}),
+                         [](const ::testing::TestParamInfo<SpawnCase>& board) {
+                             return std::string(board.param.name);
+                         });
 
 TEST_F(NextToon, FirstDrawOfTheSceneIsTheSmallestWhateverTheBoard) {
     for (int c = 0; c < 5; ++c) place(c, 7, 64);

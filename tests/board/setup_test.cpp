@@ -70,7 +70,7 @@ TEST_F(BoardSetUp, TemplateIdIsItsCataloguePositionAndCopiesCarryIdAndNumber) {
     EXPECT_EQ(toon_of(copy)->ToonTile_Number, 8);
     EXPECT_EQ(copy->local_position(), (platform::Vec3{0, 0, 0}));
     ASSERT_TRUE(copy->collider.has_value());
-    EXPECT_FALSE(copy->collider->enabled);  // a toon is made with its collider off
+    EXPECT_FALSE(copy->collider->enabled);            // a toon is made with its collider off
     EXPECT_FALSE(create_toon(gm(), 24, tile(0, 6)));  // past the catalogue: nothing
 }
 
@@ -109,11 +109,27 @@ TEST_F(BoardSetUp, ChargeTextsShowTheStoredCounts) {
 
 TEST_F(BoardSetUp, EveryOperationIsPublishedByName) {
     const char* names[] = {
-        "InitToonTile", "DelayToOffSpwnToonEffect", "DelayToShowGameOverDB", "DelayToOpenClickService",
-        "ShowGamOverDialoge", "AgainCheckToMergedTooneAfterShifUp", "AgainCheckToMergedToone_ShiftUp",
-        "ColumClickSeriveOnOFf", "CheckGamOver", "ApplyEffectAnd_Destory", "DelayMagicStickFalse",
-        "DelayInUndoBool", "DelayToFalseToPopUp", "SaveGamePlayValue", "GotoHomeBtn", "UnodButtonFun",
-        "ApplyMagicTools", "ClaimCashValue", "CashValue", "showPrefabsValue", "BuyMagicValue",
+        "InitToonTile",
+        "DelayToOffSpwnToonEffect",
+        "DelayToShowGameOverDB",
+        "DelayToOpenClickService",
+        "ShowGamOverDialoge",
+        "AgainCheckToMergedTooneAfterShifUp",
+        "AgainCheckToMergedToone_ShiftUp",
+        "ColumClickSeriveOnOFf",
+        "CheckGamOver",
+        "ApplyEffectAnd_Destory",
+        "DelayMagicStickFalse",
+        "DelayInUndoBool",
+        "DelayToFalseToPopUp",
+        "SaveGamePlayValue",
+        "GotoHomeBtn",
+        "UnodButtonFun",
+        "ApplyMagicTools",
+        "ClaimCashValue",
+        "CashValue",
+        "showPrefabsValue",
+        "BuyMagicValue",
         "OpenRedeemStoreFun",
     };
     for (const char* name : names) EXPECT_TRUE(gm().methods().count(name)) << name;
@@ -126,9 +142,9 @@ TEST_F(BoardSetUp, EveryOperationIsPublishedByName) {
 TEST_F(BoardSetUp, TheMergedTableHoldsEverySubsystemsMethodsOnce) {
     using G = GameManager;
     size_t published = 0;
-    for (const platform::MethodTable* part : {&G::board_methods(), &G::saved_board_methods(), &G::undo_methods(),
-                                              &G::magic_stick_methods(), &G::scores_methods(),
-                                              &G::redeem_store_methods()}) {
+    for (const platform::MethodTable* part :
+         {&G::board_methods(), &G::saved_board_methods(), &G::undo_methods(), &G::magic_stick_methods(),
+          &G::scores_methods(), &G::redeem_store_methods()}) {
         EXPECT_FALSE(part->empty());
         published += part->size();
         for (const auto& [name, fn] : *part) EXPECT_TRUE(gm().methods().count(name)) << name;

@@ -29,11 +29,11 @@ protected:
 
 struct DestinationCase {
     const char* name;
-    const char* column;   // column 1, top to bottom
-    int holder;           // the toon to shoot
-    int destination;      // child index of the preview, -1 for none
-    float guide;          // guide-line scale after the press (0.42 = left as it was)
-    const char* after;    // column 1 once the shot is over
+    const char* column;  // column 1, top to bottom
+    int holder;          // the toon to shoot
+    int destination;     // child index of the preview, -1 for none
+    float guide;         // guide-line scale after the press (0.42 = left as it was)
+    const char* after;   // column 1 once the shot is over
 };
 
 class Destination : public Shooting, public ::testing::WithParamInterface<DestinationCase> {};
@@ -57,7 +57,8 @@ TEST_P(Destination, PressPreviewsTheLandingTileAndReleaseShootsThere) {
     release();
     EXPECT_TRUE(previews().empty());
     EXPECT_FALSE(guide(1).sprite->visible);
-    EXPECT_EQ(sounds(), c.destination >= 0 ? std::vector<std::string>{"TileTapeClikSound"} : std::vector<std::string>{});
+    EXPECT_EQ(sounds(),
+              c.destination >= 0 ? std::vector<std::string>{"TileTapeClikSound"} : std::vector<std::string>{});
     run.run_seconds(1.5);
     EXPECT_EQ(col(1), c.after);
 }
@@ -312,7 +313,10 @@ TEST_F(Shooting, WhatThePointerDoesInTheLaunchDelayDoesNotTakeTheShotBack) {
         switch (meanwhile) {
             case SecondTap: shoot(2); break;
             case TapOnAnotherColumn: shoot(4); break;
-            case PointerLeaves: run.pointer_to(background()); run.step(); break;
+            case PointerLeaves:
+                run.pointer_to(background());
+                run.step();
+                break;
             case HolderTap: shooter(2).ToonHolderClickFun(); break;
         }
         run.run_seconds(1);

@@ -34,8 +34,8 @@ class TileNames : public ::testing::TestWithParam<NamesCase> {};
 TEST_P(TileNames, ReadBackAsTheRecordedText) {
     TileNameRecords records;
     // A board seen in its fixed order first, so that the table holds these names in order.
-    const std::vector<std::string_view> board{"GridTile_c0_r7", "GridTile_c1_r7", "GridTile_c2_r7", "GridTile_c0_r6",
-                                              "GridTile_c1_r6", "GridTile_c2_r6"};
+    const std::vector<std::string_view> board{"GridTile_c0_r7", "GridTile_c1_r7", "GridTile_c2_r7",
+                                              "GridTile_c0_r6", "GridTile_c1_r6", "GridTile_c2_r6"};
     records.push_back(board);
     records.push_back(GetParam().names);
     ASSERT_EQ(records.size(), 2u);
@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToonIds, ReadBackAsTheRecordedTextAlsoForLargeAndNegativeIds) {
     ToonIdRecords records;
-    const std::vector<std::vector<int>> entries{{}, {3, 5, 2}, {0}, {127, 128, 16383, 16384}, {-1, -64, 2147483647, -2147483647 - 1}};
+    const std::vector<std::vector<int>> entries{
+        {}, {3, 5, 2}, {0}, {127, 128, 16383, 16384}, {-1, -64, 2147483647, -2147483647 - 1}};
     for (const auto& ids : entries) records.push_back(ids);
     ASSERT_EQ(records.size(), entries.size());
     for (size_t k = 0; k < entries.size(); ++k) EXPECT_EQ(records[k], ids_text(entries[k])) << k;

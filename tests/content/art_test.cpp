@@ -44,15 +44,15 @@ TEST(ToonColours, AreDistinctAndNeighboursDifferInLightness) {
             EXPECT_GE(distance(toon_color(i), toon_color(j)), 40) << "kinds " << i << " and " << j;
         }
         if (i + 1 < kToonKinds) {
-            EXPECT_GE(std::abs(lightness(toon_color(i)) - lightness(toon_color(i + 1))), 15) << "kinds " << i << ", " << i + 1;
+            EXPECT_GE(std::abs(lightness(toon_color(i)) - lightness(toon_color(i + 1))), 15)
+                << "kinds " << i << ", " << i + 1;
         }
     }
 }
 
 TEST(ToonLabel, ShortensThousandsAndMillions) {
     const std::pair<long long, const char*> cases[] = {
-        {2, "2"},           {512, "512"},      {1024, "1K"}, {16384, "16K"},
-        {524288, "512K"},   {1048576, "1M"},   {16777216, "16M"},
+        {2, "2"}, {512, "512"}, {1024, "1K"}, {16384, "16K"}, {524288, "512K"}, {1048576, "1M"}, {16777216, "16M"},
     };
     for (const auto& [number, text] : cases) EXPECT_EQ(toon_label(number), text) << number;
     EXPECT_EQ(toon_label(toon_number(0)), "2");
@@ -68,12 +68,13 @@ int visible_pixels(const Image& img) {
 TEST_F(Pictures, EveryKeyDrawsSomethingAtTheAskedSize) {
     std::vector<std::string> keys = picture_keys();
     std::vector<std::string> required = {
-        "board/background", "board/column", "board/tile", "board/guide_line", "board/holder", "board/header",
-        "fx/spawn", "fx/fetch", "fx/ring", "fx/smoke", "fx/merge_line", "tool/magic_stick", "ui/panel",
-        "ui/panel_header", "ui/dim", "ui/button/green", "ui/button/blue", "ui/button/orange", "ui/button/red",
-        "ui/button/grey", "ui/round_button", "ui/badge", "ui/slider/track", "ui/slider/fill", "ui/slider/knob",
-        "ui/title", "ui/loading", "ui/tutorial", "ui/toast", "bg/menu", "bg/splash", "menu/ornament",
-        "ad/interstitial", "ad/rewarded", "ad/banner"};
+        "board/background", "board/column",     "board/tile",       "board/guide_line", "board/holder",
+        "board/header",     "fx/spawn",         "fx/fetch",         "fx/ring",          "fx/smoke",
+        "fx/merge_line",    "tool/magic_stick", "ui/panel",         "ui/panel_header",  "ui/dim",
+        "ui/button/green",  "ui/button/blue",   "ui/button/orange", "ui/button/red",    "ui/button/grey",
+        "ui/round_button",  "ui/badge",         "ui/slider/track",  "ui/slider/fill",   "ui/slider/knob",
+        "ui/title",         "ui/loading",       "ui/tutorial",      "ui/toast",         "bg/menu",
+        "bg/splash",        "menu/ornament",    "ad/interstitial",  "ad/rewarded",      "ad/banner"};
     for (const char* icon : {"undo", "magic", "home", "store", "trophy", "cash", "settings", "plus", "minus", "close",
                              "video", "star", "music", "sound"})
         required.push_back(std::string("ui/icon/") + icon);
@@ -124,8 +125,10 @@ TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
         render::PicturePart part;
     };
     // The play scene's backdrop at 540x960 and 612x1088, a band of a phone's, a corner.
-    const Case cases[] = {{720, 1080, {90, 60, 540, 960}}, {816, 1224, {102, 68, 612, 1088}},
-                          {1440, 2160, {180, 1000, 1080, 64}}, {300, 200, {0, 150, 37, 50}}};
+    const Case cases[] = {{720, 1080, {90, 60, 540, 960}},
+                          {816, 1224, {102, 68, 612, 1088}},
+                          {1440, 2160, {180, 1000, 1080, 64}},
+                          {300, 200, {0, 150, 37, 50}}};
     for (const std::string& key : drawn_in_parts)
         for (const Case& c : cases) {
             SCOPED_TRACE(key + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));

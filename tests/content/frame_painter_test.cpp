@@ -82,7 +82,8 @@ Difference difference(const Image& a, const Image& b) {
     for (int y = 0; y < a.h; ++y)
         for (int x = 0; x < a.w; ++x) {
             const Color p = a.at(x, y), q = b.at(x, y);
-            const int gap = std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            const int gap =
+                std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
             if (gap > 0) ++d.pixels;
             d.most = std::max(d.most, gap);
         }
@@ -279,7 +280,6 @@ TEST(FramePainter, APictureThatStopsGrowingIsPaintedAtItsOwnSize) {
     }
 }
 
-
 // ---- any sequence of frames ----
 
 // Frames made at random from the game's pictures: items appear, vanish (their nodes used
@@ -342,19 +342,19 @@ struct RandomFrames {
         item.node = node();
         item.x = between(0, 230), item.y = between(0, 440);
         switch (below(3)) {
-        case 0:
-            item.picture = chance(0.5) ? "ui/badge" : "ui/icon/star";
-            item.w = between(20, 80), item.h = between(20, 60);
-            break;
-        case 1:
-            item.kind = DrawUiItem::Kind::Text;
-            item.text = std::to_string(below(100000));
-            item.w = 90, item.h = 26;
-            break;
-        default:
-            item.kind = DrawUiItem::Kind::Slider;
-            item.w = 120, item.h = 12;
-            item.slider_value = between(0, 1);
+            case 0:
+                item.picture = chance(0.5) ? "ui/badge" : "ui/icon/star";
+                item.w = between(20, 80), item.h = between(20, 60);
+                break;
+            case 1:
+                item.kind = DrawUiItem::Kind::Text;
+                item.text = std::to_string(below(100000));
+                item.w = 90, item.h = 26;
+                break;
+            default:
+                item.kind = DrawUiItem::Kind::Slider;
+                item.w = 120, item.h = 12;
+                item.slider_value = between(0, 1);
         }
         // Above the backdrop.
         list.ui.insert(list.ui.begin() + 1 + below(static_cast<int>(list.ui.size())), item);
@@ -383,7 +383,8 @@ struct RandomFrames {
                 const float size = std::clamp(item.size.x * between(0.7f, 1.3f), 0.1f, 3.0f);
                 item.size = {size, size};
             } else if (what == 4 && !world.empty()) {  // turns, slightly or not
-                world[static_cast<size_t>(below(static_cast<int>(world.size())))].rotation_deg += chance(0.5) ? 0.4f : 20.0f;
+                world[static_cast<size_t>(below(static_cast<int>(world.size())))].rotation_deg +=
+                    chance(0.5) ? 0.4f : 20.0f;
             } else if (what == 5 && world.size() > 1) {  // two items change places in the drawing order
                 std::swap(world[static_cast<size_t>(below(static_cast<int>(world.size())))],
                           world[static_cast<size_t>(below(static_cast<int>(world.size())))]);

@@ -208,7 +208,8 @@ TEST_F(PictureCache, APartIsDrawnAndKeptAloneWithTheWholePicturesPixels) {
     EXPECT_LT(picture_cache_bytes(), 2u * (30 * 40 * 4 + 200));
     // A part reaching past the picture is the part inside it; one that is all of it, the picture.
     EXPECT_EQ(picture(PictureAt{"parts", 90, 120, {80, -5, 30, 10}}).w, 10);
-    EXPECT_EQ(cached_picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}), &picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}));
+    EXPECT_EQ(cached_picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}),
+              &picture(PictureAt{"parts", 90, 120, {80, 0, 10, 5}}));
     EXPECT_EQ(&picture(PictureAt{"parts", 90, 120, {0, 0, 90, 120}}), &picture("parts", 90, 120));
     // Kept or let go as pictures are.
     keep_only_pictures({PictureAt{"parts", 90, 120, {10, 20, 30, 40}}});

@@ -40,9 +40,7 @@ DrawWorldItem toon_sprite(int id, platform::Vec3 at) {
     return item;
 }
 
-int channel_gap(Color a, Color b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+int channel_gap(Color a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 float saturation(Color c) {
     int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
@@ -110,7 +108,8 @@ TEST_F(Render, GrowingSpriteKeepsItsColourEveryFrame) {
         list.world[0].size = {0.8f + frame * 0.13f, 0.8f + frame * 0.13f};
         list.frame = static_cast<uint64_t>(frame);
         render(list, out, &before);
-        EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), content::toon_color(14)), 24) << frame;
+        EXPECT_LE(channel_gap(out.at(static_cast<int>(p.x), static_cast<int>(p.y)), content::toon_color(14)), 24)
+            << frame;
         // The sprite ends where its size says: just outside it is clear.
         float half = list.world[0].size.x * list.pixels_per_unit() / 2;
         EXPECT_EQ(out.at(static_cast<int>(p.x + half + 3), static_cast<int>(p.y)), list.clear) << frame;
@@ -147,7 +146,8 @@ TEST_F(Render, AFullRenderIsTheSameWhateverWasDrawnBefore) {
 TEST_F(Render, PicturesDrawnWithOrWithoutHelperThreadsAreTheSame) {
     const int helpers = picture_workers();
     DrawList list = small_screen();
-    for (int i = 0; i < 8; ++i) list.world.push_back(toon_sprite(i, {-1.5f + (i % 4) * 1.2f, -3.0f + (i / 4) * 2.0f, 0}));
+    for (int i = 0; i < 8; ++i)
+        list.world.push_back(toon_sprite(i, {-1.5f + (i % 4) * 1.2f, -3.0f + (i / 4) * 2.0f, 0}));
     DrawUiItem panel;
     panel.picture = "ui/panel";
     panel.x = 20, panel.y = 300, panel.w = 230, panel.h = 140;
@@ -358,7 +358,8 @@ TEST_F(Render, APartOfTheFrameIsExactlyThosePixelsOfTheWhole) {
     Image whole;
     render(list, whole);
     render(list, whole);  // every picture at its own size
-    const int parts[][4] = {{0, 0, 270, 480}, {37, 51, 90, 77}, {101, 290, 150, 130}, {0, 400, 270, 80}, {269, 479, 1, 1}};
+    const int parts[][4] = {
+        {0, 0, 270, 480}, {37, 51, 90, 77}, {101, 290, 150, 130}, {0, 400, 270, 80}, {269, 479, 1, 1}};
     for (const auto& r : parts) {
         Image part;
         render_part(list, r[0], r[1], r[2], r[3], part);

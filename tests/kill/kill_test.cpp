@@ -25,8 +25,8 @@
 #include "board/toon.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"
-#include "platform/backends/posix/prefs_file.h"
 #include "platform/backends/headless/headless.h"
+#include "platform/backends/posix/prefs_file.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
@@ -128,15 +128,14 @@ bool accepts_shot(const GameManager& gm) {
 void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) {
     const int columns = static_cast<int>(gm.GridAll_Colunmlist.size());
     switch (rng.range(0, 24)) {
-        case 0:
-            click("UndoButton");
-            break;
+        case 0: click("UndoButton"); break;
         case 1: {
             click("MagicStickBtn");
             std::vector<NodeRef> toons;
             for (NodeRef t : gm.GridAllTilesList)
                 if (t->child_count() > 0) toons.push_back(t->child(0));
-            if (!toons.empty()) tap(run, toons[static_cast<size_t>(rng.range(0, static_cast<int>(toons.size())))]->world_position());
+            if (!toons.empty())
+                tap(run, toons[static_cast<size_t>(rng.range(0, static_cast<int>(toons.size())))]->world_position());
             break;
         }
         case 2:
@@ -145,9 +144,7 @@ void play_move(platform::Headless& run, GameManager& gm, platform::Random& rng) 
             click("RedeemButton");
             click("RedeemCloseButton");
             break;
-        default:
-            tap(run, gm.GridAll_Colunmlist[static_cast<size_t>(rng.range(0, columns))]->world_position());
-            break;
+        default: tap(run, gm.GridAll_Colunmlist[static_cast<size_t>(rng.range(0, columns))]->world_position()); break;
     }
 }
 
@@ -359,10 +356,11 @@ TEST_F(KillTest, TheStoreIsAlwaysTheOldOrTheNewFileAndHoldsTheBoardOfTheLastRest
         on_disk = now;
         board_saved = now && !board_of(Prefs::parse(*now).value()).empty();
     }
-    std::printf("kill test: %d kills (%d during a flush before its rename, %d after its rename before it was told, "
-                "%d between flushes), %zu flushes written, %d runs resumed a saved board, %d games lost; seed %llu\n",
-                kills, before_rename, after_rename, between_flushes, flushes, boards_resumed, games_lost,
-                static_cast<unsigned long long>(kSeed));
+    std::printf(
+        "kill test: %d kills (%d during a flush before its rename, %d after its rename before it was told, "
+        "%d between flushes), %zu flushes written, %d runs resumed a saved board, %d games lost; seed %llu\n",
+        kills, before_rename, after_rename, between_flushes, flushes, boards_resumed, games_lost,
+        static_cast<unsigned long long>(kSeed));
     RecordProperty("kills", kills);
     EXPECT_EQ(kills, kKills);
 }

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadOption{"WordActions", "--actions many", "--actions needs a whole number"},
                       BadOption{"NegativeSeed", "--seed -4", "--seed needs a whole number >= 0, not '-4'"},
                       BadOption{"BoardShape", "--board 5by8", "--board needs COLUMNSxROWS"},
-                      BadOption{"BoardTooWide", "--board 201x3", "--board needs COLUMNSxROWS, each from 1 to 200, not"}),
+                      BadOption{"BoardTooWide", "--board 201x3",
+                                "--board needs COLUMNSxROWS, each from 1 to 200, not"}),
     [](const ::testing::TestParamInfo<BadOption>& c) { return std::string(c.param.name); });
 
 TEST(MonkeyCli, HelpAndAShortCleanRun) {
@@ -154,7 +155,8 @@ TEST(Monkey, AFindingPrintsAScriptThatReplaysIt) {
     std::istringstream in(text);
     std::ostringstream out, err;
     EXPECT_EQ(app::sim::run(sim_options(options, sixteen), in, out, err), 3);
-    EXPECT_EQ(err.str(), "toon-merge sim: line " + std::to_string(report.script.size() + 4) + ": " + *report.finding + "\n");
+    EXPECT_EQ(err.str(),
+              "toon-merge sim: line " + std::to_string(report.script.size() + 4) + ": " + *report.finding + "\n");
     // The file alone replays it: its #! line gives the simulator the monkey's options.
     app::sim::ScenarioNotes notes;
     std::string error;

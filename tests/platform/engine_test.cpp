@@ -58,9 +58,7 @@ struct Fixture : ::testing::Test {
         journal.clear();
     }
     Engine& e() { return engine(); }
-    Counter& add(NodeRef n, const std::string& tag) {
-        return n->add_script<Counter>(tag);
-    }
+    Counter& add(NodeRef n, const std::string& tag) { return n->add_script<Counter>(tag); }
     // A 200 x 200 button in the middle of a 1080 x 1920 canvas.
     NodeRef centred_button(Binding on_click) {
         NodeRef canvas = e().create("canvas");
@@ -78,7 +76,9 @@ struct Fixture : ::testing::Test {
             if (entry.ends_with(":Ping") || entry.ends_with(":Pong")) out.push_back(entry);
         return out;
     }
-    size_t count(const std::string& entry) const { return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry)); }
+    size_t count(const std::string& entry) const {
+        return static_cast<size_t>(std::count(journal.begin(), journal.end(), entry));
+    }
 };
 
 }  // namespace
@@ -329,13 +329,13 @@ TEST_F(Fixture, AnimatorsStepTheNodesGivenOneAndEndOnce) {
     run.run_seconds(0.45);
     EXPECT_EQ(count("a:Ping"), 0u);
     run.run_seconds(0.1);
-    EXPECT_EQ(count("a:Ping"), 2u);  // the node and its copy
+    EXPECT_EQ(count("a:Ping"), 2u);           // the node and its copy
     EXPECT_FLOAT_EQ(off->animator->time, 0);  // an inactive node's animator waits
     run.run_seconds(1);
     EXPECT_EQ(count("a:Ping"), 2u);
     e().remove(copy);
     a->animator.reset();
-    run.run_frames(2);  // the copy goes at the end of the first, the list is swept in the second
+    run.run_frames(2);                      // the copy goes at the end of the first, the list is swept in the second
     EXPECT_EQ(e().animators().count(), 1);  // removed nodes and lost animators leave the list
 }
 
@@ -504,8 +504,14 @@ TEST_F(Fixture, CanvasMatchFollowsWidthOrHeight) {
 
 TEST_F(Fixture, SceneLoadsKeepSurvivorsAndHappenAtTheEndOfTheFrame) {
     int built_a = 0, built_b = 0;
-    e().scenes().add("A", [&] { ++built_a; add(e().create("in-a"), "a"); });
-    e().scenes().add("B", [&] { ++built_b; add(e().create("in-b"), "b"); });
+    e().scenes().add("A", [&] {
+        ++built_a;
+        add(e().create("in-a"), "a");
+    });
+    e().scenes().add("B", [&] {
+        ++built_b;
+        add(e().create("in-b"), "b");
+    });
     e().scenes().load_now("A");
     EXPECT_EQ(e().scenes().index(), 0);
     NodeRef keeper = e().create("keeper");
@@ -595,9 +601,13 @@ TEST_F(Fixture, ActiveInTheHierarchyFollowsEveryChange) {
         for (NodeRef at = p; at; at = at->parent()) below = below || at == n;
         switch (next(5)) {
             case 0: n->set_active(!n->active_self()); break;
-            case 1: if (!below) n->set_parent(p, next(2) == 0); break;
+            case 1:
+                if (!below) n->set_parent(p, next(2) == 0);
+                break;
             case 2: n->detach(); break;
-            case 3: if (!below && nodes.size() < 200) nodes.push_back(e().copy(n, p)); break;
+            case 3:
+                if (!below && nodes.size() < 200) nodes.push_back(e().copy(n, p));
+                break;
             default: nodes.push_back(e().create("new", n)); break;
         }
         e().tree().each_node([&](const Node& node) { ASSERT_EQ(node.active_in_hierarchy(), walked(node)) << step; });

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/components.h"
-#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/placement.h"
@@ -121,10 +121,10 @@ TEST(Placement, TheGameFillsAPortraitWindowAndIsAStripInTheMiddleOfAWideOne) {
         int w, h;
         PixelBox game;
     };
-    for (const Case& c : {Case{540, 960, {0, 0, 540, 960}}, Case{400, 900, {0, 0, 400, 900}},
-                          Case{600, 800, {0, 0, 600, 800}}, Case{1000, 700, {237, 0, 525, 700}},
-                          Case{1001, 700, {238, 0, 525, 700}}, Case{1920, 1080, {555, 0, 810, 1080}},
-                          Case{0, 0, {0, 0, 1, 1}}}) {
+    for (const Case& c :
+         {Case{540, 960, {0, 0, 540, 960}}, Case{400, 900, {0, 0, 400, 900}}, Case{600, 800, {0, 0, 600, 800}},
+          Case{1000, 700, {237, 0, 525, 700}}, Case{1001, 700, {238, 0, 525, 700}},
+          Case{1920, 1080, {555, 0, 810, 1080}}, Case{0, 0, {0, 0, 1, 1}}}) {
         const Placement p = place_game(c.w, c.h);
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         EXPECT_EQ(p.game.x, c.game.x);

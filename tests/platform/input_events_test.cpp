@@ -77,7 +77,8 @@ const Case kCases[] = {
      },
      {{true, false, true, true, kA}, {false, true, false, false, kA}}},
     {"a release without a press changes nothing but the position",
-     [](InputEvents& in) { in.mouse_up(kB); }, {{false, false, false, true, kB}}},
+     [](InputEvents& in) { in.mouse_up(kB); },
+     {{false, false, false, true, kB}}},
 };
 
 TEST(InputEvents, FramesOfInput) {

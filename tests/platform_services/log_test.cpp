@@ -97,8 +97,8 @@ TEST_F(LogTest, ARunFileIsStampedStartsWithItsLineAndKeepsTheRunBefore) {
     const std::string text = read_text(path);  // readable while open
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3} toon-merge)")))
         << text;
-    EXPECT_EQ(unstamped_lines(text),
-              (std::vector<std::string>{"toon-merge play started", "GAME OVER DB>ENABLE ", "warning: audio: no sound"}));
+    EXPECT_EQ(unstamped_lines(text), (std::vector<std::string>{"toon-merge play started", "GAME OVER DB>ENABLE ",
+                                                               "warning: audio: no sound"}));
     EXPECT_EQ(read_text(path + ".1"), "the run before\n");
     log.close_file();
 

@@ -1,8 +1,8 @@
-#include "platform/backends/posix/prefs_file.h"
 #include "platform/prefs.h"
+#include "platform/backends/posix/prefs_file.h"
 
-#include <climits>
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -34,8 +34,7 @@ std::map<std::string, Prefs::Value> awkward_values() {
     };
 }
 
-bool contains_line_with(const std::vector<std::string>& lines, const std::string& a,
-                        const std::string& b = "") {
+bool contains_line_with(const std::vector<std::string>& lines, const std::string& a, const std::string& b = "") {
     for (const std::string& line : lines) {
         if (line.find(a) != std::string::npos && line.find(b) != std::string::npos) return true;
     }
@@ -58,8 +57,7 @@ TEST(PrefsText, RoundTripKeepsEveryValueAndType) {
 }
 
 TEST(PrefsText, WritesOneSortedEscapedLinePerKeyAndACountedEnd) {
-    const std::map<std::string, Prefs::Value> values = {
-        {"b\tkey", std::string("x\\y\nz")}, {"a", -5}};
+    const std::map<std::string, Prefs::Value> values = {{"b\tkey", std::string("x\\y\nz")}, {"a", -5}};
     EXPECT_EQ(Prefs::serialize(values),
               "toon-merge prefs 1\n"
               "i\ta\t-5\n"
@@ -264,7 +262,7 @@ TEST_F(PrefsFile, AFolderLinkOrForeignFileAtThePathIsNeverReplaced) {
         log.set_capture(true);
         Prefs prefs;
         ASSERT_TRUE(prefs.attach(platform::prefs_file(path), &log));  // nothing there yet
-        c.make(path, outside);                       // something else takes the name meanwhile
+        c.make(path, outside);                                        // something else takes the name meanwhile
         prefs.set_int("Coins", 20);
 
         EXPECT_FALSE(prefs.flush());
@@ -352,8 +350,7 @@ TEST_F(PrefsFile, AStoreFilledPastItsLimitDropsKeysTheGameDoesNotUseAndKeepsItsO
     EXPECT_LE(written.size(), store_keys::kLargestStore);
     const std::optional<std::map<std::string, Prefs::Value>> back = Prefs::parse(written);
     ASSERT_TRUE(back);
-    for (const std::string_view key : store_keys::kNamed)
-        EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
+    for (const std::string_view key : store_keys::kNamed) EXPECT_EQ(back->at(std::string(key)), Prefs::Value(7)) << key;
     EXPECT_EQ(back->at("GridTile39"), Prefs::Value(std::string("GridTile_c4_r0,3")));
     EXPECT_EQ(back->count("Junk0"), 1u) << "what fits is kept";
     EXPECT_EQ(back->count("Zz after every junk key"), 0u);

@@ -20,8 +20,8 @@ std::vector<uint32_t> draws(Random& random, int count) {
 TEST(Random, MatchesThePublishedPcg32Sequence) {
     // First outputs of the pcg32 reference demo for seed 42 on stream 54.
     Random random(42);
-    EXPECT_EQ(draws(random, 6), (std::vector<uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u,
-                                                       0x83d2f293u, 0xbfa4784bu, 0xcbed606eu}));
+    EXPECT_EQ(draws(random, 6),
+              (std::vector<uint32_t>{0xa15c02b7u, 0x7b47f409u, 0xba1d3330u, 0x83d2f293u, 0xbfa4784bu, 0xcbed606eu}));
 }
 
 TEST(Random, SameSeedReplaysTheSameSequence) {

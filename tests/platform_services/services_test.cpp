@@ -1,9 +1,9 @@
 #include "platform/services.h"
 #include "platform/backends/posix/open_address.h"
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -136,14 +136,16 @@ TEST(Services, APageOfTheGamesSiteIsAPlainFileName) {
 // opens from the copy installed with the game, when there is one.
 TEST_F(ServicesSpawn, TheDesktopOpensTheStoreAsTheWebPageAndShippedPagesFromTheirFile) {
     write_text(file("privacy.html"), "<!doctype html>");
-    const platform::DesktopAddresses where{"https://toonmerge.example.com/", "https://toonmerge.example.com/", dir_.string()};
+    const platform::DesktopAddresses where{"https://toonmerge.example.com/", "https://toonmerge.example.com/",
+                                           dir_.string()};
     struct Case {
         std::string asked, opened;
     };
-    for (const Case& c : {Case{"market://details?id=com.toonmerge.game", "https://toonmerge.example.com/"},
-                          Case{"https://toonmerge.example.com/privacy.html", "file://" + file("privacy.html")},
-                          Case{"https://toonmerge.example.com/missing.html", "https://toonmerge.example.com/missing.html"},
-                          Case{"https://example.com/a", "https://example.com/a"}})
+    for (const Case& c :
+         {Case{"market://details?id=com.toonmerge.game", "https://toonmerge.example.com/"},
+          Case{"https://toonmerge.example.com/privacy.html", "file://" + file("privacy.html")},
+          Case{"https://toonmerge.example.com/missing.html", "https://toonmerge.example.com/missing.html"},
+          Case{"https://example.com/a", "https://example.com/a"}})
         EXPECT_EQ(platform::desktop_address(c.asked, where), c.opened) << c.asked;
     EXPECT_EQ(platform::desktop_address("market://details?id=x", {}), "market://details?id=x");
 

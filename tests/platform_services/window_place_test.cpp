@@ -44,13 +44,12 @@ TEST(WindowPlace, ARememberedWindowOpensWhereItWasOnlyWhileItsTopLiesOnADisplay)
         bool fits;
     };
     for (const Case& c : {
-             Case{{100, 100, 540, 960}, true},
-             Case{{2000, 20, 400, 700}, true},    // on the second display
-             Case{{1800, 50, 400, 700}, true},    // across both
-             Case{{100, -96, 540, 960}, false},   // its title bar above the screen
-             Case{{4000, 100, 540, 960}, false},  // a display that is gone
-             Case{{1880, 1020, 540, 960}, false}, // top left only a corner on screen
-             Case{{100, 100, 300, 500}, false},   // smaller than the smallest window
+             Case{{100, 100, 540, 960}, true}, Case{{2000, 20, 400, 700}, true},  // on the second display
+             Case{{1800, 50, 400, 700}, true},                                    // across both
+             Case{{100, -96, 540, 960}, false},                                   // its title bar above the screen
+             Case{{4000, 100, 540, 960}, false},                                  // a display that is gone
+             Case{{1880, 1020, 540, 960}, false},                                 // top left only a corner on screen
+             Case{{100, 100, 300, 500}, false},                                   // smaller than the smallest window
          }) {
         EXPECT_EQ(still_fits(c.rect, displays), c.fits) << c.rect.x << "," << c.rect.y;
     }
@@ -83,7 +82,8 @@ TEST(WindowPlace, ARememberedWindowIsNoLargerThanItsDisplay) {
 }
 
 TEST(WindowPlace, TheWindowFileReadsBackAndRefusesAnythingElse) {
-    for (const RememberedWindow& w : {RememberedWindow{{-20, 35, 540, 960}, false}, RememberedWindow{{0, 0, 800, 900}, true}}) {
+    for (const RememberedWindow& w :
+         {RememberedWindow{{-20, 35, 540, 960}, false}, RememberedWindow{{0, 0, 800, 900}, true}}) {
         const std::optional<RememberedWindow> back = parse_window_file(window_file_text(w));
         ASSERT_TRUE(back);
         EXPECT_TRUE(same(back->rect, w.rect));

@@ -91,16 +91,19 @@ TEST(Canvas, DrawImageScalesRotatesTintsAndGreys) {
 TEST(Canvas, BlocksProvedInsideOrOutsideFillAsPixelByPixel) {
     // The same shapes through both fills: the result must not change by a single byte.
     auto shapes = [](Image& img, bool blocks) {
-        const Paint glow = Paint::radial(70, 60, 90, rgb(0xffe08a, 220), rgb(0x6040c0, 40)).stop(0.4f, rgb(0xff70a0, 160));
+        const Paint glow =
+            Paint::radial(70, 60, 90, rgb(0xffe08a, 220), rgb(0x6040c0, 40)).stop(0.4f, rgb(0xff70a0, 160));
         const Paint sky = Paint::vertical(0, rgb(0x203070), 130, rgb(0xff9060));
         auto box = [](float x, float y) { return sd_round_box(x, y, 64, 70, 50, 40, 14); };
         auto ring = [](float x, float y) { return std::abs(sd_circle(x, y, 90, 50, 33)) - 4; };
         if (blocks) {
-            fill_distance(img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
+            fill_distance(
+                img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
             fill_distance(img, {14, 30, 114, 110}, box, glow, 3.0f, 0.8f);
             fill_distance(img, {53, 13, 127, 87}, ring, Paint::solid(rgb(0xffffff, 150)));
         } else {
-            fill_sdf(img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
+            fill_sdf(
+                img, {0, 0, 160, 130}, [](float, float) { return -1e6f; }, sky);
             fill_sdf(img, {14, 30, 114, 110}, box, glow, 3.0f, 0.8f);
             fill_sdf(img, {53, 13, 127, 87}, ring, Paint::solid(rgb(0xffffff, 150)));
         }

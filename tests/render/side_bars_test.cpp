@@ -60,7 +60,7 @@ TEST_F(SideBarsTest, EachBarTakesTheColourOfItsEdgeDarkerTowardsTheWindowsEdge) 
     for (int y = 0; y < game.h; ++y)
         for (int x = 0; x < game.w; ++x) {
             uint8_t* p = game.row(y) + x * 4;
-            if (x < 10) p[0] = 240, p[1] = 0;          // red on the left
+            if (x < 10) p[0] = 240, p[1] = 0;            // red on the left
             if (x >= game.w - 10) p[2] = 240, p[1] = 0;  // blue on the right
         }
     // A sparkle at the left edge is not the background.

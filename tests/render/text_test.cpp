@@ -112,7 +112,9 @@ TEST(Text, OutlinesKeepTheirWidthOnStraightAndRoundLetters) {
 
 TEST(Text, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(decode_utf8("a\xc3\xa9\xe2\x82\xac"), (std::u32string{U'a', U'\u00e9', U'\u20ac'}));
-    EXPECT_EQ(decode_utf8("\xff" "b"), (std::u32string{0xFFFD, U'b'}));
+    EXPECT_EQ(decode_utf8("\xff"
+                          "b"),
+              (std::u32string{0xFFFD, U'b'}));
     EXPECT_EQ(decode_utf8("\xe2\x82"), (std::u32string{0xFFFD, 0xFFFD}));
 }
 

@@ -62,12 +62,13 @@ struct SceneRender : ::testing::Test {
     }
 
     // How many sample points on a ring around `centre` are within `tolerance` of `colour`.
-    static int ring_matches(const render::Image& img, platform::Vec2 centre, float radius, Color colour,
-                            int tolerance, int samples = 24) {
+    static int ring_matches(const render::Image& img, platform::Vec2 centre, float radius, Color colour, int tolerance,
+                            int samples = 24) {
         int hits = 0;
         for (int i = 0; i < samples; ++i) {
             float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(samples);
-            Color p = img.at(static_cast<int>(centre.x + radius * std::cos(a)), static_cast<int>(centre.y + radius * std::sin(a)));
+            Color p = img.at(static_cast<int>(centre.x + radius * std::cos(a)),
+                             static_cast<int>(centre.y + radius * std::sin(a)));
             int gap = std::max({std::abs(p.r - colour.r), std::abs(p.g - colour.g), std::abs(p.b - colour.b)});
             hits += gap <= tolerance;
         }
@@ -174,8 +175,9 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
         EXPECT_TRUE(over_scene.rgba == over_nothing.rgba);
         render::keep_only_pictures_of(ad);
         EXPECT_EQ(backdrop(), 0);
-        EXPECT_NE(render::cached_picture(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", 540, 960),
-                  nullptr);
+        EXPECT_NE(
+            render::cached_picture(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", 540, 960),
+            nullptr);
     }
 
     app::ShownGame game;
@@ -184,7 +186,8 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
         const platform::Placement whole{540, 960, {0, 0, 540, 960}};
         game.hooks().draw(list, whole, [&](const platform::PixelBox& b, const uint8_t* rgba) {
             for (int y = 0; y < b.h; ++y)
-                std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4, &shown[(static_cast<size_t>(b.y + y) * 540 + b.x) * 4]);
+                std::copy_n(rgba + static_cast<size_t>(y) * b.w * 4, b.w * 4,
+                            &shown[(static_cast<size_t>(b.y + y) * 540 + b.x) * 4]);
         });
         render::Image expected;
         render::render(list, expected);
@@ -199,7 +202,8 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
     ad.ads.can_close = true;
     EXPECT_TRUE(show(ad));
     EXPECT_TRUE(show(scene));
-    EXPECT_EQ(render::cached_picture("ad/interstitial", 540, 960), nullptr) << "the advertisement's goes once it closes";
+    EXPECT_EQ(render::cached_picture("ad/interstitial", 540, 960), nullptr)
+        << "the advertisement's goes once it closes";
     EXPECT_EQ(backdrop(), all_strips);
 }
 
@@ -263,7 +267,8 @@ TEST_F(SceneRender, ALostGameGreysEveryToon) {
     int grey = 0;
     for (int i = 0; i < 24; ++i) {
         float a = 6.2831853f * static_cast<float>(i) / 24.0f;
-        Color p = lost.at(static_cast<int>(at.x + r * 0.45f * std::cos(a)), static_cast<int>(at.y + r * 0.45f * std::sin(a)));
+        Color p =
+            lost.at(static_cast<int>(at.x + r * 0.45f * std::cos(a)), static_cast<int>(at.y + r * 0.45f * std::sin(a)));
         grey += saturation(p) < 0.12f;
     }
     EXPECT_GE(grey, 16);

@@ -143,7 +143,8 @@ TEST_P(PlayWindow, ThePlaySceneShowsTheBoardScoreBarAndButtonsInsideTheGame) {
     GameManager& gm = *engine().find("GameManager")->get_script<GameManager>();
     // A few toons on the board, so that the picture shows some numbers.
     for (int c = 0; c < 5; ++c) {
-        const platform::Vec2 at = engine().view().world_to_screen(gm.GridAll_Colunmlist.at(static_cast<size_t>(c))->world_position());
+        const platform::Vec2 at =
+            engine().view().world_to_screen(gm.GridAll_Colunmlist.at(static_cast<size_t>(c))->world_position());
         run.pointer_to(at);
         run.pointer_down();
         frames(1);
@@ -157,7 +158,9 @@ TEST_P(PlayWindow, ThePlaySceneShowsTheBoardScoreBarAndButtonsInsideTheGame) {
     EXPECT_EQ(columns, 5);
     // What the score bar shows lies inside the game (its picture may run past the sides).
     std::vector<Box> score_bar;
-    const std::vector<std::string> parts{"ScoreLabel", "TrophyIcon", "CashIcon",
+    const std::vector<std::string> parts{"ScoreLabel",
+                                         "TrophyIcon",
+                                         "CashIcon",
                                          GameManager::NodeName(&GameManager::newScoringText),
                                          GameManager::NodeName(&GameManager::BestScoringText),
                                          GameManager::NodeName(&GameManager::CashValueText)};

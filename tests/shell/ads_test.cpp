@@ -46,7 +46,7 @@ TEST_F(ShellTest, AGameOverAsksTwoTenthsLaterAndAgainOnTheMenu) {
     EXPECT_TRUE(logged(lines, "ADS CALL MarketAdsShow"));
     EXPECT_TRUE(logged(lines, "ShowInterstitial "));
 
-    run.run_seconds(1.5);          // the interstitial is on screen until it can be closed
+    run.run_seconds(1.5);  // the interstitial is on screen until it can be closed
     e().ads().close_shown();
     run.step();
     e().input().click_button(find("GameOverHomeButton"));
@@ -138,7 +138,7 @@ TEST_F(Rewarded, AVideoStillLoadingShowsTheNoticeWithoutANewLoad) {
     EXPECT_FALSE(facade->IsRewardVideoCall(text));  // a second notice, 0.5 s after the first
     run.run_seconds(0.52);                          // the first sequence hides it
     EXPECT_FALSE(text->active_self());
-    EXPECT_TRUE(e().ads().rewarded_loaded());       // the first load was not restarted
+    EXPECT_TRUE(e().ads().rewarded_loaded());  // the first load was not restarted
 }
 
 TEST_F(Rewarded, ShowRewardedAdAsksEveryActiveFacadeAndTheRewardOnlyWritesTheLog) {

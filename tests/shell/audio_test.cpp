@@ -114,9 +114,9 @@ TEST_P(PlaySceneCap, TheCapLooksAtThePlayMusicSourceItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaySceneCap,
-                         ::testing::Values(CapCase{1.0f, 1.0f, 0.2f},    // above 0.2: capped
-                                           CapCase{1.0f, 0.1f, 0.2f},    // the slider's 0.1 does not count
-                                           CapCase{0.2f, 1.0f, 1.0f},    // at 0.2: no cap, the source takes 1.0
+                         ::testing::Values(CapCase{1.0f, 1.0f, 0.2f},  // above 0.2: capped
+                                           CapCase{1.0f, 0.1f, 0.2f},  // the slider's 0.1 does not count
+                                           CapCase{0.2f, 1.0f, 1.0f},  // at 0.2: no cap, the source takes 1.0
                                            CapCase{0.15f, 0.6f, 0.6f}));
 
 TEST_F(ShellTest, TheCapCarriesOverToTheMainMenuAndItsSlider) {
@@ -156,11 +156,11 @@ TEST_F(ShellTest, EveryOneShotPlaysItsClipOnTheEffectsPlayer) {
         const char* operation;
         std::string Music::*clip;
     };
-    for (Shot shot : {Shot{"ClickSoundFun", &Music::UIButtonClickSound}, Shot{"TileTapSoundFun", &Music::TileTapeClikSound},
-                      Shot{"MergedTooneSoundFun", &Music::MergedTooenSound},
-                      Shot{"MagicApplySoundFun", &Music::MagicAppluSound}, Shot{"RateDialogSound", &Music::RateDbSound},
-                      Shot{"RedeemDialogSound", &Music::RedeemDbSound},
-                      Shot{"InappDialogSound", &Music::InapDBSound}}) {
+    for (Shot shot :
+         {Shot{"ClickSoundFun", &Music::UIButtonClickSound}, Shot{"TileTapSoundFun", &Music::TileTapeClikSound},
+          Shot{"MergedTooneSoundFun", &Music::MergedTooenSound}, Shot{"MagicApplySoundFun", &Music::MagicAppluSound},
+          Shot{"RateDialogSound", &Music::RateDbSound}, Shot{"RedeemDialogSound", &Music::RedeemDbSound},
+          Shot{"InappDialogSound", &Music::InapDBSound}}) {
         run.take_sounds();
         ASSERT_TRUE(music->call(shot.operation)) << shot.operation;
         auto sounds = run.take_sounds();

@@ -1,8 +1,8 @@
 // Decoration: blinking at fixed and drawn intervals, the blink chosen by clip count, the
 // spinning ornaments and the animation events that switch things off.
+#include "shell/decor.h"
 #include "board/game_manager.h"
 #include "platform/random.h"
-#include "shell/decor.h"
 #include "shell_fixture.h"
 
 using namespace shell_test;

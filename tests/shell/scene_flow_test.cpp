@@ -118,7 +118,7 @@ TEST_F(ShellTest, SettingsOfferTheConsentQuestionAgainAndAnAnswerRewritesOnlyCon
     click("ConsentDeclineButton");
     EXPECT_EQ(prefs().get_text("Consent"), "1");
     EXPECT_FALSE(shown("ConsentPanel"));
-    EXPECT_TRUE(shown("SettingsDialog"));        // the flow stays where it was
+    EXPECT_TRUE(shown("SettingsDialog"));  // the flow stays where it was
     EXPECT_EQ(stack_names(), stack_before);
     EXPECT_EQ(prefs().all().size(), keys_before);
     run.run_seconds(4);
@@ -477,22 +477,26 @@ TEST_F(ShellTest, LeavingASceneWithADialogOpenLeavesNothingOnTheStack) {
         void (*leave)(ShellTest&);
     };
     const Way ways[] = {
-        {"quit to menu from the back-key dialog", [](ShellTest& t) {
+        {"quit to menu from the back-key dialog",
+         [](ShellTest& t) {
              t.back_key();
              t.click("QuitToMenuButton");
          }},
-        {"resume, then the scene changes before the 0.3-second check", [](ShellTest& t) {
+        {"resume, then the scene changes before the 0.3-second check",
+         [](ShellTest& t) {
              t.back_key();
              t.click("ResumeButton");
              t.load(content::kMainMenuScene);
          }},
-        {"the back-key dialog open under the game-over panel's home button", [](ShellTest& t) {
+        {"the back-key dialog open under the game-over panel's home button",
+         [](ShellTest& t) {
              t.back_key();
              t.find_any("GameOverDialog")->set_active(true);
              t.run.step();
              t.click("GameOverHomeButton");
          }},
-        {"a scene load while the back-key dialog is open", [](ShellTest& t) {
+        {"a scene load while the back-key dialog is open",
+         [](ShellTest& t) {
              t.back_key();
              t.load(content::kMainMenuScene);
          }},

@@ -23,14 +23,12 @@ struct KeyCase {
 TEST(ScreenRatioKey, ExamplesAndHalvesToEven) {
     const KeyCase cases[] = {
         {1080, 2280, 0.47f}, {1080, 2400, 0.45f}, {1080, 2340, 0.46f}, {1080, 2160, 0.50f},
-        {1080, 1920, 0.56f}, {1536, 2048, 0.75f},
-        {1080, 1728, 0.62f},  // 62.5 goes down to the even 62
-        {3, 8, 0.38f},        // 37.5 goes up to the even 38
-        {1, 8, 0.12f},        // 12.5 goes down to 12
-        {7, 8, 0.88f},        // 87.5 goes up to 88
+        {1080, 1920, 0.56f}, {1536, 2048, 0.75f}, {1080, 1728, 0.62f},  // 62.5 goes down to the even 62
+        {3, 8, 0.38f},                                                  // 37.5 goes up to the even 38
+        {1, 8, 0.12f},                                                  // 12.5 goes down to 12
+        {7, 8, 0.88f},                                                  // 87.5 goes up to 88
     };
-    for (const KeyCase& c : cases)
-        EXPECT_EQ(ScreenRatioKey(c.width, c.height), c.key) << c.width << "x" << c.height;
+    for (const KeyCase& c : cases) EXPECT_EQ(ScreenRatioKey(c.width, c.height), c.key) << c.width << "x" << c.height;
     EXPECT_EQ(ScreenRatioKey(1080, 0), 0.0f);  // no screen: a key no table lists
 }
 
@@ -40,8 +38,11 @@ TEST_F(ShellTest, TitleFitsTheScreenRatio) {
     const struct {
         int width, height;
         float scale;
-    } cases[] = {{1080, 2280, 0.8f}, {1536, 2048, 0.9f}, {1080, 1714, 0.9f} /* key 0.63 */,
-                 {1080, 1728, 1.0f} /* key 0.62 keeps the authored scale */, {1080, 1920, 1.0f}};
+    } cases[] = {{1080, 2280, 0.8f},
+                 {1536, 2048, 0.9f},
+                 {1080, 1714, 0.9f} /* key 0.63 */,
+                 {1080, 1728, 1.0f} /* key 0.62 keeps the authored scale */,
+                 {1080, 1920, 1.0f}};
     for (const auto& c : cases) {
         content::fresh_process();
         e().view().screen().width = c.width;
@@ -71,12 +72,22 @@ struct TableRow {
 
 // The outcome by key, as the two tables give it (authored match 0.5, camera size 5).
 const TableRow kRows[] = {
-    {0.40f, 1, 1, kAuthoredSize}, {0.41f, 1, 1, kAuthoredSize}, {0.42f, 1, 1, kAuthoredSize},
-    {0.43f, 1, 1, kAuthoredSize}, {0.44f, 1, 1, kAuthoredSize}, {0.45f, 0, 0, 8.0f},
-    {0.46f, 0, 1, kAuthoredSize}, {0.47f, 0, 0, 7.6f},          {0.48f, kAuthoredMatch, kAuthoredMatch, kAuthoredSize},
-    {0.49f, 0, 0, 7.6f},          {0.50f, 0, 0, 7.4f},          {0.56f, kAuthoredMatch, kAuthoredMatch, kAuthoredSize},
-    {0.60f, 1, 1, kAuthoredSize}, {0.62f, kAuthoredMatch, 1, kAuthoredSize},
-    {0.63f, 1, 1, kAuthoredSize}, {0.75f, 1, 1, kAuthoredSize},
+    {0.40f, 1, 1, kAuthoredSize},
+    {0.41f, 1, 1, kAuthoredSize},
+    {0.42f, 1, 1, kAuthoredSize},
+    {0.43f, 1, 1, kAuthoredSize},
+    {0.44f, 1, 1, kAuthoredSize},
+    {0.45f, 0, 0, 8.0f},
+    {0.46f, 0, 1, kAuthoredSize},
+    {0.47f, 0, 0, 7.6f},
+    {0.48f, kAuthoredMatch, kAuthoredMatch, kAuthoredSize},
+    {0.49f, 0, 0, 7.6f},
+    {0.50f, 0, 0, 7.4f},
+    {0.56f, kAuthoredMatch, kAuthoredMatch, kAuthoredSize},
+    {0.60f, 1, 1, kAuthoredSize},
+    {0.62f, kAuthoredMatch, 1, kAuthoredSize},
+    {0.63f, 1, 1, kAuthoredSize},
+    {0.75f, 1, 1, kAuthoredSize},
 };
 
 struct Adapted {
@@ -125,8 +136,8 @@ TEST(CameraMultiResolutionTables, PlaySceneTable) {
 }
 
 TEST(CameraMultiResolutionTables, BothFlagsApplyThePlayTableLast) {
-    EXPECT_EQ(adapt(0.46f, true, true).match, 1.0f);   // menu 0, then play 1
-    EXPECT_EQ(adapt(0.62f, true, true).match, 1.0f);   // only the play table lists 0.62
+    EXPECT_EQ(adapt(0.46f, true, true).match, 1.0f);  // menu 0, then play 1
+    EXPECT_EQ(adapt(0.62f, true, true).match, 1.0f);  // only the play table lists 0.62
     EXPECT_EQ(adapt(0.47f, true, true).size, 7.6f);
     EXPECT_EQ(adapt(0.56f, true, true).sleep, platform::SleepTimeout::NeverSleep);
 }

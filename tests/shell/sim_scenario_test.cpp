@@ -156,7 +156,8 @@ TEST(ShellScenario, VolumesSlidersAndTheCapInTheDump) {
         {"--scene", "MainMenu"});
     ASSERT_EQ(r.exit_code, 0) << r.errors;
     ASSERT_EQ(r.dumps.size(), 2u);
-    EXPECT_DUMP_HAS(r.dumps[0], R"("volumes":{"Musicvalue":1,"Soundvalue1":0.5,"sources":{"MusicHolder":1,"SoundEffects":0.5}})");
+    EXPECT_DUMP_HAS(r.dumps[0],
+                    R"("volumes":{"Musicvalue":1,"Soundvalue1":0.5,"sources":{"MusicHolder":1,"SoundEffects":0.5}})");
     EXPECT_DUMP_HAS(r.dumps[0], R"("SettingsDialog":true)");
     EXPECT_DUMP_HAS(r.dumps[1], R"("Musicvalue":0.200000003)");
     EXPECT_DUMP_HAS(r.dumps[1], R"("BackgroundMusic":0.200000003)");

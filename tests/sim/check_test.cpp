@@ -29,7 +29,9 @@ struct Corruption {
     const char* message;  // part of the broken rule
 };
 
-NodeRef tile(GameManager& gm, int column, int index) { return gm.GridAll_Colunmlist[static_cast<size_t>(column)]->child(index); }
+NodeRef tile(GameManager& gm, int column, int index) {
+    return gm.GridAll_Colunmlist[static_cast<size_t>(column)]->child(index);
+}
 
 class BrokenState : public ::testing::TestWithParam<Corruption> {};
 
@@ -85,8 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
 std::string full_board() {
     std::string s;
     for (int c = 0; c < 5; ++c)
-        for (int j = 0; j < 8; ++j) s += "place " + std::to_string(c) + " " + std::to_string(j) + " " +
-                                         std::to_string(4 << ((c + j) % 8)) + "\n";
+        for (int j = 0; j < 8; ++j)
+            s += "place " + std::to_string(c) + " " + std::to_string(j) + " " + std::to_string(4 << ((c + j) % 8)) +
+                 "\n";
     return s;
 }
 
@@ -118,8 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         Still{"FullBoardTheGameMissed", "wait 2\n" + full_board() + "holder-toon 2\nwait 6\n", 3,
               "line 43: wait: after frame 421 (7.017 s): the board has been still for 5 s with no dialog on screen"},
         Still{"FullBoardThatTakesTheHolderToon", "wait 2\n" + full_board() + "holder-toon 4\nwait 8\n", 0, ""},
-        Still{"IdleFreshBoard", "wait 12\n", 0, ""},
-        Still{"LostGameShowsItsDialog", full_board() + "wait 12\n", 0, ""},
+        Still{"IdleFreshBoard", "wait 12\n", 0, ""}, Still{"LostGameShowsItsDialog", full_board() + "wait 12\n", 0, ""},
         Still{"StoreOpenThenClosed", "wait 0.3\nclick StoreButton\nwait 8\nclick RedeemCloseButton\nwait 8\n", 0, ""},
         Still{"BackKeyDialogThenResume", "wait 0.3\nkey back\nwait 8\nclick ResumeButton\nwait 8\n", 0, ""},
         Still{"MagicStickArmedThenDisarmed",

@@ -51,8 +51,8 @@ protected:
     }
     // Runs the binary with these arguments; `env` goes before the command (VAR=value ...).
     Result toon_merge(const std::string& args, const std::string& env = "") const {
-        const std::string command = env + " '" + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() +
-                                    "' 2>'" + (dir / "err").string() + "'";
+        const std::string command = env + " '" + TOON_BINARY + "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                                    (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(dir / "out"), read(dir / "err")};
     }

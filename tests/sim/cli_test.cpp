@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"MissingFile", "FOLDER/missing.scn", "", 2, "cannot read the script"},
         BadRun{"FolderAsScript", "FOLDER", "", 2, "cannot read the script"},
         BadRun{"UnknownScene", "--scene Nowhere SCRIPT", "dump\n", 2, "no scene named 'Nowhere'"},
-        BadRun{"UnknownCommand", "--scene GAMEPLAY SCRIPT", "# set-up\n\njump 3\n", 1, "line 3: unknown command 'jump'"},
+        BadRun{"UnknownCommand", "--scene GAMEPLAY SCRIPT", "# set-up\n\njump 3\n", 1,
+               "line 3: unknown command 'jump'"},
         BadRun{"MissingArgument", "--scene GAMEPLAY SCRIPT", "wait\n", 1, "line 1: wrong number of arguments"},
         BadRun{"NegativeFrames", "--scene GAMEPLAY SCRIPT", "frames 2\nframes -1\n", 1, "line 2: '-1' is not a whole"},
         BadRun{"BadSeconds", "--scene GAMEPLAY SCRIPT", "wait soon\n", 1, "line 1: 'soon' is not a number of seconds"},
@@ -95,8 +96,8 @@ TEST_F(Cli, ALineOfBlanksOfAnyKindIsBlank) {
 TEST_F(Cli, HelpListsOptionsAndCommands) {
     Result r = sim("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--rules", "--check", "#!", "#>", "tap-holder", "press-at",
-                             "move-at", "tap-at", "restart", "reinstall", "set-text", "dump"})
+    for (const char* word : {"--prefs", "--seed", "--dt", "--scene", "--board", "--rules", "--check", "#!", "#>",
+                             "tap-holder", "press-at", "move-at", "tap-at", "restart", "reinstall", "set-text", "dump"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
@@ -117,22 +118,23 @@ TEST_F(Cli, TheScriptsOwnOptionsAreHonouredAndTheCommandLinesWin) {
     EXPECT_EQ(json_path::at(read(dir / "out"), "board"), "[[0,0]]");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ScriptOptions, Rejects,
-    ::testing::Values(
-        BadRun{"UnknownOwnOption", "SCRIPT", "#! --frobnicate\ndump\n", 2,
-               "the script's #! options: unknown option '--frobnicate'"},
-        BadRun{"OwnOptionWithoutValue", "SCRIPT", "#! --board\ndump\n", 2,
-               "the script's #! options: option --board needs a value"},
-        BadRun{"OwnScriptName", "SCRIPT", "#! --scene GAMEPLAY other.scn\ndump\n", 2,
-               "the script's #! options: 'other.scn' is not an option"},
-        BadRun{"OwnHelp", "SCRIPT", "#! --help\ndump\n", 2, "the script's #! options: --help is not one of them"},
-        BadRun{"CheckWithoutExpectations", "--check SCRIPT", "dump\n", 2,
-               "--check: the script has no expectations (#>, #? or #- lines)"},
-        BadRun{"ExpectationBeforeAnyDump", "--check SCRIPT", "#> scene \"GAMEPLAY\"\ndump\n", 2,
-               "line 1: #> comes before any dump"},
-        BadRun{"ExpectationWithoutValue", "--check SCRIPT", "dump\n#> scene\n", 2, "line 2: #> needs a PATH and a VALUE"}),
-    [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
+INSTANTIATE_TEST_SUITE_P(ScriptOptions, Rejects,
+                         ::testing::Values(BadRun{"UnknownOwnOption", "SCRIPT", "#! --frobnicate\ndump\n", 2,
+                                                  "the script's #! options: unknown option '--frobnicate'"},
+                                           BadRun{"OwnOptionWithoutValue", "SCRIPT", "#! --board\ndump\n", 2,
+                                                  "the script's #! options: option --board needs a value"},
+                                           BadRun{"OwnScriptName", "SCRIPT", "#! --scene GAMEPLAY other.scn\ndump\n", 2,
+                                                  "the script's #! options: 'other.scn' is not an option"},
+                                           BadRun{"OwnHelp", "SCRIPT", "#! --help\ndump\n", 2,
+                                                  "the script's #! options: --help is not one of them"},
+                                           BadRun{"CheckWithoutExpectations", "--check SCRIPT", "dump\n", 2,
+                                                  "--check: the script has no expectations (#>, #? or #- lines)"},
+                                           BadRun{"ExpectationBeforeAnyDump", "--check SCRIPT",
+                                                  "#> scene \"GAMEPLAY\"\ndump\n", 2,
+                                                  "line 1: #> comes before any dump"},
+                                           BadRun{"ExpectationWithoutValue", "--check SCRIPT", "dump\n#> scene\n", 2,
+                                                  "line 2: #> needs a PATH and a VALUE"}),
+                         [](const ::testing::TestParamInfo<BadRun>& run) { return std::string(run.param.name); });
 
 TEST_F(Cli, CheckTellsEveryExpectationNotMetAndExitsFour) {
     const std::string script =
@@ -168,7 +170,8 @@ TEST_F(Cli, CheckTellsEveryExpectationNotMetAndExitsFour) {
 
 TEST_F(Cli, CheckTellsADumpTheRunNeverReached) {
     // The back key on the main menu quits: the second dump never comes.
-    Result r = sim("--check --scene MainMenu SCRIPT", "dump\n#? scene\nkey back\nframes 1\ndump\n#> scene \"MainMenu\"\n");
+    Result r =
+        sim("--check --scene MainMenu SCRIPT", "dump\n#? scene\nkey back\nframes 1\ndump\n#> scene \"MainMenu\"\n");
     EXPECT_EQ(r.code, 4);
     EXPECT_NE(r.err.find("line 6: scene: dump 2 was never printed (the run printed 1)"), std::string::npos) << r.err;
 }
@@ -193,7 +196,8 @@ TEST_F(Cli, DumpIsOneLineOfJsonWithEverySection) {
 // top tile, 200 tiles up.
 TEST_F(Cli, TheLargestBoardsPlay) {
     for (const char* board : {"5x200", "200x3"}) {
-        Result r = sim(std::string("--scene GAMEPLAY --board ") + board + " SCRIPT", "wait 0.5\nshoot 2\nwait 1.5\ndump\n");
+        Result r =
+            sim(std::string("--scene GAMEPLAY --board ") + board + " SCRIPT", "wait 0.5\nshoot 2\nwait 1.5\ndump\n");
         ASSERT_EQ(r.code, 0) << board << ": " << r.err;
         const std::string top = board == std::string("5x200") ? "199" : "2";
         EXPECT_EQ(json_path::at(r.out, "board.2." + top), "2") << board;
@@ -205,14 +209,14 @@ TEST_F(Cli, PreferenceFileIsCreatedReadAndWrittenOnPauseAndQuit) {
     const fs::path prefs = dir / "store.prefs";
     Result r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 7\nframes 1\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_TRUE(fs::exists(prefs));  // created at the start
+    ASSERT_TRUE(fs::exists(prefs));                            // created at the start
     EXPECT_EQ(read(prefs).find("Marker"), std::string::npos);  // never written without a pause or quit
 
     r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 7\npause\n");
     ASSERT_EQ(r.code, 0) << r.err;
     r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\nset-int Marker 8\nquit\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "7");  // read back at the start
+    EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "7");        // read back at the start
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);  // quit ends the run
     r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "dump\n");
     EXPECT_EQ(json_path::at(r.out, "prefs.Marker"), "8");
@@ -224,7 +228,8 @@ TEST_F(Cli, ARunWhoseLastWriteOfThePreferenceFileFailedExitsFive) {
     // Something of another process's sits where the write goes (a folder that cannot be
     // removed, even by root): every write fails.
     fs::create_directories(dir / "store.prefs.tmp" / "theirs");
-    Result r = sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 8\npause\nresume\nframes 1\n");
+    Result r =
+        sim("--scene GAMEPLAY --prefs '" + prefs.string() + "' SCRIPT", "set-int Marker 8\npause\nresume\nframes 1\n");
     EXPECT_EQ(r.code, 5);
     EXPECT_NE(r.err.find("the last write of the preference file '" + prefs.string() + "' failed"), std::string::npos)
         << r.err;
@@ -248,7 +253,8 @@ TEST_F(Cli, PointerAtAPixel) {
     std::getline(lines, first);
     std::getline(lines, second);
     std::getline(lines, third);
-    EXPECT_EQ(json_path::at(first, "board"), "[[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,2]]");
+    EXPECT_EQ(json_path::at(first, "board"),
+              "[[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,0],[0,0,0,0,0,0,0,2]]");
     EXPECT_EQ(json_path::at(second, "board.2"), "[0,0,0,0,0,0,0,2]");
     EXPECT_EQ(json_path::at(third, "board"), json_path::at(second, "board"));
 }

@@ -156,14 +156,14 @@ TEST_P(IconRejects, WithAMessage) {
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IconRejects,
-    ::testing::Values(BadIcon{"NoSize", "--out x.png", "--size and --out are both needed"},
-                      BadIcon{"NoOut", "--size 16", "--size and --out are both needed"},
-                      BadIcon{"SizeZero", "--size 0 --out x.png", "--size needs a whole number from 1 to 4096"},
-                      BadIcon{"SizeTooLarge", "--size 5000 --out x.png", "not '5000'"},
-                      BadIcon{"SizeWithoutValue", "--out x.png --size", "--size needs a value"},
-                      BadIcon{"UnknownOption", "--round", "unknown option '--round'"}),
-    [](const ::testing::TestParamInfo<BadIcon>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, IconRejects,
+                         ::testing::Values(BadIcon{"NoSize", "--out x.png", "--size and --out are both needed"},
+                                           BadIcon{"NoOut", "--size 16", "--size and --out are both needed"},
+                                           BadIcon{"SizeZero", "--size 0 --out x.png",
+                                                   "--size needs a whole number from 1 to 4096"},
+                                           BadIcon{"SizeTooLarge", "--size 5000 --out x.png", "not '5000'"},
+                                           BadIcon{"SizeWithoutValue", "--out x.png --size", "--size needs a value"},
+                                           BadIcon{"UnknownOption", "--round", "unknown option '--round'"}),
+                         [](const ::testing::TestParamInfo<BadIcon>& c) { return std::string(c.param.name); });
 
 }  // namespace

@@ -29,7 +29,9 @@ struct Target {
     float x = 0, y = 0, w = 0, h = 0;
     bool overlaps(const Target& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
     // A toon on the board: its node's name is its number.
-    bool toon() const { return kind == "collider" && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0])); }
+    bool toon() const {
+        return kind == "collider" && !name.empty() && std::isdigit(static_cast<unsigned char>(name[0]));
+    }
     bool column() const { return name.rfind("GridColumn_", 0) == 0; }
 };
 
@@ -56,10 +58,10 @@ struct Screen {
     int w, h;
 };
 const Screen kScreens[] = {
-    {1080, 2700}, {1080, 2634}, {1080, 2571}, {1080, 2512}, {1080, 2455}, {1080, 2400}, {1080, 2348}, {1080, 2298},
-    {1080, 2250}, {1080, 2204}, {1080, 2160}, {1080, 2118}, {1080, 1929}, {1080, 1800}, {1080, 1742}, {1080, 1714},
-    {1080, 1440}, {1080, 1964}, {1080, 1636}, {1080, 1543}, {1080, 2320}, {1080, 2139}, {1080, 1450}, {1080, 2340},
-    {1080, 1920}, {1536, 2048}, {720, 1600},  {1440, 3200},
+    {1080, 2700}, {1080, 2634}, {1080, 2571}, {1080, 2512}, {1080, 2455}, {1080, 2400}, {1080, 2348},
+    {1080, 2298}, {1080, 2250}, {1080, 2204}, {1080, 2160}, {1080, 2118}, {1080, 1929}, {1080, 1800},
+    {1080, 1742}, {1080, 1714}, {1080, 1440}, {1080, 1964}, {1080, 1636}, {1080, 1543}, {1080, 2320},
+    {1080, 2139}, {1080, 1450}, {1080, 2340}, {1080, 1920}, {1536, 2048}, {720, 1600},  {1440, 3200},
 };
 
 // Set-up of the play scene with charges and money to spend, from the splash.
@@ -97,14 +99,17 @@ std::vector<View> views() {
     return {
         {"a full board", kInPlay + full_board() + "frames 1\n", board, true},
         {"a full board in magic mode", kInPlay + full_board() + "click MagicStickBtn\nframes 2\n", magic, true},
-        {"the redeem store", kInPlay + "click StoreButton\nwait 1\n",
+        {"the redeem store",
+         kInPlay + "click StoreButton\nwait 1\n",
          {"RedeemCloseButton", "RedeemButton", "MagicMinusButton", "MagicPlusButton", "BuyMagicButton",
           "UndoMinusButton", "UndoPlusButton", "BuyUndoButton", "WatchVideoButton"}},
         {"the back-key dialog", kInPlay + "key back\nwait 1\n", {"ResumeButton", "QuitToMenuButton"}},
-        {"the game-over dialog", kInPlay + full_board() + "wait 5.5\nkey back\nframes 2\n",
+        {"the game-over dialog",
+         kInPlay + full_board() + "wait 5.5\nkey back\nframes 2\n",
          {"GameOverHomeButton", "GameOverRestartButton"}},
         {"the great-job dialog",
-         kInPlay + "place 1 7 64\nplace 2 7 256\nholder-toon 256\nframes 1\nshoot 2\nwait 4.5\n", {"ClaimButton"}},
+         kInPlay + "place 1 7 64\nplace 2 7 256\nholder-toon 256\nframes 1\nshoot 2\nwait 4.5\n",
+         {"ClaimButton"}},
         {"the splash's consent question", "frames 2\n", {"AgreeButton", "DeclineButton", "PrivacyButton"}},
         {"the main menu", "frames 2\nclick AgreeButton\nwait 4.5\n", {"PlayButton", "SettingsButton", "RateButton"}},
         {"the main menu's settings", "frames 2\nclick AgreeButton\nwait 4.5\nclick SettingsButton\nwait 0.5\n", {}},
@@ -113,8 +118,8 @@ std::vector<View> views() {
 
 std::string dump_at(const Screen& screen, const std::string& script) {
     std::string error;
-    std::optional<app::sim::Options> options = app::sim::parse_options(
-        {"--screen", std::to_string(screen.w) + "x" + std::to_string(screen.h), "-"}, error);
+    std::optional<app::sim::Options> options =
+        app::sim::parse_options({"--screen", std::to_string(screen.w) + "x" + std::to_string(screen.h), "-"}, error);
     EXPECT_TRUE(options) << error;
     if (!options) return {};
     std::istringstream in(script + "dump\n");

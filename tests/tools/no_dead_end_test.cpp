@@ -30,7 +30,10 @@ struct NoDeadEnd : PlayFixture {
 
     void random_action(std::string& trace) {
         switch (pick(12)) {
-            case 0: case 1: case 2: case 3: {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
                 const int c = pick(columns());
                 trace += " shoot" + std::to_string(c);
                 shoot(c);

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "play_fixture.h"
 #include "platform/backends/posix/prefs_file.h"
 #include "platform/prefs.h"
+#include "play_fixture.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST_F(RestSave, AChainReachesTheDiskAtItsEndAndItsCreditFlushesKeepTheBoardOfTh
     place(1, 7, 3);
     settle_placed();
     const Board before = disk_board();
-    shoot(0);  // the 2 lands under the 2: a 4, which moves up
+    shoot(0);          // the 2 lands under the 2: a 4, which moves up
     wait(0.53 + 0.3);  // the merge result has grown and been credited
     ASSERT_EQ(engine().prefs().get_int("AllTrophiesInGame"), 2);
     EXPECT_EQ(disk_int("AllTrophiesInGame"), 0) << "a chain's credit reaches the disk with its board";
@@ -124,7 +124,7 @@ TEST_F(RestSave, AChainReachesTheDiskAtItsEndAndItsCreditFlushesKeepTheBoardOfTh
 }
 
 TEST_F(RestSave, AShotPlacedStraightOnAnEmptyBottomTileReachesTheDiskAtOnce) {
-    start_and_settle();  // the holder toon is still growing: it grows on in the tile
+    start_and_settle();                               // the holder toon is still growing: it grows on in the tile
     for (int j = 1; j < rows(); ++j) place(0, j, j);  // every tile but the bottom one: 4 ... 256
     settle_placed();
     shoot(0);
@@ -160,7 +160,7 @@ TEST_F(RestSave, AnUndoEndingDuringAChainLeavesTheDiskToTheChainsEnd) {
     const Board before_undo = disk_board();
     click("UndoButton");
     run.step();
-    shoot(0);  // the 2 given back meets the bottom 2: a 4 there, which meets the 4 above
+    shoot(0);    // the 2 given back meets the bottom 2: a 4 there, which meets the 4 above
     wait(0.35);  // the undo is over; the chain it met is not
     ASSERT_TRUE(AppController::IsFatchingStop);
     EXPECT_EQ(disk_board(), before_undo) << "no board from the middle of a chain";

@@ -19,7 +19,8 @@ struct SavedBoard : PlayFixture {
         return n;
     }
     bool log_has(const std::string& part, const std::vector<std::string>& lines) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
     }
     int index_of(NodeRef t) {
         auto& all = gm().GridAllTilesList;

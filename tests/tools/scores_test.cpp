@@ -70,8 +70,8 @@ TEST_F(Scores, SceneStartShowsTheStoredTotalsAndKeepsAuthoredTextsForAbsentKeys)
 }
 
 TEST_F(Scores, AResultOf16CreditsEightAndOneAndTheBalanceIsFlushed) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("toon-scores-" + std::to_string(::getpid()) + ".prefs");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("toon-scores-" + std::to_string(::getpid()) + ".prefs");
     std::filesystem::remove(file);
     ASSERT_TRUE(engine().prefs().attach(platform::prefs_file(file.string()), &engine().log()));
     engine().prefs().set_int("AllTrophiesInGame", 100);
@@ -164,12 +164,25 @@ TEST_F(Scores, TheMilestoneTableGivesEachGoalItsAwardPictureAndText) {
         const char* goal;
     };
     const std::vector<Row> rows{
-        {0, 0, ""}, {7, 0, ""}, {25, 0, ""}, {-1, 0, ""},
-        {8, 5, "Next Goal 1024 Toon!"}, {9, 15, "Next Goal 2048 Toon!"}, {10, 30, "Next Goal 4096 Toon!"},
-        {11, 60, "Next Goal 8192 Toon!"}, {12, 80, "Next Goal 16.3K Toon!"}, {13, 100, "Next Goal 32.7K Toon!"},
-        {14, 100, "Next Goal 65.5K Toon!"}, {15, 150, "Next Goal 131.0K Toon!"}, {16, 150, "Next Goal 262.1K Toon!"},
-        {17, 200, "Next Goal 524.2K Toon!"}, {18, 200, "Next Goal 1.04M Toon!"}, {19, 250, "Next Goal 2.09M Toon!"},
-        {20, 250, "Next Goal 4.19M Toon!"}, {21, 275, "Next Goal 8.98M Toon!"}, {22, 275, "Next Goal 16.7M Toon!"},
+        {0, 0, ""},
+        {7, 0, ""},
+        {25, 0, ""},
+        {-1, 0, ""},
+        {8, 5, "Next Goal 1024 Toon!"},
+        {9, 15, "Next Goal 2048 Toon!"},
+        {10, 30, "Next Goal 4096 Toon!"},
+        {11, 60, "Next Goal 8192 Toon!"},
+        {12, 80, "Next Goal 16.3K Toon!"},
+        {13, 100, "Next Goal 32.7K Toon!"},
+        {14, 100, "Next Goal 65.5K Toon!"},
+        {15, 150, "Next Goal 131.0K Toon!"},
+        {16, 150, "Next Goal 262.1K Toon!"},
+        {17, 200, "Next Goal 524.2K Toon!"},
+        {18, 200, "Next Goal 1.04M Toon!"},
+        {19, 250, "Next Goal 2.09M Toon!"},
+        {20, 250, "Next Goal 4.19M Toon!"},
+        {21, 275, "Next Goal 8.98M Toon!"},
+        {22, 275, "Next Goal 16.7M Toon!"},
         {23, 350, "Congratulations you have unlocked the maximum toon!"},
         // Row 16 has no goal text: the text stays what row 15 wrote.
         {24, 400, "Congratulations you have unlocked the maximum toon!"},

@@ -3,9 +3,9 @@
 // each other; the board keeps clear of the score bar, the hints and the holder.
 #include "platform/ui_layout.h"
 #include "platform/view.h"
+#include "play_fixture.h"
 #include "render/renderer.h"
 #include "render/text.h"
-#include "play_fixture.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ struct ToolsLayout : PlayFixture {
 
 // The tallest and the widest phones, the narrowest and the shortest views of the board
 // (ratios 0.465 and 0.505), the most common phone and the desktop window's shape.
-const std::vector<platform::Screen> kScreens{{1080, 2700}, {1080, 2320}, {1080, 2139}, {1080, 2400},
-                                             {1080, 1920}, {1536, 2048}};
+const std::vector<platform::Screen> kScreens{{1080, 2700}, {1080, 2320}, {1080, 2139},
+                                             {1080, 2400}, {1080, 1920}, {1536, 2048}};
 
 const std::vector<std::string> kToolBar{"HomeButton", "StoreButton", "UndoButton", "MagicStickBtn"};
-const std::vector<std::string> kStoreButtons{"RedeemButton",   "MagicPlusButton", "MagicMinusButton",
-                                             "UndoPlusButton", "UndoMinusButton", "BuyMagicButton",
+const std::vector<std::string> kStoreButtons{"RedeemButton",   "MagicPlusButton",  "MagicMinusButton",
+                                             "UndoPlusButton", "UndoMinusButton",  "BuyMagicButton",
                                              "BuyUndoButton",  "WatchVideoButton", "RedeemCloseButton"};
 
 }  // namespace

@@ -153,8 +153,7 @@ void random_tool_move(Frames& frames, const GameManager& gm, platform::Random& r
             frames.step();
             engine().pause(false);
             break;
-        default:
-            break;
+        default: break;
     }
     frames.step();
 }

@@ -14,12 +14,9 @@ namespace {
 
 const char* end_name(End end) {
     switch (end) {
-        case End::GameOver:
-            return "game over";
-        case End::Stuck:
-            return "stuck";
-        case End::TimeLimit:
-            return "time limit";
+        case End::GameOver: return "game over";
+        case End::Stuck: return "stuck";
+        case End::TimeLimit: return "time limit";
     }
     return "";
 }

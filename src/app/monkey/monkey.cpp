@@ -94,7 +94,11 @@ public:
         offer(40, [&] { return press(random_point()); });
         offer(30, [&] { return move(random_point()); });
         offer(25, [&] { return tap(random_point()); });
-        if (held_) offer(50, [&] { held_ = false; return std::string("release"); });
+        if (held_)
+            offer(50, [&] {
+                held_ = false;
+                return std::string("release");
+            });
         if (!hot_spots_.empty())
             offer(60, [&] {
                 const platform::Vec2 spot = hot_spots_[pick(hot_spots_.size())];
@@ -118,11 +122,19 @@ public:
                 const int greedy = gate_open_ && rng_.range(0, 2) ? probes::greedy_column(*probes::board()) : -1;
                 return "shoot " + std::to_string(greedy >= 0 ? greedy : rng_.range(0, columns_));
             });
-            offer(20, [&] { held_ = true; return "press " + std::to_string(rng_.range(0, columns_)); });
+            offer(20, [&] {
+                held_ = true;
+                return "press " + std::to_string(rng_.range(0, columns_));
+            });
             offer(15, [&] { return "move " + std::to_string(rng_.range(0, columns_)); });
             offer(5, [&] { return std::string("move-out"); });
         }
-        if (holder_tap_) offer(25, [&] { ++shots_; held_ = false; return std::string("tap-holder"); });
+        if (holder_tap_)
+            offer(25, [&] {
+                ++shots_;
+                held_ = false;
+                return std::string("tap-holder");
+            });
         if (!toons_.empty())
             offer(35, [&] {
                 const auto [c, j] = toons_[pick(toons_.size())];
@@ -137,9 +149,19 @@ public:
                                                 "m",     "s",     "pad-a", "pad-left", "pad-down"};
             return std::string("key ") + kKeys[pick(std::size(kKeys))];
         });
-        offer(10 / restless, [&] { paused_ = true; return std::string("pause"); });
-        offer(3 / restless, [&] { held_ = false; return std::string("restart"); });
-        if (rng_.range(0, 4) == 0) offer(1, [&] { held_ = false; return std::string("reinstall"); });
+        offer(10 / restless, [&] {
+            paused_ = true;
+            return std::string("pause");
+        });
+        offer(3 / restless, [&] {
+            held_ = false;
+            return std::string("restart");
+        });
+        if (rng_.range(0, 4) == 0)
+            offer(1, [&] {
+                held_ = false;
+                return std::string("reinstall");
+            });
 
         int total = 0;
         for (const auto& [weight, make] : candidates_) total += weight;
@@ -221,7 +243,8 @@ private:
                     hot_spots_.push_back(e.view().world_to_screen(column->child(j)->child(0)->world_position()));
                 }
         }
-        if (const Node* holder = gm->TempToonTileHolder.get()) hot_spots_.push_back(e.view().world_to_screen(holder->world_position()));
+        if (const Node* holder = gm->TempToonTileHolder.get())
+            hot_spots_.push_back(e.view().world_to_screen(holder->world_position()));
     }
 
     platform::Random rng_;
@@ -313,9 +336,10 @@ std::string replay_options(const Options& options) {
 
 std::string replay_script(const Options& options, const Report& report) {
     std::string out;
-    out += "# toon-merge monkey --seed " + std::to_string(options.seed) + " --board " + std::to_string(options.columns) +
-           "x" + std::to_string(options.rows) + ": " + (report.broken_rule ? "a rule broke" : "a line was refused") +
-           " at action " + std::to_string(report.actions) + "\n";
+    out += "# toon-merge monkey --seed " + std::to_string(options.seed) + " --board " +
+           std::to_string(options.columns) + "x" + std::to_string(options.rows) + ": " +
+           (report.broken_rule ? "a rule broke" : "a line was refused") + " at action " +
+           std::to_string(report.actions) + "\n";
     out += "# " + report.finding.value_or("nothing") + "\n";
     out += "# replay: toon-merge sim FILE (the options are on the next line)\n";
     out += "#! " + replay_options(options) + "\n";
@@ -407,12 +431,13 @@ int run_monkey(const Args& args) {
         if (!scenes.empty()) scenes += ',';
         scenes += "\"" + scene + "\":" + std::to_string(count);
     }
-    std::printf("{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,"
-                "\"gameOvers\":%d,\"greatJobs\":%d,\"bestToon\":%d,\"actionsByScene\":{%s},\"findings\":0,"
-                "\"wallSeconds\":%.2f,\"actionsPerSecond\":%.0f}\n",
-                report.actions, report.frames, report.game_seconds, report.restarts, report.shots, report.game_overs,
-                report.great_jobs, report.best_toon, scenes.c_str(), wall,
-                wall > 0 ? static_cast<double>(report.actions) / wall : 0.0);
+    std::printf(
+        "{\"actions\":%lld,\"frames\":%lld,\"gameSeconds\":%.0f,\"restarts\":%d,\"shots\":%lld,"
+        "\"gameOvers\":%d,\"greatJobs\":%d,\"bestToon\":%d,\"actionsByScene\":{%s},\"findings\":0,"
+        "\"wallSeconds\":%.2f,\"actionsPerSecond\":%.0f}\n",
+        report.actions, report.frames, report.game_seconds, report.restarts, report.shots, report.game_overs,
+        report.great_jobs, report.best_toon, scenes.c_str(), wall,
+        wall > 0 ? static_cast<double>(report.actions) / wall : 0.0);
     return 0;
 }
 

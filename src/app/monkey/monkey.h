@@ -26,14 +26,14 @@ struct Report {
     long long frames = 0;   // over every process
     double game_seconds = 0;
     int restarts = 0;
-    long long shots = 0;    // shots and holder taps tried
+    long long shots = 0;                             // shots and holder taps tried
     std::map<std::string, long long> scene_actions;  // actions that ended in each scene
     int game_overs = 0, great_jobs = 0;              // reached
     int best_toon = 0;                               // the highest toon number on a board
-    std::optional<std::string> finding;  // what went wrong, as the simulator words it
-    bool broken_rule = false;            // the finding is a rule of the game, not a refused line
-    std::vector<std::string> script;     // every action, in order, with a comment line
-                                         // before each tap on a button naming it
+    std::optional<std::string> finding;              // what went wrong, as the simulator words it
+    bool broken_rule = false;                        // the finding is a rule of the game, not a refused line
+    std::vector<std::string> script;                 // every action, in order, with a comment line
+                                                     // before each tap on a button naming it
 };
 
 // Runs the monkey; it stops at the first finding. `extra_rule` is checked with the game's.

@@ -26,8 +26,9 @@ ShownGame::ShownGame(Sounds sounds) : making_(sounds) {
         if (platform::engine().scenes().name() != drawn_scene_) scene_changed(list);
         else if (list.ads.showing != drawn_ad_) ad_changed(list);
         // Somewhere else in the picture, or in another picture: all of it anew.
-        if (where.window_w != placed_.window_w || where.window_h != placed_.window_h || where.game.x != placed_.game.x ||
-            where.game.y != placed_.game.y || where.game.w != placed_.game.w || where.game.h != placed_.game.h) {
+        if (where.window_w != placed_.window_w || where.window_h != placed_.window_h ||
+            where.game.x != placed_.game.x || where.game.y != placed_.game.y || where.game.w != placed_.game.w ||
+            where.game.h != placed_.game.h) {
             placed_ = where;
             painter_ = render::FramePainter();
             painter_.set_picture_budget(picture_budget_);

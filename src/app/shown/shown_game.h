@@ -59,7 +59,7 @@ private:
     platform::AdKind drawn_ad_ = platform::AdKind::None;  // the advertisement over the screen drawn last
     content::SoundBank sounds_;
     Sounds making_;
-    int frames_to_trim_ = 0;  // frames until the heap is trimmed after a scene change
+    int frames_to_trim_ = 0;      // frames until the heap is trimmed after a scene change
     bool all_made_told_ = false;  // the log line that says every sound was made, once
     std::chrono::steady_clock::time_point sounds_begun_, last_frame_end_, drawing_began_;
     platform::GameHooks hooks_;

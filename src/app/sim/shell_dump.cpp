@@ -94,7 +94,7 @@ void ads_section(Json& j, const SinceLastDump&) {
     const platform::AdCounts& c = ads.counts();
     const char* showing = ads.overlay().showing == platform::AdKind::Interstitial ? "interstitial"
                           : ads.overlay().showing == platform::AdKind::Rewarded   ? "rewarded"
-                                                                                   : "none";
+                                                                                  : "none";
     j.object();
     j.key("interstitialRequests").value(c.interstitial_requests);
     j.key("interstitialsShown").value(c.interstitials_shown);

@@ -21,11 +21,11 @@ struct Options {
     std::string scene = "Splash";  // the first scene in build order
     int columns = 5, rows = 8;
     int screen_width = 1080, screen_height = 1920;  // pixels
-    std::string script = "-";  // a path, or "-" for standard input
-    bool rules = false;        // the game's rules after every frame (app/watch)
-    std::function<std::string()> extra_rule;  // with rules: one more rule (tests)
-    bool dumps = true;         // false: no `dump` is read (the monkey), so no sound or log line is kept for one
-    bool check = false;        // the script's expectations (#> #? #-) checked after the run
+    std::string script = "-";                       // a path, or "-" for standard input
+    bool rules = false;                             // the game's rules after every frame (app/watch)
+    std::function<std::string()> extra_rule;        // with rules: one more rule (tests)
+    bool dumps = true;   // false: no `dump` is read (the monkey), so no sound or log line is kept for one
+    bool check = false;  // the script's expectations (#> #? #-) checked after the run
 };
 
 // Parses the command line after "sim". On a bad option returns nullopt with `error` set;

@@ -5,8 +5,8 @@
 
 #include "app/watch/named_targets.h"
 #include "app/watch/probes.h"
-#include "board/rules.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "content/art.h"
 #include "content/scenes.h"
 #include "game_state/switches.h"

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "app/watch/probes.h"
-#include "board/rules.h"
 #include "board/game_manager.h"
+#include "board/rules.h"
 #include "content/art.h"
 #include "game_state/switches.h"
 #include "platform/ads.h"

@@ -109,7 +109,8 @@ bool dialog_showing(const GameManager* gm) {
     for (NodeRef dialog : UI_Controller::CurrenOpenDe)
         if (platform::active_in_hierarchy(dialog)) return true;
     if (const UI_Controller* flow = root_script<UI_Controller>())
-        if (platform::active_in_hierarchy(flow->CurrentGameLostDb) || platform::active_in_hierarchy(flow->RateUsDialoge))
+        if (platform::active_in_hierarchy(flow->CurrentGameLostDb) ||
+            platform::active_in_hierarchy(flow->RateUsDialoge))
             return true;
     if (!gm) return false;
     for (NodeRef dialog : {gm->GameOverDialog, gm->GreatJobTargetShowDB, gm->RedeemStoreDB})

@@ -76,8 +76,8 @@ std::vector<double> board_look(const GameManager& gm) {
     });
     if (const Node* stick = gm.MagicStick.get()) {
         const platform::Vec3 w = stick->world_position();
-        look.insert(look.end(), {stick->active_in_hierarchy() ? 1.0 : 0.0, static_cast<double>(w.x),
-                                 static_cast<double>(w.y)});
+        look.insert(look.end(),
+                    {stick->active_in_hierarchy() ? 1.0 : 0.0, static_cast<double>(w.x), static_cast<double>(w.y)});
     }
     return look;
 }
@@ -109,7 +109,8 @@ std::string broken_board_rule(const GameManager& gm) {
 std::string broken_number_rule(const GameManager* gm) {
     const platform::Prefs& prefs = engine().prefs();
     for (const char* key : store_keys::kPlayerNumbers)
-        if (const int v = prefs.get_int(key); v < 0) return std::string("the stored ") + key + " is " + std::to_string(v);
+        if (const int v = prefs.get_int(key); v < 0)
+            return std::string("the stored ") + key + " is " + std::to_string(v);
     if (!gm) return "";
     if (gm->TotalInGameTrophy < 0) return "the game score is " + std::to_string(gm->TotalInGameTrophy);
     if (gm->AllTrophiesInGame < 0) return "the trophy balance is " + std::to_string(gm->AllTrophiesInGame);
@@ -133,7 +134,8 @@ std::string broken_store_rule() {
 static std::map<std::string, std::string> stored_board() {
     std::map<std::string, std::string> stored;
     const auto& values = engine().prefs().to_write();
-    if (const auto save = values.find(store_keys::kBoardSaved); save == values.end() || save->second != platform::Prefs::Value(1))
+    if (const auto save = values.find(store_keys::kBoardSaved);
+        save == values.end() || save->second != platform::Prefs::Value(1))
         return stored;
     for (const auto& [key, value] : engine().prefs().to_write())
         if (key.rfind(store_keys::kSavedTilePrefix, 0) == 0)

@@ -17,7 +17,9 @@ namespace {
 bool write(const render::Image& img, const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    auto put = [](void* to, void* data, int size) { std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(to)); };
+    auto put = [](void* to, void* data, int size) {
+        std::fwrite(data, 1, static_cast<size_t>(size), static_cast<std::FILE*>(to));
+    };
     const bool encoded = stbi_write_png_to_func(put, file, img.w, img.h, 4, img.rgba.data(), img.w * 4) != 0;
     return std::fclose(file) == 0 && encoded;
 }
@@ -32,8 +34,7 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     for (int size : {192, 512}) {
         for (bool maskable : {false, true}) {
-            const std::string path =
-                folder + "/icon-" + (maskable ? "maskable-" : "") + std::to_string(size) + ".png";
+            const std::string path = folder + "/icon-" + (maskable ? "maskable-" : "") + std::to_string(size) + ".png";
             if (!write(content::draw_app_icon(size, maskable), path)) {
                 std::fprintf(stderr, "toon-merge-icons: cannot write %s\n", path.c_str());
                 return 1;

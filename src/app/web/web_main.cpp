@@ -49,7 +49,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tm_start(double seed, int width, int height
     e.log().set_terminal(platform::Log::Terminal::Everything);
     e.log().set_capture(true);
     e.random().seed_with(static_cast<uint64_t>(seed));
-    render::set_picture_workers(0);  // no threads in the browser: see web_backend.h
+    render::set_picture_workers(0);                                 // no threads in the browser: see web_backend.h
     g_game = new app::ShownGame(app::ShownGame::Sounds::InSlices);  // no threads: see web_backend.h
     g_game->set_picture_budget(app::ShownGame::kOneThreadPictureBudget);
     g_game->after_frame = [] {

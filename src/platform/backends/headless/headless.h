@@ -23,18 +23,21 @@ public:
 
     // Input for the next frame. The pointer position and the held state carry over;
     // presses, releases and keys last one frame.
-    void pointer_to(Vec2 pixel) { input_.pointer = pixel; input_.pointer_present = true; }
+    void pointer_to(Vec2 pixel) {
+        input_.pointer = pixel;
+        input_.pointer_present = true;
+    }
     void pointer_away() { input_.pointer_present = false; }
     void pointer_down();
     void pointer_up();
     void key(int code) { input_.keys_down.push_back(code); }
     Vec2 pointer() const { return input_.pointer; }
 
-    void step();                    // one frame
+    void step();  // one frame
     void run_frames(int frames);
     void run_seconds(double seconds);  // whole frames until that much time has passed
 
-    const DrawList& draw_list();    // of the current state
+    const DrawList& draw_list();  // of the current state
     // Every sound played since the previous call.
     std::vector<PlayedSound> take_sounds();
     // Whether the sounds played are kept for take_sounds() (they are unless told otherwise).

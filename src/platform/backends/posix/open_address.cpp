@@ -1,12 +1,12 @@
 #include "platform/backends/posix/open_address.h"
 
-#include <cstring>
-#include <mutex>
 #include <spawn.h>
-#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <cstring>
+#include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/log.h"

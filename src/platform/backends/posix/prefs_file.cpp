@@ -1,10 +1,10 @@
 #include "platform/backends/posix/prefs_file.h"
 
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 #include "platform/backends/posix/atomic_write.h"
 #include "platform/log.h"
@@ -86,15 +86,15 @@ public:
             if (file_exists(aside)) continue;
             if (std::rename(path_.c_str(), aside.c_str()) == 0) {
                 log_warning(log, "prefs: " + path_ + " " + problem + "; moved it to " + aside +
-                                  " and started with empty preferences");
+                                     " and started with empty preferences");
             } else {
                 log_warning(log, "prefs: " + path_ + " " + problem + " and cannot be moved to " + aside + " (" +
-                                  std::strerror(errno) + "); started with empty preferences");
+                                     std::strerror(errno) + "); started with empty preferences");
             }
             return;
         }
         log_warning(log, "prefs: " + path_ + " " + problem +
-                          "; no free .corrupt-<n> name to move it to; started with empty preferences");
+                             "; no free .corrupt-<n> name to move it to; started with empty preferences");
     }
 
     std::string persist(const std::string& bytes) override {

@@ -32,8 +32,8 @@ void alsa_to_log(const char* file, int line, const char* function, int, const ch
     va_end(args);
     std::lock_guard<std::mutex> lock(g_alsa_mutex);
     ++g_alsa_count;
-    g_alsa_last = std::string(file ? file : "") + ":" + std::to_string(line) + " " + (function ? function : "") +
-                  ": " + text;
+    g_alsa_last =
+        std::string(file ? file : "") + ":" + std::to_string(line) + " " + (function ? function : "") + ": " + text;
 }
 
 void quiet_alsa() {

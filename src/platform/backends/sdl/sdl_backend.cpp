@@ -35,8 +35,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kLongestFrame = 0.1;    // seconds; a longer gap (a stall, a drag of the window) counts as this
-constexpr int kHiddenWaitMs = 250;       // while hidden: how long one wait for events may last
+constexpr double kLongestFrame = 0.1;  // seconds; a longer gap (a stall, a drag of the window) counts as this
+constexpr int kHiddenWaitMs = 250;     // while hidden: how long one wait for events may last
 constexpr int kFallbackRefreshHz = 60;
 
 std::string sdl_error(const std::string& what) { return what + ": " + SDL_GetError(); }
@@ -94,8 +94,8 @@ SDL_Renderer* create_renderer(SDL_Window* window, RendererChoice choice, Log& lo
     // alone. Read as the renderer starts, and not handed on to programs the game opens; unless
     // the player's environment says otherwise. A GPU's driver ignores it.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool through_glx = driver && std::strcmp(driver, "x11") == 0 &&
-                             !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
+    const bool through_glx =
+        driver && std::strcmp(driver, "x11") == 0 && !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE);
     const bool set_threads = through_glx && std::getenv("LP_NUM_THREADS") == nullptr;
     if (set_threads) setenv("LP_NUM_THREADS", "0", 1);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -459,8 +459,8 @@ WindowRect Window::opening_rect(bool& maximised) const {
 void Window::set_icon() {
     const int size = options_.icon_size;
     if (size <= 0 || options_.icon_rgba.size() != static_cast<size_t>(size) * size * 4) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(options_.icon_rgba.data(), size, size, 32, size * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(options_.icon_rgba.data(), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -519,9 +519,15 @@ void Window::handle_window_event(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
         case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; exposed_ = true; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            exposed_ = true;
+            break;
         case SDL_WINDOWEVENT_HIDDEN: hidden_ = true; break;
-        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; exposed_ = true; break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            exposed_ = true;
+            break;
         case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             update_screen_size();
@@ -715,7 +721,8 @@ void Window::run() {
         }
         if (hooks_.after_frame) hooks_.after_frame();
 
-        const auto deadline = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
+        const auto deadline =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame_seconds_));
         wait_events(deadline);
     }
     remember_window();

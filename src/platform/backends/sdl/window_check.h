@@ -45,7 +45,7 @@ private:
     uint64_t first_bad_present_ = 0, first_bad_pixels_ = 0;
     Diff first_bad_;
     int first_colours_ = -1;  // of the window's picture after the first present; -1: not read
-    std::string cannot_;  // why the window cannot be read, once known
+    std::string cannot_;      // why the window cannot be read, once known
     void* x11_ = nullptr;
     void* get_image_ = nullptr;
     void* sync_ = nullptr;

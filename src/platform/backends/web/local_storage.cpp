@@ -11,7 +11,7 @@ namespace {
 // The length of the text under `key`: -1 when there is none, -2 when storage cannot be read.
 EM_JS(int, js_storage_length, (const char* key), {
     const text = Module.page.storageRead(UTF8ToString(key));
-    return text === undefined ? -2 : text === null ? -1 : text.length;
+    return text == = undefined ? -2 : text == = null ? -1 : text.length;
 });
 EM_JS(void, js_storage_copy, (const char* key, uint8_t* out, int length), {
     const text = Module.page.storageRead(UTF8ToString(key)) || "";
@@ -57,20 +57,24 @@ public:
             if (kept) js_storage_remove(key_.c_str());
             else keep_out_ = true;  // never written over in its place
             if (log)
-                log->write("prefs: " + where + " " + problem + (kept ? "; kept it as " : "; cannot keep it as ") + aside +
-                           " and started with empty preferences");
+                log->write("prefs: " + where + " " + problem + (kept ? "; kept it as " : "; cannot keep it as ") +
+                           aside + " and started with empty preferences");
             return;
         }
-        if (log) log->write("prefs: " + where + " " + problem + "; no free .corrupt-<n> key; started with empty preferences");
+        if (log)
+            log->write("prefs: " + where + " " + problem +
+                       "; no free .corrupt-<n> key; started with empty preferences");
     }
 
     std::string persist(const std::string& bytes) override {
         if (keep_out_)
             return "will not write over the store in localStorage (" + key_ +
                    ") that could not be read or kept aside: " + "the saved game could not be read";
-        if (js_storage_write(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())) == 0)
+        if (js_storage_write(key_.c_str(), reinterpret_cast<const uint8_t*>(bytes.data()),
+                             static_cast<int>(bytes.size())) == 0)
             return "";
-        return "cannot write the store to localStorage (" + key_ + "): the browser refused it (full, or storage is off)";
+        return "cannot write the store to localStorage (" + key_ +
+               "): the browser refused it (full, or storage is off)";
     }
 
 private:
