@@ -7,7 +7,8 @@
 #   --for play   building and playing the game (compiler, CMake, SDL2, stb, CLI11, the font)
 #   --for test   also the test suite: GoogleTest, Google Benchmark, Xvfb, xdotool and x11-utils
 #                (xev, xprop) for the window test, clang and its runtime for the sanitizer and fuzz builds,
-#                clang-tidy, and the validators of the install test (the default)
+#                clang-tidy and clang-format (the layout check), and the validators of the
+#                install test (the default)
 #   --for package  building the Debian package (scripts/package.sh): the play packages,
 #                GoogleTest for its tests, debhelper, devscripts and lintian
 #
@@ -30,7 +31,7 @@ done
 play_packages=(cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core)
 # clang and its runtime libraries build the sanitizer and fuzz targets (libFuzzer).
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev
-               clang-tidy desktop-file-utils appstream groff-base)
+               clang-tidy clang-format desktop-file-utils appstream groff-base)
 package_packages=(libgtest-dev libgmock-dev dpkg-dev debhelper devscripts lintian)
 case "$purpose" in
   play) packages=("${play_packages[@]}") ;;

@@ -11,6 +11,7 @@ jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-30}
 
 scripts/install-deps.sh --for test
+scripts/check_format.sh
 
 cmake --preset default
 cmake --build --preset default -j "$jobs"

@@ -40,7 +40,7 @@ make_bin() {  # NAME TOOL...
 }
 
 every_package="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core googletest libgtest-dev
-  libgmock-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev clang-tidy desktop-file-utils appstream groff-base"
+  libgmock-dev libbenchmark-dev xvfb xdotool x11-utils clang libclang-rt-14-dev clang-tidy clang-format desktop-file-utils appstream groff-base"
 play_only="cmake g++ make pkg-config libsdl2-dev libstb-dev libcli11-dev fonts-dejavu-core"
 
 # Runs the script with PATH=BIN; sets code, out (stdout and stderr) and log.
