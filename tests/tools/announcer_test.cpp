@@ -8,6 +8,7 @@
 #include "app/watch/named_targets.h"
 #include "app/watch/probes.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "play_fixture.h"
 
 namespace {
@@ -171,4 +172,33 @@ TEST_F(Announced, TheArmedMagicStickIsToldByItsToastAndItsToonsCanBePressed) {
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Toon 4 in column 1"), labels.end());
     EXPECT_EQ(
         std::count_if(labels.begin(), labels.end(), [](const std::string& l) { return l.rfind("Column", 0) == 0; }), 0);
+}
+
+TEST_F(Announced, WhatTheKeysPointAtIsSaidAsTheyMove) {
+    start_watched();
+    heard = {};
+    // The selection starts in the middle column and each key moves it.
+    run.key(platform::keys::kRight);
+    step();
+    run.key(platform::keys::kRight);
+    step();
+    watch(0.2);
+    const int middle = columns() / 2;
+    ASSERT_GE(columns(), middle + 3);
+    EXPECT_EQ(heard.said, (std::vector<std::string>{app::watch::column_label(gm(), middle + 1),
+                                                    app::watch::column_label(gm(), middle + 2)}))
+        << all_said();
+    const size_t before = heard.said.size();
+    watch(0.5);
+    EXPECT_EQ(heard.said.size(), before) << "a selection that stays is not said again";
+
+    // In a dialog the focus ring's button is said by its words.
+    run.key(platform::kBackKey);
+    watch(1.0);
+    heard = {};
+    run.key(platform::keys::kTab);
+    step();
+    watch(0.2);
+    ASSERT_EQ(heard.said.size(), 1u) << all_said();
+    EXPECT_NE(heard.said[0].find(' '), std::string::npos) << "words, not a node's name: " << all_said();
 }

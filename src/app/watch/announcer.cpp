@@ -12,6 +12,7 @@
 #include "game_state/switches.h"
 #include "platform/engine.h"
 #include "platform/scenes.h"
+#include "shell/key_play.h"
 
 namespace app::watch {
 
@@ -130,6 +131,7 @@ Heard Announcer::after_frame() {
     }
     watch_board(out);
     watch_dialogs(out);
+    watch_keys(out);
     if (AppController::Soundvalue1 <= 0) out.buzzes.clear();
     return out;
 }
@@ -208,6 +210,36 @@ void Announcer::watch_dialogs(Heard& out) {
         still_open[dialog->name] = frames;
     }
     open_frames_ = std::move(still_open);
+}
+
+// What the keys point at, said as they move: the focused button or slider, the toon under the
+// magic stick's highlight, the selected column (said again only when another is selected).
+void Announcer::watch_keys(Heard& out) {
+    const KeyPlay& keys = KeyPlay::instance();
+    const GameManager* gm = probes::board();
+    std::string at;
+    const std::string focus = keys.shown() ? keys.focus_name() : "";
+    const Node* toon = keys.shown() ? keys.highlighted_toon().get() : nullptr;
+    const bool column =
+        keys.shown() && gm && keys.column() >= 0 && keys.column() < static_cast<int>(gm->GridAll_Colunmlist.size());
+    if (!focus.empty()) at = "focus " + focus;
+    else if (toon && gm) at = "toon " + (toon->parent() ? toon->parent()->name : toon->name);
+    else if (column) at = "column " + std::to_string(keys.column());
+    if (!at.empty() && at != pointed_at_) {
+        std::string words;
+        if (!focus.empty()) {
+            for (const NamedTarget& t : named_targets())
+                if (t.target.name == focus) words = t.label;
+            if (words.empty()) words = button_label(focus);
+            if (words.empty()) words = focus;
+        } else if (toon) {
+            words = toon_label(*gm, *toon);
+        } else {
+            words = column_label(*gm, keys.column());
+        }
+        out.said.push_back(words);
+    }
+    pointed_at_ = at;
 }
 
 }  // namespace app::watch

@@ -30,6 +30,7 @@ public:
 private:
     void watch_board(Heard& out);
     void watch_dialogs(Heard& out);
+    void watch_keys(Heard& out);
 
     std::string scene_;
     std::vector<std::vector<int>> board_;  // after the previous frame, per column, child 0 first
@@ -42,6 +43,7 @@ private:
     int shot_column_ = -1;  // the first column that changed during the shot
     int merged_into_ = 0;   // the highest toon a merge of this shot made
     std::string score_;
+    std::string pointed_at_;                  // what the keys point at after the previous frame ("" for nothing)
     std::map<std::string, int> open_frames_;  // dialog name -> frames it has been open, -1 once read
 };
 

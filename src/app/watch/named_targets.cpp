@@ -56,6 +56,8 @@ bool ends_with(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
+}  // namespace
+
 std::string column_label(const GameManager& gm, int index) {
     const Node* column = gm.GridAll_Colunmlist[static_cast<size_t>(index)].get();
     int free = 0, top = 0;
@@ -93,8 +95,6 @@ bool press_reaches(const Target& t) {
         if (n->name == t.name) return n->button.has_value();
     return false;
 }
-
-}  // namespace
 
 std::string button_label(const std::string& node_name) {
     for (const IconName& icon : kIconNames) {

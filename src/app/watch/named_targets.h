@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "app/watch/targets.h"
+#include "platform/node.h"
+
+class GameManager;
 
 namespace app::watch {
 
@@ -19,6 +22,11 @@ struct NamedTarget {
 };
 
 std::vector<NamedTarget> named_targets();
+
+// The words for a column ("Column 3: top toon 16, 5 free") and for a toon the magic stick may
+// strike ("Toon 16 in column 3").
+std::string column_label(const GameManager& gm, int index);
+std::string toon_label(const GameManager& gm, const platform::Node& toon);
 
 // The words for one button node: its caption, else the texts inside it, else a name from its
 // icon ("Undo, 2 left"). "" for a node that is not a button.
