@@ -8,10 +8,12 @@ namespace platform::web {
 
 namespace {
 
+// The page's JavaScript, kept as written: clang-format would split its operators (=== to == =).
+// clang-format off
 // The length of the text under `key`: -1 when there is none, -2 when storage cannot be read.
 EM_JS(int, js_storage_length, (const char* key), {
     const text = Module.page.storageRead(UTF8ToString(key));
-    return text == = undefined ? -2 : text == = null ? -1 : text.length;
+    return text === undefined ? -2 : text === null ? -1 : text.length;
 });
 EM_JS(void, js_storage_copy, (const char* key, uint8_t* out, int length), {
     const text = Module.page.storageRead(UTF8ToString(key)) || "";
@@ -25,6 +27,7 @@ EM_JS(int, js_storage_write, (const char* key, const uint8_t* bytes, int length)
     return Module.page.storageWrite(UTF8ToString(key), text) ? 0 : 1;
 });
 EM_JS(void, js_storage_remove, (const char* key), { Module.page.storageRemove(UTF8ToString(key)); });
+// clang-format on
 
 class LocalStorage : public PrefsStorage {
 public:

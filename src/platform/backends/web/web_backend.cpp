@@ -23,9 +23,12 @@ constexpr const char* kStoreKey = "toon-merge.prefs";
 constexpr double kLongestFrame = 0.1;  // seconds; a longer gap (a hidden tab) counts as this
 constexpr size_t kMostPlayedKept = 1000;
 
-// ---- the page's side (web/page.js) ----
-EM_JS(void, js_put_pixels, (int x, int y, int w, int h, const uint8_t* rgba),
-      { Module.page.putPixels(x, y, w, h, HEAPU8.subarray(rgba, rgba + w * h * 4)); });
+// ---- the page's side (web/page.js): its JavaScript kept as written, clang-format would
+// split its operators ----
+// clang-format off
+EM_JS(void, js_put_pixels, (int x, int y, int w, int h, const uint8_t* rgba), {
+    Module.page.putPixels(x, y, w, h, HEAPU8.subarray(rgba, rgba + w * h * 4));
+});
 EM_JS(void, js_present, (int rectangles), { Module.page.present(rectangles); });
 EM_JS(int, js_has_clip, (const char* clip), { return Module.page.hasClip(UTF8ToString(clip)) ? 1 : 0; });
 EM_JS(void, js_add_clip, (const char* clip, const int16_t* samples, int count, int rate, float full_scale), {
@@ -33,11 +36,13 @@ EM_JS(void, js_add_clip, (const char* clip, const int16_t* samples, int count, i
 });
 EM_JS(void, js_play_clip, (const char* clip, float volume), { Module.page.playClip(UTF8ToString(clip), volume); });
 EM_JS(void, js_music_begin, (), { Module.page.musicBegin(); });
-EM_JS(void, js_music_track, (const char* source, const char* clip, float volume),
-      { Module.page.musicTrack(UTF8ToString(source), UTF8ToString(clip), volume); });
+EM_JS(void, js_music_track, (const char* source, const char* clip, float volume), {
+    Module.page.musicTrack(UTF8ToString(source), UTF8ToString(clip), volume);
+});
 EM_JS(void, js_music_end, (), { Module.page.musicEnd(); });
 EM_JS(void, js_open_tab, (const char* address), { Module.page.openTab(UTF8ToString(address)); });
 EM_JS(void, js_quit, (), { Module.page.quit(); });
+// clang-format on
 
 class Page : public Backend {
 public:
