@@ -153,8 +153,24 @@ function framesBetween(page, from, to) {
   }, from, to);
 }
 
-async function has(page, name) {
-  return (await hook(page, 'targets')).some((t) => t.name === name);
+// The columns that take the holder's toon, the fullest with a free tile first (the quickest
+// way to a game over), then full ones whose bottom toon (index 0: columns fill from the top) equals it.
+function columns({ board, holder }) {
+  const free = board.map((column) => column.filter((n) => n === 0).length);
+  const open = board.map((_, c) => c).filter((c) => free[c] > 0).sort((a, b) => free[a] - free[b]);
+  return [...open, ...board.map((_, c) => c).filter((c) => free[c] === 0 && board[c][0] === holder[0])];
+}
+
+// A dialog that play brings up on its way (a milestone's award, an advertisement, the rate
+// prompt) answered as a player in a hurry does; true when there was one.
+const ANSWERS = ['ClaimButton', 'AdCloseButton', 'RateLaterButton'];
+async function answered(page) {
+  const names = new Set((await hook(page, 'targets')).map((t) => t.name));
+  const answer = ANSWERS.find((name) => names.has(name));
+  if (!answer) return false;
+  await tap(page, answer);
+  await sleep(500);
+  return true;
 }
 
 // From the menu to a game over and back: each moment's window runs from the action to a
@@ -169,8 +185,13 @@ async function moments(cpu) {
     const d = await until(s.page, name, reached, wait);
     await sleep(settle);
     out[name] = await framesBetween(s.page, from, await now(s.page));
+    console.error(`    ${name} at ${cpu}x: ${Math.round(out[name].longest)} ms`);
     return d;
   };
+  if (process.env.BENCH_DEBUG) {
+    s.page.on('framenavigated', (f) => console.error(`    navigated: ${f.url()}`));
+    s.page.on('console', (m) => console.error(`    console: ${m.text()}`));
+  }
   try {
     const { page } = s;
     await firstFrame(page, s.url + '?seed=1');
@@ -180,10 +201,30 @@ async function moments(cpu) {
     await sleep(1000);
     await measure('Play', () => tap(page, 'PlayButton'), (d) => d.scene === 'GAMEPLAY' && ready(d));
     let over = null;
-    for (let i = 0; i < 400 && !over; ++i) {
+    for (let i = 0, d = await hook(page, 'dump'), tried = 0, last = 0; i < 400 && !over; ++i) {
       const from = await now(page);
-      const d = await shoot(page, [2, 1, 3, 0, 4, 2, 2][i % 7], wait);
+      const choice = columns(d);
+      if (choice.length === 0) {  // the holder's toon fits nowhere: the game is over
+        await until(page, 'the game-over dialog', (dump) => dump.active.GameOverDialog, wait);
+        over = last;
+        break;
+      }
+      last = from;
+      if (await answered(page)) {
+        d = await hook(page, 'dump');
+        continue;
+      }
+      try {
+        d = await shoot(page, choice[tried % choice.length], 10000 * cpu);
+        tried = 0;
+      } catch (e) {
+        if (process.env.BENCH_DEBUG) console.error(`    shot into ${choice[tried % choice.length]} did not take: ${JSON.stringify(d.board)} ${d.holder}`);
+        tried += 1;  // a shot that did not take: the next column
+        d = await hook(page, 'dump');
+        continue;
+      }
       if (d.active.GameOverDialog) over = from;
+      if (i % 10 === 9) console.error(`    ${i + 1} shots at ${cpu}x`);
     }
     if (!over) throw new Error('no game over after 400 shots');
     out['game over'] = await framesBetween(page, over, await now(page));
@@ -291,10 +332,10 @@ async function memoryAfterPlay(minutes) {
     while (Date.now() < end) {
       const names = new Set((await hook(page, 'targets')).map((t) => t.name));
       const d = await hook(page, 'dump');
-      if (names.has('AdCloseButton')) await tap(page, 'AdCloseButton');
-      else if (names.has('GameOverRestartButton')) { await tap(page, 'GameOverRestartButton'); games += 1; }
+      if (await answered(page)) continue;
+      if (names.has('GameOverRestartButton')) { await tap(page, 'GameOverRestartButton'); games += 1; }
       else if (names.has('PlayButton') && d.scene === 'MainMenu') await tap(page, 'PlayButton');
-      else if (d.scene === 'GAMEPLAY' && ready(d)) { await tap(page, `GridColumn_c${shots % 5}`); shots += 1; }
+      else if (d.scene === 'GAMEPLAY' && ready(d)) { await tap(page, `GridColumn_c${columns(d)[shots % 2 % columns(d).length]}`); shots += 1; }
       await sleep(250);
     }
     await sleep(2000);
@@ -366,7 +407,7 @@ if (only.includes('cpu')) {
   }
 }
 if (only.includes('moments')) {
-  for (const cpu of [4, 1]) {
+  for (const cpu of (process.env.BENCH_CPU || '1,4').split(',').map(Number)) {
     const m = await moments(cpu);
     for (const [name, f] of Object.entries(m))
       row(`${name}, CPU ${cpu === 1 ? 'at full speed' : `slowed ${cpu}x`}: longest frame (without a frame)`,
