@@ -182,7 +182,11 @@ async function moments(cpu) {
   const measure = async (name, act, reached, settle = 300) => {
     const from = await now(s.page);
     await act();
-    const d = await until(s.page, name, reached, wait);
+    const d = await until(s.page, name, reached, wait).catch(async (e) => {
+      const d = await hook(s.page, 'dump');
+      console.error(`    ${name}: ${JSON.stringify({ scene: d.scene, switches: d.switches, active: d.active, holder: d.holder, ads: d.ads, dialogs: d.dialogStack })}`);
+      throw e;
+    });
     await sleep(settle);
     out[name] = await framesBetween(s.page, from, await now(s.page));
     console.error(`    ${name} at ${cpu}x: ${Math.round(out[name].longest)} ms`);
@@ -232,7 +236,7 @@ async function moments(cpu) {
     await target(page, 'AdCloseButton', wait);
     await measure('advertisement closes', () => tap(page, 'AdCloseButton'), (d) => d.ads.showing === 'none');
     await measure('Play again', () => tap(page, 'GameOverRestartButton'),
-      (d) => d.scene === 'GAMEPLAY' && ready(d) && !d.active.GameOverDialog);
+      (d) => d.scene === 'GAMEPLAY' && !d.active.GameOverDialog && d.switches.IsClickSeriveOn && d.holder.length === 1);
     await measure('Home', () => tap(page, 'HomeButton'), (d) => d.scene === 'MainMenu', 500);
     return out;
   } finally {
