@@ -255,10 +255,12 @@ function processes(root) {
       const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       const cmdline = fs.readFileSync(`/proc/${name}/cmdline`, 'utf8');
-      const rss = /VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${name}/status`, 'utf8'));
+      const status = fs.readFileSync(`/proc/${name}/status`, 'utf8');
+      const rss = /VmRSS:\s+(\d+)/.exec(status), own = /RssAnon:\s+(\d+)/.exec(status);
       all.set(Number(name), {
         ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]),
         type: (/--type=([a-z-]+)/.exec(cmdline) || [null, 'browser'])[1], rss: rss ? Number(rss[1]) : 0,
+        own: own ? Number(own[1]) : 0,
       });
     } catch (e) { /* gone meanwhile */ }
   }
@@ -287,11 +289,12 @@ async function cpuShare(browser, seconds) {
   return { all: 100 * all / TICKS / seconds, renderer: 100 * renderer / TICKS / seconds };
 }
 
-// The page's renderer: the largest renderer process of the browser.
+// The page's renderer (the largest renderer process of the browser): its resident memory of
+// its own (RssAnon: no shared libraries or shared memory) and all of it, in MiB.
 function rendererMiB(browser) {
-  let most = 0;
-  for (const p of processes(browser.process().pid).values()) if (p.type === 'renderer') most = Math.max(most, p.rss);
-  return most / 1024;
+  let most = { own: 0, rss: 0 };
+  for (const p of processes(browser.process().pid).values()) if (p.type === 'renderer' && p.own > most.own) most = p;
+  return { own: most.own / 1024, rss: most.rss / 1024 };
 }
 
 async function countPuts(page) {
@@ -339,12 +342,16 @@ async function memoryAfterPlay(minutes) {
       if (await answered(page)) continue;
       if (names.has('GameOverRestartButton')) { await tap(page, 'GameOverRestartButton'); games += 1; }
       else if (names.has('PlayButton') && d.scene === 'MainMenu') await tap(page, 'PlayButton');
-      else if (d.scene === 'GAMEPLAY' && ready(d)) { await tap(page, `GridColumn_c${columns(d)[shots % 2 % columns(d).length]}`); shots += 1; }
+      else if (d.scene === 'GAMEPLAY' && ready(d) && columns(d).length) {
+        const choice = columns(d);
+        await tap(page, `GridColumn_c${choice[shots % 2 % choice.length]}`);
+        shots += 1;
+      }
       await sleep(250);
     }
     await sleep(2000);
     const heap = await page.evaluate(() => ({ wasm: window.Module?.HEAPU8?.length ?? 0 }));
-    return { mib: rendererMiB(s.browser), wasm: heap.wasm / 1048576, shots, games };
+    return { ...rendererMiB(s.browser), wasm: heap.wasm / 1048576, shots, games };
   } finally {
     await s.close();
   }
@@ -356,7 +363,7 @@ async function floorMemory(minutes) {
     await firstFrame(s.page, s.url);
     await sleep(Math.min(minutes * 60000, 30000));
     const wasm = await s.page.evaluate(() => window.Module?.HEAPU8?.length ?? 0);
-    return { mib: rendererMiB(s.browser), wasm: wasm / 1048576 };
+    return { ...rendererMiB(s.browser), wasm: wasm / 1048576 };
   } finally {
     await s.close();
   }
@@ -420,7 +427,10 @@ if (only.includes('moments')) {
 }
 if (only.includes('lighthouse')) {
   const g = await lighthouse(gameSite), f = await lighthouse(floorSite);
-  const show = (r) => `${r.scores.performance}; CLS ${r.metrics['cumulative-layout-shift'].toFixed(3)}, TBT ${ms(r.metrics['total-blocking-time'])}`;
+  // A page with nothing but a canvas has no largest contentful paint: Lighthouse then scores
+  // no performance at all.
+  const show = (r) => (Number.isNaN(r.metrics['largest-contentful-paint']) ? 'none: no LCP (a canvas only)'
+    : `${r.scores.performance}; CLS ${r.metrics['cumulative-layout-shift'].toFixed(3)}, TBT ${ms(r.metrics['total-blocking-time'])}`);
   row('Lighthouse mobile performance', show(g), show(f), '', 'at least 95; CLS 0, TBT under 150 ms');
   row('Lighthouse accessibility, best practices, SEO',
     `${g.scores.accessibility}, ${g.scores['best-practices']}, ${g.scores.seo}`,
@@ -436,8 +446,9 @@ if (only.includes('menu')) {
 }
 if (only.includes('memory')) {
   const g = await memoryAfterPlay(playMinutes), f = await floorMemory(playMinutes);
-  row(`renderer after ${playMinutes} min of play (wasm memory)`, `${g.mib.toFixed(1)} MiB (${g.wasm.toFixed(0)} MiB)`,
-    `${f.mib.toFixed(1)} MiB (${f.wasm.toFixed(0)} MiB)`, `+${(g.mib - f.mib).toFixed(1)} MiB`, 'at most floor + 25 MiB');
+  const mib = (m) => `${m.own.toFixed(1)} MiB (${m.rss.toFixed(0)}; ${m.wasm.toFixed(0)})`;
+  row(`renderer after ${playMinutes} min of play: own memory (all resident; wasm)`, mib(g), mib(f),
+    `+${(g.own - f.own).toFixed(1)} MiB`, 'at most floor + 25 MiB');
   row('  play behind it: shots, games', `${g.shots}, ${g.games}`);
 }
 
