@@ -64,8 +64,11 @@ set_source_files_properties(${TOON_WEB_SMALL_SOURCES} PROPERTIES COMPILE_OPTIONS
 add_executable(toon-merge src/app/web/web_main.cpp src/app/web/web_access.cpp)
 target_link_libraries(toon-merge PRIVATE toon_app)
 target_compile_options(toon-merge PRIVATE ${TOON_WEB_WARNINGS})
-target_link_options(toon-merge PRIVATE -O2 -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=64MB -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+# The memory starts small and grows as the game asks (a game uses some 20-30 MiB of it): a
+# page's memory never shrinks, and a phone's browser is short of it.
+set(TOON_WEB_LINK_OPTIONS -O2 -sENVIRONMENT=web -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16MB)
+target_link_options(toon-merge PRIVATE ${TOON_WEB_LINK_OPTIONS} -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+include(${CMAKE_SOURCE_DIR}/web/floor/floor.cmake)
 
 # Draws the app's icons with the game's own pictures, run under node at build time.
 add_executable(toon-merge-icons src/app/web/icons_main.cpp)

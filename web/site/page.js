@@ -32,17 +32,25 @@
     unlocked: false,    // by the first touch; the game hears of it before its next frame
     told: false,
   };
-  try {
-    const Context = window.AudioContext || window.webkitAudioContext;
-    try { audio.context = new Context({ sampleRate: 44100 }); } catch (e) { audio.context = new Context(); }
-    audio.master = audio.context.createGain();
-    audio.meter = audio.context.createAnalyser();
-    audio.master.connect(audio.meter);
-    audio.meter.connect(audio.context.destination);
-  } catch (e) {
-    console.warn('toon-merge: no Web Audio, the game is silent', e);
+  // The context is made at the first touch or key, when a phone lets sound start anyway:
+  // making it is a long task (tens of milliseconds) that would otherwise delay the start.
+  const AudioContextKind = window.AudioContext || window.webkitAudioContext;
+  function makeAudioContext() {
+    if (audio.context || !AudioContextKind) return;
+    try {
+      try { audio.context = new AudioContextKind({ sampleRate: 44100 }); } catch (e) { audio.context = new AudioContextKind(); }
+      audio.master = audio.context.createGain();
+      audio.meter = audio.context.createAnalyser();
+      audio.master.connect(audio.meter);
+      audio.meter.connect(audio.context.destination);
+    } catch (e) {
+      audio.context = null;
+      console.warn('toon-merge: no Web Audio, the game is silent', e);
+    }
   }
+  if (!AudioContextKind) console.warn('toon-merge: no Web Audio, the game is silent');
   function unlockAudio() {
+    makeAudioContext();
     if (!audio.context || audio.unlocked) return;
     audio.context.resume().then(() => { audio.unlocked = true; }, () => {});
   }
@@ -77,7 +85,8 @@
     present(rectangles) {
       if (rectangles > 0 && hook.firstFrameMs === undefined) {
         hook.firstFrameMs = performance.now();
-        loading.hidden = true;
+        hideCoverOncePainted();
+        keepOffline();
       }
     },
     hasClip(clip) { return audio.clips.has(clip); },
@@ -140,6 +149,16 @@
     },
   };
 
+  // The loading cover stays until the browser has painted it once: its title is the page's
+  // first and largest content, which a fast start would otherwise hide before any paint.
+  function hideCoverOncePainted() {
+    const hide = () => { loading.hidden = true; };
+    if (!window.PerformanceObserver || performance.getEntriesByName('first-contentful-paint').length) return hide();
+    const observer = new PerformanceObserver(() => { observer.disconnect(); hide(); });
+    try { observer.observe({ type: 'paint' }); } catch (e) { return hide(); }
+    setTimeout(() => { observer.disconnect(); hide(); }, 1000);
+  }
+
   // ---------------------------------------------------------------- the canvas
 
   let pixelRatio = 1;
@@ -159,6 +178,7 @@
     }
   }
   window.addEventListener('resize', fit);
+  fit();  // the canvas's size from the start: nothing moves when the game starts
 
   // ---------------------------------------------------------------- input
 
@@ -302,7 +322,8 @@
     paintedAll() { return Module._tm_painted_all() === 1; },
     audio() {
       return {
-        state: audio.context ? audio.context.state : 'none',
+        // 'suspended' until the first touch makes the context too: no sound either way.
+        state: audio.context ? audio.context.state : AudioContextKind ? 'suspended' : 'none',
         music: [...audio.music.values()].map((m) => m.clip),
         level: audioLevel(),
       };
@@ -326,9 +347,14 @@
     progress.style.width = '0';
     console.error('toon-merge:', message);
   }
+  // The module's bytes are asked for once the cover has been painted (asked for before, they
+  // would hold up that paint on a slow link), not only once toon-merge.js has arrived and run.
+  let wasmResponse = null;
+  const fetchWasm = () => (wasmResponse = wasmResponse || fetch('toon-merge.wasm'));
+  requestAnimationFrame(() => setTimeout(fetchWasm, 0));
   // The module's bytes, compiled as they arrive, counted for the progress bar.
   function instantiate(imports, receive) {
-    fetch('toon-merge.wasm').then((response) => {
+    fetchWasm().then((response) => {
       if (!response.ok) throw new Error('the game could not be downloaded (' + response.status + ')');
       let received = 0;
       const counted = response.body.pipeThrough(new TransformStream({
@@ -377,7 +403,17 @@
   document.body.appendChild(script);
 
   // Offline play once the page was here: a service worker keeps the app (secure pages only).
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('toon-merge: no offline play', e));
+  // It is registered after the first frame, so that it finds in the HTTP cache what the page
+  // downloaded instead of downloading it again; the icons follow once the app is installed
+  // or the page has been idle a while.
+  const ICONS_AFTER_MS = 30000;
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+      .catch((e) => console.warn('toon-merge: no offline play', e));
+    const keepIcons = () => navigator.serviceWorker.ready.then((r) => r.active && r.active.postMessage('keep-icons'));
+    window.addEventListener('appinstalled', keepIcons);
+    const idle = window.requestIdleCallback || ((callback) => setTimeout(callback, 0));
+    setTimeout(() => idle(keepIcons), ICONS_AFTER_MS);
   }
 })();

@@ -1,10 +1,14 @@
 // The web app in Debian's Chromium, in a phone's shape, played by touch: one table of cases,
 // each with its own server on 127.0.0.1 and its own fresh browser.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import crypto from 'node:crypto';
+import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
 import { test } from 'node:test';
-import { boot, hook, open, PHONE, shoot, simScreenshot, tap, target, toons, until } from './harness.mjs';
+import { boot, hook, open, PHONE, repository, shoot, simScreenshot, site, tap, target, toons, until } from './harness.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -76,6 +80,79 @@ async function tapPixel(page, name) {
   await page.touchscreen.tap(left + x / ratio, top + y / ratio);
   return [x, y];
 }
+
+// A static host of `root` that lets browsers keep what it sends (Cache-Control: max-age), as
+// many hosts do, and logs the paths asked for. `root` may change between requests: a deploy.
+function cachingHost(root) {
+  const host = { root, asked: [] };
+  host.server = http.createServer((request, response) => {
+    let name = new URL(request.url, 'http://host').pathname;
+    host.asked.push(name);
+    if (name.endsWith('/')) name += 'index.html';
+    const file = path.join(host.root, path.normalize(name));
+    if (!file.startsWith(host.root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
+      '.webmanifest': 'application/manifest+json' };
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'max-age=3600' });
+    response.end(fs.readFileSync(file));
+  });
+  return new Promise((resolve) => host.server.listen(0, '127.0.0.1', () => {
+    host.url = `http://127.0.0.1:${host.server.address().port}/`;
+    host.close = () => { host.server.closeAllConnections(); host.server.close(); };
+    resolve(host);
+  }));
+}
+
+// Waits until the page's service worker is in charge and its cache is the one of `build`
+// (the name the build stamped into sw.js), alone.
+async function workerOf(page, build) {
+  await page.waitForFunction(async (name) => {
+    if (!navigator.serviceWorker.controller) return false;
+    const names = await caches.keys();
+    return names.length === 1 && names[0] === name;
+  }, { timeout: 30000, polling: 100 }, build);
+}
+
+const buildOf = (root) => /'(toon-merge-[0-9a-f]+)'/.exec(fs.readFileSync(path.join(root, 'sw.js'), 'utf8'))[1];
+
+// The worker's cache: file name (as cached) -> SHA-256 of its bytes.
+function cachedFiles(page) {
+  return page.evaluate(async () => {
+    const cache = await caches.open((await caches.keys())[0]);
+    const out = {};
+    for (const request of await cache.keys()) {
+      const digest = await crypto.subtle.digest('SHA-256', await (await cache.match(request)).arrayBuffer());
+      out[new URL(request.url).pathname.slice(1) || './'] =
+        [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    return out;
+  });
+}
+const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
+const CORE = ['./', 'index.html', 'manifest.webmanifest', 'page.js', 'privacy.html', 'toon-merge.js', 'toon-merge.wasm'];
+
+// A second build of the site, as a deploy brings one: the page's script and the module differ
+// (a mark the test reads, a custom section in the wasm), put together by the build's own step.
+function secondBuild(folder) {
+  const source = path.join(folder, 'source'), second = path.join(folder, 'second');
+  fs.cpSync(path.join(repository, 'web', 'site'), source, { recursive: true });
+  fs.appendFileSync(path.join(source, 'page.js'), "window.deployedBuild = 'second';\n");
+  const name = Buffer.from('deploy');
+  const wasm = path.join(folder, 'toon-merge.wasm');
+  fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(path.join(site, 'toon-merge.wasm')),
+    Buffer.from([0, name.length + 2, name.length]), name, Buffer.from([1])]));
+  fs.cpSync(path.join(site, 'icons'), path.join(second, 'icons'), { recursive: true });
+  execFileSync('cmake', [`-DSOURCE=${source}`, `-DSITE=${second}`, `-DMODULE_JS=${path.join(site, 'toon-merge.js')}`,
+    `-DMODULE_WASM=${wasm}`, '-P', path.join(repository, 'cmake', 'web_site.cmake')], { stdio: 'ignore' });
+  return second;
+}
+
+const POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; " +
+  "img-src 'self'; worker-src 'self'; manifest-src 'self'; object-src 'none'; base-uri 'none'";
 
 const cases = [
   {
@@ -195,7 +272,7 @@ const cases = [
         const names = await caches.keys();
         return names.length === 1 && names[0].startsWith('toon-merge-') ? (await (await caches.open(names[0])).keys()).length : 0;
       });
-      assert.ok(cached >= 9, `every file cached (${cached})`);
+      assert.ok(cached >= CORE.length, `the page and the module cached (${cached})`);
       await new Promise((resolve) => { served.server.close(resolve); served.server.closeAllConnections(); });
       const refused = await new Promise((resolve) => http.get(url, () => resolve(false)).on('error', () => resolve(true)));
       assert.ok(refused, 'the server is really stopped');
@@ -204,6 +281,92 @@ const cases = [
       assert.equal(await hook(page, 'scene'), 'Splash');
       await tap(page, 'AgreeButton');
       await until(page, 'the main menu, offline', (d) => d.scene === 'MainMenu');
+    },
+  },
+  {
+    name: 'a first visit: the service worker fetches nothing the page fetched, keeps this build\'s bytes, and the icons only when asked',
+    async run({ page }) {
+      const host = await cachingHost(site);
+      try {
+        await boot(page, host.url);
+        await workerOf(page, buildOf(site));
+        const counts = {};
+        for (const name of host.asked) counts[name] = (counts[name] || 0) + 1;
+        for (const [name, n] of Object.entries(counts))
+          assert.ok(n === 1 || name === '/sw.js', `${name} was asked for ${n} times: ${host.asked.join(' ')}`);
+        const before = await cachedFiles(page);
+        assert.deepEqual(Object.keys(before).sort(), CORE);
+        for (const name of CORE) assert.equal(before[name], sha256(path.join(site, name === './' ? 'index.html' : name)), name);
+        assert.ok(!host.asked.some((name) => name.startsWith('/icons/') && name !== '/icons/icon-192.png'),
+          `no icon but the page's own asked for yet: ${host.asked.join(' ')}`);
+        await page.evaluate(() => navigator.serviceWorker.controller.postMessage('keep-icons'));
+        await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11,
+          { timeout: 20000, polling: 100 });
+        const icons = fs.readdirSync(path.join(site, 'icons')).map((f) => `icons/${f}`);
+        const after = await cachedFiles(page);
+        for (const icon of icons) assert.equal(after[icon], sha256(path.join(site, icon)), icon);
+      } finally {
+        host.close();
+      }
+    },
+  },
+  {
+    name: 'a deploy on a host that sends max-age: the second reload runs the new build, whole',
+    async run({ page }) {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'toon-merge-deploy-'));
+      const host = await cachingHost(site);
+      try {
+        const second = secondBuild(folder);
+        await boot(page, host.url);
+        await workerOf(page, buildOf(site));
+        host.root = second;  // the deploy
+        await page.reload();
+        await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined, { timeout: 20000 });
+        await workerOf(page, buildOf(second));
+        await page.reload();
+        await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined, { timeout: 20000 });
+        assert.equal(await page.evaluate(() => window.deployedBuild), 'second', 'the new page runs');
+        const cached = await cachedFiles(page);
+        for (const name of CORE) assert.equal(cached[name], sha256(path.join(second, name === './' ? 'index.html' : name)), name);
+        await tap(page, 'AgreeButton');
+        await until(page, 'the main menu of the new build', (d) => d.scene === 'MainMenu');
+      } finally {
+        host.close();
+        fs.rmSync(folder, { recursive: true, force: true });
+      }
+    },
+  },
+  {
+    name: 'the page plays under its Content-Security-Policy with no violation',
+    async run({ page, url, problems }) {
+      const violations = [];
+      page.on('console', (m) => { if (/Content.Security.Policy|Refused to/i.test(m.text())) violations.push(m.text()); });
+      await page.evaluateOnNewDocument(() => {
+        window.violations = [];
+        document.addEventListener('securitypolicyviolation',
+          (e) => window.violations.push(`${e.violatedDirective}: ${e.blockedURI}`));
+      });
+      await boot(page, url);
+      assert.equal(await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content), POLICY);
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        while (!navigator.serviceWorker.controller) await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      await toThePlayScene(page);
+      await shoot(page, 1);
+      await shoot(page, 2);
+      await page.goBack();
+      await until(page, 'the back-key dialog', (d) => d.active.CurrentGameLostDb);
+      await page.keyboard.press('Escape');
+      await tap(page, 'HomeButton');
+      await until(page, 'the main menu again', (d) => d.scene === 'MainMenu');
+      await page.reload();
+      await page.waitForFunction(() => window.toonMerge && toonMerge.firstFrameMs !== undefined, { timeout: 20000 });
+      await page.goto(new URL('privacy.html', url).href);
+      await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 200)));
+      violations.push(...await page.evaluate(() => window.violations));
+      assert.deepEqual(violations, []);
+      assert.deepEqual(problems, []);
     },
   },
   {
