@@ -13,9 +13,11 @@ int g_width = 0, g_height = 0, g_frame = 0;
 
 }  // namespace
 
+// clang-format off
 EM_JS(void, js_put_pixels, (int w, int h, const uint8_t* rgba), {
     Module.page.putPixels(w, h, HEAPU8.subarray(rgba, rgba + w * h * 4));
 });
+// clang-format on
 
 extern "C" EMSCRIPTEN_KEEPALIVE void floor_start(int width, int height) {
     g_width = width;
