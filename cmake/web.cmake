@@ -86,7 +86,7 @@ add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${TOON_SITE}/icons
   COMMAND ${TOON_NODE} $<TARGET_FILE:toon-merge-icons> ${TOON_SITE}/icons
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}/web/site -DSITE=${TOON_SITE}
-          -DMODULE_JS=$<TARGET_FILE:toon-merge> -DMODULE_WASM=$<TARGET_FILE_DIR:toon-merge>/toon-merge.wasm
+          -DSCREENSHOTS=${CMAKE_SOURCE_DIR}/docs/screenshots -DMODULE_JS=$<TARGET_FILE:toon-merge> -DMODULE_WASM=$<TARGET_FILE_DIR:toon-merge>/toon-merge.wasm
           -P ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   DEPENDS toon-merge toon-merge-icons ${TOON_WEB_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_site.cmake
   COMMENT "Putting the site together in ${TOON_SITE}")

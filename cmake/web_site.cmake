@@ -1,4 +1,5 @@
-# Puts the web site together: cmake -DSOURCE=web/site -DSITE=.. -DMODULE_JS=.. -DMODULE_WASM=.. -P
+# Puts the web site together: cmake -DSOURCE=web/site -DSITE=.. -DSCREENSHOTS=docs/screenshots
+#   -DMODULE_JS=.. -DMODULE_WASM=.. -P
 # The page's files and the module are copied into SITE (whose icons/ already holds the
 # icons); the page learns the module's size (for its progress bar), and the service worker
 # the list of files to cache and a hash of all their bytes, so that every build that changes
@@ -10,8 +11,8 @@ foreach(name index.html page.js manifest.webmanifest)
 endforeach()
 # The manifest's screenshots are the README's.
 file(MAKE_DIRECTORY ${SITE}/screenshots)
-configure_file(${SOURCE}/../../docs/screenshots/web_board_412x915_dpr3.png ${SITE}/screenshots/board-412x915.png COPYONLY)
-configure_file(${SOURCE}/../../docs/screenshots/web_board_360x640.png ${SITE}/screenshots/board-360x640.png COPYONLY)
+configure_file(${SCREENSHOTS}/web_board_412x915_dpr3.png ${SITE}/screenshots/board-412x915.png COPYONLY)
+configure_file(${SCREENSHOTS}/web_board_360x640.png ${SITE}/screenshots/board-360x640.png COPYONLY)
 foreach(name privacy.html keys.js tab_lock.js a11y.js a11y.css)
   configure_file(${SOURCE}/${name} ${SITE}/${name} COPYONLY)
 endforeach()

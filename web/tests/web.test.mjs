@@ -133,7 +133,8 @@ function cachedFiles(page) {
   });
 }
 const sha256 = (file) => crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex');
-const CORE = ['./', 'index.html', 'manifest.webmanifest', 'page.js', 'privacy.html', 'toon-merge.js', 'toon-merge.wasm'];
+const CORE = ['./', 'a11y.css', 'a11y.js', 'index.html', 'keys.js', 'manifest.webmanifest', 'page.js', 'privacy.html',
+  'tab_lock.js', 'toon-merge.js', 'toon-merge.wasm'];
 
 // A second build of the site, as a deploy brings one: the page's script and the module differ
 // (a mark the test reads, a custom section in the wasm), put together by the build's own step.
@@ -146,7 +147,8 @@ function secondBuild(folder) {
   fs.writeFileSync(wasm, Buffer.concat([fs.readFileSync(path.join(site, 'toon-merge.wasm')),
     Buffer.from([0, name.length + 2, name.length]), name, Buffer.from([1])]));
   fs.cpSync(path.join(site, 'icons'), path.join(second, 'icons'), { recursive: true });
-  execFileSync('cmake', [`-DSOURCE=${source}`, `-DSITE=${second}`, `-DMODULE_JS=${path.join(site, 'toon-merge.js')}`,
+  execFileSync('cmake', [`-DSOURCE=${source}`, `-DSITE=${second}`,
+    `-DSCREENSHOTS=${path.join(repository, 'docs', 'screenshots')}`, `-DMODULE_JS=${path.join(site, 'toon-merge.js')}`,
     `-DMODULE_WASM=${wasm}`, '-P', path.join(repository, 'cmake', 'web_site.cmake')], { stdio: 'ignore' });
   return second;
 }
