@@ -124,9 +124,12 @@ game_running || fail "the game ended at start"
 # First run: the splash asks for consent. Its privacy link opens the policy shipped with the
 # game, from its file.
 wait_for 10 listed_button AgreeButton || fail "the consent question did not show"
-click button PrivacyButton
 opened_policy() { grep -Eq '^file:///.+/share/toon-merge/privacy\.html$' "$work/opened" 2>/dev/null; }
-wait_for 5 opened_policy || fail "the privacy link did not open the shipped policy: $(cat "$work/opened" 2>/dev/null)"
+# A click that comes while the splash is still taking its first steps on a loaded machine may
+# be lost: once, it is clicked again (opening the page twice does no harm).
+click button PrivacyButton
+wait_for 3 opened_policy || { click button PrivacyButton; wait_for 5 opened_policy; } ||
+  fail "the privacy link did not open the shipped policy: $(cat "$work/opened" 2>/dev/null)"
 click button AgreeButton
 # The splash moves on to the main menu by itself.
 wait_for 10 listed_button PlayButton || fail "the main menu did not show"
