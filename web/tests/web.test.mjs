@@ -302,11 +302,13 @@ const cases = [
         assert.ok(!host.asked.some((name) => name.startsWith('/icons/') && name !== '/icons/icon-192.png'),
           `no icon but the page's own asked for yet: ${host.asked.join(' ')}`);
         await page.evaluate(() => navigator.serviceWorker.controller.postMessage('keep-icons'));
-        await page.waitForFunction(async () => (await (await caches.open((await caches.keys())[0])).keys()).length >= 11,
-          { timeout: 20000, polling: 100 });
+        // Kept later: the icons and the manifest's screenshots, beside the files of the install.
         const icons = fs.readdirSync(path.join(site, 'icons')).map((f) => `icons/${f}`);
+        const shots = fs.readdirSync(path.join(site, 'screenshots')).map((f) => `screenshots/${f}`);
+        await page.waitForFunction(async (all) => (await (await caches.open((await caches.keys())[0])).keys()).length >= all,
+          { timeout: 20000, polling: 100 }, CORE.length + icons.length + shots.length);
         const after = await cachedFiles(page);
-        for (const icon of icons) assert.equal(after[icon], sha256(path.join(site, icon)), icon);
+        for (const later of [...icons, ...shots]) assert.equal(after[later], sha256(path.join(site, later)), later);
       } finally {
         host.close();
       }
