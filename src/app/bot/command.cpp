@@ -47,12 +47,7 @@ void define(cli::CommandLine& line, bot::Options& o) {
     line.option("--seed", "N", whole("--seed", uint64_t{0}, kMaxSeed, o.seed),
                 "seed of the first game; game g plays seed + g - 1 (default 1)");
     line.option(
-        "--board", "CxR",
-        [&o](const std::string& v) {
-            if (cli::parse_board(v, o.columns, o.rows)) return std::string();
-            return "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
-                   "'";
-        },
+        "--board", "CxR", cli::board_value(o.columns, o.rows),
         "columns and grid tiles per column (default 5x8, 1 to " + std::to_string(cli::kMaxBoardSide) + " each)");
     line.option(
         "--max-seconds", "S",

@@ -364,14 +364,8 @@ void define(cli::CommandLine& line, Options& o) {
             return cli::parse_number(v, o.seed) ? "" : "--seed needs a whole number >= 0, not '" + v + "'";
         },
         "seed of the actions and of the game (default 1)");
-    line.option(
-        "--board", "CxR",
-        [&o](const std::string& v) {
-            if (cli::parse_board(v, o.columns, o.rows)) return std::string();
-            return "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
-                   "'";
-        },
-        "columns and grid tiles per column (default 5x8)");
+    line.option("--board", "CxR", cli::board_value(o.columns, o.rows),
+                "columns and grid tiles per column (default 5x8)");
 }
 
 constexpr const char* kUsage = "[--actions N] [--seed S] [--board CxR]";

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/cli.h"
+
 namespace app::cli {
 
 namespace {
@@ -142,6 +144,13 @@ int CommandLine::help_or_refuse(const std::string& error) const {
     if (!error.empty()) return refuse(error);
     std::fputs(help().c_str(), stdout);
     return 0;
+}
+
+CommandLine::Take board_value(int& columns, int& rows) {
+    return [&columns, &rows](const std::string& v) {
+        if (parse_board(v, columns, rows)) return std::string();
+        return "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(kMaxBoardSide) + ", not '" + v + "'";
+    };
 }
 
 }  // namespace app::cli

@@ -58,4 +58,8 @@ private:
     CLI::App app_;
 };
 
+// The check of `--board CxR`, the same for every command that plays a board: COLUMNSxROWS,
+// each from 1 to kMaxBoardSide, into `columns` and `rows`.
+CommandLine::Take board_value(int& columns, int& rows);
+
 }  // namespace app::cli

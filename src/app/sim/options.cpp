@@ -45,14 +45,8 @@ void define(cli::CommandLine& line, Options& o) {
         },
         "duration of one frame (default 1/60, from 0.001 to 1)");
     line.option("--scene", "NAME", o.scene, "the first scene (default: the splash, Splash)");
-    line.option(
-        "--board", "CxR",
-        [&o](const std::string& v) {
-            if (cli::parse_board(v, o.columns, o.rows)) return std::string();
-            return "--board needs COLUMNSxROWS, each from 1 to " + std::to_string(cli::kMaxBoardSide) + ", not '" + v +
-                   "'";
-        },
-        "columns and grid tiles per column of the play scene (default 5x8)");
+    line.option("--board", "CxR", cli::board_value(o.columns, o.rows),
+                "columns and grid tiles per column of the play scene (default 5x8)");
     line.option(
         "--screen", "WxH",
         [&o](const std::string& v) {
