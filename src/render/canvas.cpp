@@ -488,6 +488,35 @@ struct ImageRows {
     bool plain = true, stretch = false;
 };
 
+// A bilinear mix of source pixels, premultiplied: the colours as colour * alpha * 256, alpha * 256.
+struct Mixed {
+    int r, g, b, a;
+};
+
+// The mix put onto an opaque pixel of an untinted picture, in whole numbers: colour + under *
+// (1 - alpha).
+inline void put_onto_opaque(uint8_t* d, const Mixed& m) {
+    const int keep = 65280 - m.a;
+    d[0] = static_cast<uint8_t>((m.r + d[0] * keep + 32640) / 65280);
+    d[1] = static_cast<uint8_t>((m.g + d[1] * keep + 32640) / 65280);
+    d[2] = static_cast<uint8_t>((m.b + d[2] * keep + 32640) / 65280);
+}
+
+// The mix as a premultiplied colour on the 0..255 scale, tinted (tr, tg, tb, ta from 0 to 1)
+// and greyed unless the picture is plain; p[0..3] are red, green, blue and alpha.
+inline void premultiplied(const Mixed& m, bool plain, float tr, float tg, float tb, float ta, bool grey, float p[4]) {
+    float pa = m.a * (1.0f / 256);
+    float pr = m.r * (1.0f / 65280), pg = m.g * (1.0f / 65280), pb = m.b * (1.0f / 65280);
+    if (!plain) {
+        pa *= ta;
+        pr *= tr * ta;
+        pg *= tg * ta;
+        pb *= tb * ta;
+        if (grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
+    }
+    p[0] = pr, p[1] = pg, p[2] = pb, p[3] = pa;
+}
+
 // Rows ya..yb of draw_image. Everything the loop needs is a local of its own, so that the
 // compiler keeps it in registers.
 void draw_image_rows(Image& dst, const Image& src, const Placement& at, const ImageRows rows, int ya, int yb) {
@@ -542,33 +571,20 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
                 }
             }
             if (acc_a < 64) continue;
+            const Mixed m{acc_r, acc_g, acc_b, acc_a};
             if (plain && d[3] == 255) {
-                // Onto an opaque pixel, in whole numbers: colour + under * (1 - alpha).
-                const int keep = 65280 - acc_a;
-                d[0] = static_cast<uint8_t>((acc_r + d[0] * keep + 32640) / 65280);
-                d[1] = static_cast<uint8_t>((acc_g + d[1] * keep + 32640) / 65280);
-                d[2] = static_cast<uint8_t>((acc_b + d[2] * keep + 32640) / 65280);
+                put_onto_opaque(d, m);
                 continue;
             }
-            // acc_a is alpha * 256, the colours are colour * alpha * 256.
-            float pa = acc_a * (1.0f / 256);
-            float pr = acc_r * (1.0f / 65280), pg = acc_g * (1.0f / 65280), pb = acc_b * (1.0f / 65280);
-            if (!plain) {
-                pa *= ta;
-                pr *= tr * ta;
-                pg *= tg * ta;
-                pb *= tb * ta;
-                if (grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
-                if (shine >= 0) {
-                    float t = ((u + 0.5f) / sw + (v + 0.5f) / sh) * 0.5f;
-                    float band = std::max(0.0f, 1 - std::abs(t - shine) / 0.09f);
-                    float lift = (0.12f + 0.55f * band) * pa;
-                    pr = std::min(pa, pr + lift);
-                    pg = std::min(pa, pg + lift);
-                    pb = std::min(pa, pb + lift);
-                }
+            float p[4];
+            premultiplied(m, plain, tr, tg, tb, ta, grey, p);
+            if (!plain && shine >= 0) {
+                float t = ((u + 0.5f) / sw + (v + 0.5f) / sh) * 0.5f;
+                float band = std::max(0.0f, 1 - std::abs(t - shine) / 0.09f);
+                float lift = (0.12f + 0.55f * band) * p[3];
+                for (int k = 0; k < 3; ++k) p[k] = std::min(p[3], p[k] + lift);
             }
-            blend_premultiplied(d, pr, pg, pb, pa);
+            blend_premultiplied(d, p[0], p[1], p[2], p[3]);
         }
     }
 }
@@ -659,25 +675,15 @@ void draw_upright_rows(Image& dst, const Image& src, const Placement& at, const 
             const int32_t* b = bottom + i * 4;
             const int acc_a = (16 - fv) * t[3] + fv * b[3];
             if (acc_a < 64) continue;
-            const int acc_r = (16 - fv) * t[0] + fv * b[0], acc_g = (16 - fv) * t[1] + fv * b[1],
-                      acc_b = (16 - fv) * t[2] + fv * b[2];
+            const Mixed m{(16 - fv) * t[0] + fv * b[0], (16 - fv) * t[1] + fv * b[1], (16 - fv) * t[2] + fv * b[2],
+                          acc_a};
             if (plain && d[3] == 255) {
-                const int keep = 65280 - acc_a;
-                d[0] = static_cast<uint8_t>((acc_r + d[0] * keep + 32640) / 65280);
-                d[1] = static_cast<uint8_t>((acc_g + d[1] * keep + 32640) / 65280);
-                d[2] = static_cast<uint8_t>((acc_b + d[2] * keep + 32640) / 65280);
+                put_onto_opaque(d, m);
                 continue;
             }
-            float pa = acc_a * (1.0f / 256);
-            float pr = acc_r * (1.0f / 65280), pg = acc_g * (1.0f / 65280), pb = acc_b * (1.0f / 65280);
-            if (!plain) {
-                pa *= ta;
-                pr *= tr * ta;
-                pg *= tg * ta;
-                pb *= tb * ta;
-                if (grey) pr = pg = pb = 0.2126f * pr + 0.7152f * pg + 0.0722f * pb;
-            }
-            blend_premultiplied(d, pr, pg, pb, pa);
+            float p[4];
+            premultiplied(m, plain, tr, tg, tb, ta, grey, p);
+            blend_premultiplied(d, p[0], p[1], p[2], p[3]);
         }
     }
 }
