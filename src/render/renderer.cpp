@@ -204,23 +204,24 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
     return wanted;
 }
 
-// Pictures the frame needs that are not drawn yet are drawn side by side on the helper
-// threads, the largest first, before the frame is put together (by several threads, each
-// its own band, which then find every picture drawn): a scene's first frame needs a dozen,
-// the splash's two large ones.
+// The pixels a wanted picture takes to draw: its part's, when only a part of it is drawn.
+long long pixels_of(const Wanted& x) {
+    return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
+}
+
 // The pictures the frame needs that are not drawn yet, the largest first.
 std::vector<Wanted> missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = pictures_of(list, before);
     std::erase_if(wanted, [](const Wanted& x) { return cached_picture(x) != nullptr; });
-    std::stable_sort(wanted.begin(), wanted.end(), [](const Wanted& a, const Wanted& b) {
-        const auto pixels = [](const Wanted& x) {
-            return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
-        };
-        return pixels(a) > pixels(b);
-    });
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Wanted& a, const Wanted& b) { return pixels_of(a) > pixels_of(b); });
     return wanted;
 }
 
+// Pictures the frame needs that are not drawn yet are drawn side by side on the helper
+// threads, the largest first, before the frame is put together (by several threads, each
+// its own band, which then find every picture drawn): a scene's first frame needs a dozen,
+// the splash's two large ones.
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     std::vector<Wanted> wanted = missing_pictures(list, before);
     // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
@@ -600,18 +601,15 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
     const auto start = std::chrono::steady_clock::now();
     let_go.clear();
     const std::vector<Wanted> wanted = missing_pictures(list, before);
-    const auto pixels = [](const Wanted& x) {
-        return x.part.w > 0 ? static_cast<long long>(x.part.w) * x.part.h : static_cast<long long>(x.w) * x.h;
-    };
     const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
     for (size_t i = 0; i < wanted.size(); ++i) {
         // A large picture (an eighth of the screen or more) may take most of a budget alone:
         // it begins a call, so that the call ends near its budget.
-        if (i > 0 && (pixels(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
+        if (i > 0 && (pixels_of(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
             // Small pictures left (a sixteenth of the screen in all) are drawn with the frame:
             // pictures that keep changing size (a twinkle) never make a frame wait.
             long long left = 0;
-            for (size_t j = i; j < wanted.size(); ++j) left += pixels(wanted[j]);
+            for (size_t j = i; j < wanted.size(); ++j) left += pixels_of(wanted[j]);
             return {left * 16 <= screen, true};
         }
         picture(wanted[i]);
