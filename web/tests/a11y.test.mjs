@@ -3,9 +3,8 @@
 // shot played through it, a buzz on a merge, and a phone held on its side.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { boot, hook, open, PHONE, until } from './harness.mjs';
+import { boot, hook, open, PHONE, sleep, until } from './harness.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Chromium's whole accessibility tree: [{role, name, backendDOMNodeId, ...}].
 async function axTree(page) {

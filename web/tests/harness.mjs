@@ -110,6 +110,40 @@ export async function tap(page, name) {
   return t;
 }
 
+export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The store as the page writes it ("toon-merge prefs 1", a line a key, "end" and their count),
+// as an object of keys; its first and last lines are checked.
+export function parseStore(text) {
+  const lines = text.split('\n');
+  assert.equal(lines[0], 'toon-merge prefs 1');
+  const values = {};
+  for (const line of lines.slice(1, -2)) {
+    const [kind, key, value] = line.split('\t');
+    values[key] = kind === 'i' ? Number(value) : value;
+  }
+  assert.equal(lines.at(-2), `end\t${Object.keys(values).length}`);
+  return values;
+}
+
+// Splash (consent), main menu, play: by touch, as a player does.
+export async function toThePlayScene(page) {
+  await tap(page, 'AgreeButton');
+  await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
+  await tap(page, 'PlayButton');
+  return until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && d.board.length === 5);
+}
+
+// A SHA-256 of the canvas's pixels, to tell two frames apart.
+export async function canvasHash(page) {
+  return page.evaluate(async () => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const digest = await crypto.subtle.digest('SHA-256', pixels);
+    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+  });
+}
+
 export const toons = (board) => board.flat().filter((n) => n > 0).length;
 // The board takes a shot: the switches are open and a toon waits in the holder.
 export const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;

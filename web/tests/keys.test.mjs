@@ -1,22 +1,8 @@
 // The web app by keyboard and by gamepad, and with reduced motion: one table of cases, each
 // with its own server and fresh browser, as in web.test.mjs.
 import assert from 'node:assert/strict';
-import crypto from 'node:crypto';
 import { test } from 'node:test';
-import { boot, hook, open, target, toons, until } from './harness.mjs';
-
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const ready = (d) => d.switches.IsClickSeriveOn && !d.switches.IsFatchingStop && d.holder.length === 1;
-
-async function canvasHash(page) {
-  return page.evaluate(async () => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const digest = await crypto.subtle.digest('SHA-256', pixels);
-    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-  });
-}
+import { boot, canvasHash, hook, open, ready, sleep, target, toons, until } from './harness.mjs';
 
 // A gamepad the page reads through navigator.getGamepads, driven by the test: press(i)
 // holds button i down for a few frames, then lets it go.

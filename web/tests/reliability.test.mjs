@@ -3,18 +3,9 @@
 // last rest; a store that cannot be read is never written over.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { boot, hook, open, PHONE, ready, tap, toons, until } from './harness.mjs';
+import { boot, hook, open, parseStore, PHONE, ready, tap, toons, toThePlayScene, until } from './harness.mjs';
 
 const KEY = 'toon-merge.prefs';
-
-function parseStore(text) {
-  const values = {};
-  for (const line of text.split('\n').slice(1, -2)) {
-    const [kind, key, value] = line.split('\t');
-    values[key] = kind === 'i' ? Number(value) : value;
-  }
-  return values;
-}
 
 // The board as the dump shows it (per column, bottom first, toon numbers), from the store.
 function storedBoard(values, columns, rows) {
@@ -26,13 +17,6 @@ function storedBoard(values, columns, rows) {
     board[Number(c)][Number(j)] = 2 ** (Number(id) + 1);
   }
   return board;
-}
-
-async function toThePlayScene(page) {
-  await tap(page, 'AgreeButton');
-  await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
-  await tap(page, 'PlayButton');
-  return until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && d.board.length === 5);
 }
 
 const hideWithoutWriting = (page) => page.evaluate(() => {

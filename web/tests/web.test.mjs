@@ -8,39 +8,11 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
-import { boot, hook, open, PHONE, repository, shoot, simScreenshot, site, tap, target, toons, until } from './harness.mjs';
+import {
+  boot, canvasHash, hook, open, parseStore, PHONE, repository, shoot, simScreenshot, site, sleep, tap, target, toons,
+  toThePlayScene, until,
+} from './harness.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The store as the game writes it (platform/prefs.cpp): a header, key lines, a count.
-function parseStore(text) {
-  const lines = text.split('\n');
-  assert.equal(lines[0], 'toon-merge prefs 1');
-  const values = {};
-  for (const line of lines.slice(1, -2)) {
-    const [kind, key, value] = line.split('\t');
-    values[key] = kind === 'i' ? Number(value) : value;
-  }
-  assert.equal(lines.at(-2), `end\t${Object.keys(values).length}`);
-  return values;
-}
-
-// Splash (consent), main menu, play: by touch, as a player does.
-async function toThePlayScene(page) {
-  await tap(page, 'AgreeButton');
-  await until(page, 'the main menu', (d) => d.scene === 'MainMenu');
-  await tap(page, 'PlayButton');
-  return until(page, 'the board', (d) => d.scene === 'GAMEPLAY' && d.board.length === 5);
-}
-
-async function canvasHash(page) {
-  return page.evaluate(async () => {
-    const canvas = document.getElementById('screen');
-    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    const digest = await crypto.subtle.digest('SHA-256', pixels);
-    return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
-  });
-}
 
 // How many pixels of the canvas differ from `rgba` (only asked for when the hashes differ).
 async function differingPixels(page, rgba) {
