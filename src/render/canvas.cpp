@@ -70,6 +70,7 @@ Image make_image(int w, int h, Color fill) {
 }
 
 void clear(Image& img, Color fill) {
+    img.reach = -1;
     if (img.rgba.empty()) return;
     if (fill.r == fill.g && fill.g == fill.b && fill.b == fill.a) {
         std::memset(img.rgba.data(), fill.r, img.rgba.size());
@@ -226,6 +227,7 @@ constexpr float kTableArea = 4096;
 
 Fill::Fill(Image& img, const Box& box, float pad, const Paint& paint, float opacity)
     : img_(img), paint_(paint), opacity_(opacity), kind_(paint.kind), solid_(paint.stops[0].color) {
+    img.reach = -1;
     x0 = std::max(img.origin_x, static_cast<int>(std::floor(box.x0 - pad)));
     y0 = std::max(img.origin_y, static_cast<int>(std::floor(box.y0 - pad)));
     x1 = std::min(img.origin_x + img.w, static_cast<int>(std::ceil(box.x1 + pad)));
@@ -488,6 +490,57 @@ struct ImageRows {
     bool plain = true, stretch = false;
 };
 
+// Source pixels of slack around where a picture can show, far more than the rounding of a
+// source point, so that the pixels left out of a row could not have shown anything.
+constexpr double kSpanSlack = 0.5;
+
+// The values of t for which a + t * b lies between lo and hi: [t0, t1], empty when t0 > t1.
+void clip_line(double a, double b, double lo, double hi, double& t0, double& t1) {
+    if (std::abs(b) < 1e-9) {
+        if (a < lo || a > hi) t0 = 1, t1 = 0;
+        return;
+    }
+    double ta = (lo - a) / b, tb = (hi - a) / b;
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+}
+
+// Of the pixels x0..x1 of a row of a turned picture, whose source points are (u, v) = (u0 +
+// t * du, v0 + t * dv) with t = x + 0.5 - cx, the run [xa, xb) where some source pixel with
+// a weight of its own can be non-clear: the point lies on the picture, widened by a pixel,
+// and within the picture's reach of its centre, widened by the diagonal of a pixel (slack
+// besides). Every pixel outside the run draws nothing.
+void row_span(const Image& src, const ImageRows& k, double u0, double v0, double du, double dv, double cx, int& xa,
+              int& xb) {
+    double t0 = -1e18, t1 = 1e18;
+    clip_line(u0, du, -1 - kSpanSlack, src.w + kSpanSlack, t0, t1);
+    clip_line(v0, dv, -1 - kSpanSlack, src.h + kSpanSlack, t0, t1);
+    const double a = du * du + dv * dv;
+    if (src.reach >= 0 && a > 1e-12) {
+        // |(u, v) - centre| <= reach: a quadratic in t.
+        const double pu = u0 - (src.w - 1) * 0.5, pv = v0 - (src.h - 1) * 0.5;
+        const double q = src.reach + 1.5 + kSpanSlack;
+        const double b = pu * du + pv * dv, c = pu * pu + pv * pv - q * q;
+        const double d = b * b - a * c;
+        if (d < 0) {
+            xa = xb = k.x0;
+            return;
+        }
+        const double root = std::sqrt(d);
+        t0 = std::max(t0, (-b - root) / a);
+        t1 = std::min(t1, (-b + root) / a);
+    }
+    if (t0 > t1) {
+        xa = xb = k.x0;
+        return;
+    }
+    // x = t + cx - 0.5, a pixel more either way.
+    const double lo = std::floor(t0 + cx - 0.5) - 1, hi = std::ceil(t1 + cx - 0.5) + 2;
+    xa = static_cast<int>(std::clamp(lo, static_cast<double>(k.x0), static_cast<double>(k.x1)));
+    xb = static_cast<int>(std::clamp(hi, static_cast<double>(xa), static_cast<double>(k.x1)));
+}
+
 // A bilinear mix of source pixels, premultiplied: the colours as colour * alpha * 256, alpha * 256.
 struct Mixed {
     int r, g, b, a;
@@ -531,8 +584,10 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
         float dy = y + 0.5f - cy;
         float u_row = -dy * sn * kx + sw * 0.5f - 0.5f, v_row = dy * cs * ky + sh * 0.5f - 0.5f;
         float du = cs * kx, dv = sn * ky;
-        uint8_t* d = dst.row(y - dst.origin_y) + (x0 - dst.origin_x) * 4;
-        for (int x = x0; x < x1; ++x, d += 4) {
+        int xa = x0, xb = x1;
+        if (!stretch) row_span(src, rows, u_row, v_row, du, dv, cx, xa, xb);
+        uint8_t* d = dst.row(y - dst.origin_y) + (xa - dst.origin_x) * 4;
+        for (int x = xa; x < xb; ++x, d += 4) {
             float dx = x + 0.5f - cx;
             float u = u_row + dx * du, v = v_row + dx * dv;
             if (stretch) {
@@ -692,6 +747,7 @@ void draw_upright_rows(Image& dst, const Image& src, const Placement& at, const 
 
 void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
     if (src.empty() || dst.empty() || tint.a == 0) return;
+    dst.reach = -1;
     x -= dst.origin_x;
     y -= dst.origin_y;
     int sx0 = std::max(0, -x), sy0 = std::max(0, -y);
@@ -710,6 +766,7 @@ void blit(Image& dst, const Image& src, int x, int y, Color tint, bool grey) {
 
 void draw_image(Image& dst, const Image& src, const Placement& at) {
     if (src.empty() || dst.empty() || at.tint.a == 0) return;
+    dst.reach = -1;
     float aw = std::abs(at.w), ah = std::abs(at.h);
     if (aw < 0.5f || ah < 0.5f) return;
     // Unscaled, unrotated and without effects: a straight copy at the nearest pixel.
@@ -756,6 +813,22 @@ void draw_image(Image& dst, const Image& src, const Placement& at) {
     if (at.rotation_deg == 0 && at.shine < 0)
         rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_upright_rows(dst, src, at, k, ya, yb); });
     else rows_side_by_side(y0, y1, 1, pixels, [&](int ya, int yb) { draw_image_rows(dst, src, at, k, ya, yb); });
+}
+
+void note_reach(Image& img) {
+    const float cx = (img.w - 1) * 0.5f, cy = (img.h - 1) * 0.5f;
+    float most = 0;
+    for (int y = 0; y < img.h; ++y) {
+        // In a row, the farthest pixels from the centre are its first and last non-clear ones.
+        const uint8_t* r = img.row(y);
+        int first = 0, last = img.w - 1;
+        while (first < img.w && r[first * 4 + 3] == 0) ++first;
+        if (first == img.w) continue;
+        while (r[last * 4 + 3] == 0) --last;
+        const float dy = y - cy, dx = std::max(cx - first, last - cx);
+        most = std::max(most, dx * dx + dy * dy);
+    }
+    img.reach = std::sqrt(most);
 }
 
 void to_grey(Image& img) {

@@ -23,6 +23,11 @@ struct Image {
     // picture's coordinates and leaves out what falls outside the part, so a part comes out
     // exactly as the same pixels of the whole. at() and row() count from the image's corner.
     int origin_x = 0, origin_y = 0;
+    // How far from the image's centre its non-clear pixels lie at most (from the centre of
+    // the image to a pixel's centre), once measured by note_reach; negative: not known. A
+    // turned drawing of the image visits only the pixels that such a pixel can reach. The
+    // drawing functions below forget it when they draw onto the image.
+    float reach = -1;
 
     bool empty() const { return w <= 0 || h <= 0; }
     Color at(int x, int y) const {
@@ -262,6 +267,9 @@ struct Placement {
 
 // Draws src onto dst scaled, rotated and tinted with bilinear filtering.
 void draw_image(Image& dst, const Image& src, const Placement& at);
+// Measures img.reach: for a picture that is drawn once and then shown turned (a round
+// ornament), whose turned drawing then leaves out the clear corners.
+void note_reach(Image& img);
 // Draws src unscaled with its top left at (x, y).
 void blit(Image& dst, const Image& src, int x, int y, Color tint = {255, 255, 255, 255}, bool grey = false);
 // Turns every pixel to its grey-scale luminance.

@@ -132,6 +132,7 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
             k.is_part() ? static_cast<long long>(k.part.w) * k.part.h : static_cast<long long>(k.w) * k.h;
         if (pixels >= kShareFrom) sharing.emplace();
         img = std::make_shared<Image>(draw(key, k));
+        note_reach(*img);
     }
 
     std::lock_guard<std::mutex> lock(c.mutex);
