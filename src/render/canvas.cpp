@@ -1,5 +1,6 @@
 #include "render/canvas.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -555,6 +556,29 @@ inline void put_onto_opaque(uint8_t* d, const Mixed& m) {
     d[2] = static_cast<uint8_t>((m.b + d[2] * keep + 32640) / 65280);
 }
 
+// An untinted mix of four opaque source pixels (top left, top right, bottom left, bottom
+// right; weights in 256ths) put onto an opaque pixel: what put_onto_opaque makes of it, as
+// the colour no longer depends on the pixel under it, (sum + 128) / 256 of each weighted sum.
+// Red and blue are summed side by side in one 32-bit word (a pixel read as one, bytes in
+// memory order): a sum of at most 255 * 256 fits in 16 bits.
+inline void put_opaque_mix(uint8_t* d, const uint8_t* p0, const uint8_t* p1, uint32_t w00, uint32_t w01, uint32_t w10,
+                           uint32_t w11) {
+    static_assert(std::endian::native == std::endian::little);
+    uint32_t s00, s01, s10, s11;
+    std::memcpy(&s00, p0, 4);
+    std::memcpy(&s01, p0 + 4, 4);
+    std::memcpy(&s10, p1, 4);
+    std::memcpy(&s11, p1 + 4, 4);
+    constexpr uint32_t kRedBlue = 0x00ff00ffu;
+    const uint32_t rb =
+        (s00 & kRedBlue) * w00 + (s01 & kRedBlue) * w01 + (s10 & kRedBlue) * w10 + (s11 & kRedBlue) * w11;
+    const uint32_t g = ((s00 >> 8) & 0xffu) * w00 + ((s01 >> 8) & 0xffu) * w01 + ((s10 >> 8) & 0xffu) * w10 +
+                       ((s11 >> 8) & 0xffu) * w11;
+    d[0] = static_cast<uint8_t>(((rb & 0xffffu) + 128) >> 8);
+    d[1] = static_cast<uint8_t>((g + 128) >> 8);
+    d[2] = static_cast<uint8_t>(((rb >> 16) + 128) >> 8);
+}
+
 // The mix as a premultiplied colour on the 0..255 scale, tinted (tr, tg, tb, ta from 0 to 1)
 // and greyed unless the picture is plain; p[0..3] are red, green, blue and alpha.
 inline void premultiplied(const Mixed& m, bool plain, float tr, float tg, float tb, float ta, bool grey, float p[4]) {
@@ -605,6 +629,10 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
                 const uint8_t* p0 = src.rgba.data() + (static_cast<size_t>(iv) * sw + iu) * 4;
                 const uint8_t* p1 = p0 + static_cast<size_t>(sw) * 4;
                 if ((p0[3] | p0[7] | p1[3] | p1[7]) == 0) continue;  // clear all round
+                if (plain && (p0[3] & p0[7] & p1[3] & p1[7] & d[3]) == 255) {
+                    put_opaque_mix(d, p0, p1, wts[0], wts[1], wts[2], wts[3]);
+                    continue;
+                }
                 const uint8_t* p[4] = {p0, p0 + 4, p1, p1 + 4};
                 for (int k = 0; k < 4; ++k) {
                     int a = p[k][3] * wts[k];
