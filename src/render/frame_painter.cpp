@@ -59,6 +59,16 @@ Bounds turned_box(float cx, float cy, float w, float h, float rotation_deg, floa
     return {cx - ex, cy - ey, cx + ex, cy + ey};
 }
 
+// A turned picture shows nothing farther from its centre than its reach (a round ornament
+// turning: a square round its circle, not its box turned).
+Bounds within_reach(Bounds box, float cx, float cy, float rotation_deg, const std::string& picture, float w, float h) {
+    if (rotation_deg == 0) return box;
+    const float reach = shown_reach(picture, w, h);
+    if (reach < 0) return box;
+    const float e = reach + kEdge;
+    return {std::max(box.x0, cx - e), std::max(box.y0, cy - e), std::min(box.x1, cx + e), std::min(box.y1, cy + e)};
+}
+
 Bounds bounds_of(const DrawList& list, const DrawWorldItem& item) {
     const float ppu = list.pixels_per_unit();
     if (item.kind == DrawWorldItem::Kind::Line) {
@@ -68,7 +78,9 @@ Bounds bounds_of(const DrawList& list, const DrawWorldItem& item) {
         return {std::min(a.x, b.x) - pad, std::min(a.y, b.y) - pad, std::max(a.x, b.x) + pad, std::max(a.y, b.y) + pad};
     }
     const platform::Vec2 c = list.world_to_screen(item.position);
-    return turned_box(c.x, c.y, item.size.x * ppu, item.size.y * ppu, item.rotation_deg, kEdge);
+    const float w = item.size.x * ppu, h = item.size.y * ppu;
+    return within_reach(turned_box(c.x, c.y, w, h, item.rotation_deg, kEdge), c.x, c.y, item.rotation_deg, item.picture,
+                        w, h);
 }
 
 Bounds bounds_of(const DrawUiItem& item) {
@@ -77,7 +89,11 @@ Bounds bounds_of(const DrawUiItem& item) {
         const float cy = item.y + item.h / 2, half = std::max(item.h, knob) / 2;
         return {item.x - knob / 2 - kEdge, cy - half - kEdge, item.x + item.w + knob / 2 + kEdge, cy + half + kEdge};
     }
-    return turned_box(item.x + item.w / 2, item.y + item.h / 2, item.w, item.h, item.rotation_deg, kEdge);
+    const float cx = item.x + item.w / 2, cy = item.y + item.h / 2;
+    const Bounds box = turned_box(cx, cy, item.w, item.h, item.rotation_deg, kEdge);
+    return item.kind == DrawUiItem::Kind::Image
+               ? within_reach(box, cx, cy, item.rotation_deg, item.picture, item.w, item.h)
+               : box;
 }
 
 // ---- rectangles ----

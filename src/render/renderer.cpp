@@ -550,6 +550,15 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
     return std::find(it->second.begin(), it->second.end(), pixel_size(std::abs(w), std::abs(h))) == it->second.end();
 }
 
+float shown_reach(const std::string& key, float w, float h) {
+    const float aw = std::abs(w), ah = std::abs(h);
+    if (key.empty() || aw < 0.5f || ah < 0.5f || picture_shrink(key) != 1) return -1;
+    const auto [iw, ih] = pixel_size(aw, ah);
+    const Image* img = cached_picture(key, iw, ih);
+    if (!img || img->reach < 0) return -1;
+    return (img->reach + 1.5f) * std::max(aw / static_cast<float>(img->w), ah / static_cast<float>(img->h));
+}
+
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
     let_go = keep_only_pictures(pictures_of(list, nullptr));

@@ -21,6 +21,10 @@ ShownSizes shown_sizes(const platform::DrawList& list);
 // Whether the picture of key, shown at w x h screen pixels, is changing size: the frame
 // before (`before`) showed it, at other sizes only.
 bool changing_size(const ShownSizes& before, const std::string& key, float w, float h);
+// How far from its centre the picture of key shown at w x h screen pixels can show anything,
+// in screen pixels (its bilinear reach included), when it is drawn already and that is known
+// (Image::reach); else negative.
+float shown_reach(const std::string& key, float w, float h);
 
 // Draws the whole frame at list.screen_w x list.screen_h into out (resized as needed):
 // clear colour, world sprites and lines through the camera, the user interface, then the
