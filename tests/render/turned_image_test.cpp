@@ -39,14 +39,15 @@ void blend_premultiplied(uint8_t* d, float pr, float pg, float pb, float pa) {
 void draw_turned_plainly(Image& dst, const Image& src, const Placement& at) {
     const float aw = std::abs(at.w), ah = std::abs(at.h);
     const float rad = at.rotation_deg * 3.14159265358979f / 180, cs = std::cos(rad), sn = std::sin(rad);
-    const float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1, ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
+    const float ex = (std::abs(cs) * aw + std::abs(sn) * ah) / 2 + 1,
+                ey = (std::abs(sn) * aw + std::abs(cs) * ah) / 2 + 1;
     const int x0 = std::max(dst.origin_x, static_cast<int>(std::floor(at.cx - ex)));
     const int x1 = std::min(dst.origin_x + dst.w, static_cast<int>(std::ceil(at.cx + ex)));
     const int y0 = std::max(dst.origin_y, static_cast<int>(std::floor(at.cy - ey)));
     const int y1 = std::min(dst.origin_y + dst.h, static_cast<int>(std::ceil(at.cy + ey)));
     const float kx = src.w / at.w, ky = src.h / at.h;
-    const bool plain = at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey &&
-                       at.shine < 0;
+    const bool plain =
+        at.tint.r == 255 && at.tint.g == 255 && at.tint.b == 255 && at.tint.a == 255 && !at.grey && at.shine < 0;
     const float tr = at.tint.r / 255.0f, tg = at.tint.g / 255.0f, tb = at.tint.b / 255.0f, ta = at.tint.a / 255.0f;
     const int sw = src.w, sh = src.h;
     for (int y = y0; y < y1; ++y) {
@@ -124,14 +125,22 @@ TEST(TurnedImage, DrawsThePixelsOfThePlainDrawingAtEveryTurnSizeAndTint) {
     };
     const Color white = rgb(0xffffff);
     const Case cases[] = {
-        {60, 45, 41, 37, 0.3f, white, false, -1},  {60, 45, 41, 37, 17, white, false, -1},
-        {60, 45, 41, 37, 45, white, false, -1},    {61.3f, 44.7f, 41, 37, 90, white, false, -1},
-        {60, 45, 24.6f, 22, 133.7f, white, false, -1}, {60, 45, 70, 63, 180, white, false, -1},
-        {60, 45, -41, 37, 271, white, false, -1},  {60, 45, 55, 30, -12.5f, white, false, -1},
-        {10, 8, 41, 37, 33, white, false, -1},     {115, 85, 60, 60, 200, white, false, -1},
-        {60, 45, 41, 37, 29, rgb(0xff8040, 160), false, -1}, {60, 45, 41, 37, 61, white, true, -1},
-        {60, 45, 41, 37, 0, white, false, 0.4f},   {60, 45, 41, 37, 12, rgb(0xa0c0ff), false, 0.7f},
-        {60, 45, 8, 7, 77, white, false, -1},      {60, 45, 160, 140, 5, white, false, -1},
+        {60, 45, 41, 37, 0.3f, white, false, -1},
+        {60, 45, 41, 37, 17, white, false, -1},
+        {60, 45, 41, 37, 45, white, false, -1},
+        {61.3f, 44.7f, 41, 37, 90, white, false, -1},
+        {60, 45, 24.6f, 22, 133.7f, white, false, -1},
+        {60, 45, 70, 63, 180, white, false, -1},
+        {60, 45, -41, 37, 271, white, false, -1},
+        {60, 45, 55, 30, -12.5f, white, false, -1},
+        {10, 8, 41, 37, 33, white, false, -1},
+        {115, 85, 60, 60, 200, white, false, -1},
+        {60, 45, 41, 37, 29, rgb(0xff8040, 160), false, -1},
+        {60, 45, 41, 37, 61, white, true, -1},
+        {60, 45, 41, 37, 0, white, false, 0.4f},
+        {60, 45, 41, 37, 12, rgb(0xa0c0ff), false, 0.7f},
+        {60, 45, 8, 7, 77, white, false, -1},
+        {60, 45, 160, 140, 5, white, false, -1},
     };
     // The whole picture, and a part of it drawn alone (a band of a frame).
     struct Part {
@@ -162,7 +171,7 @@ TEST(TurnedImage, ReachIsTheFarthestNonClearPixelAndIsForgottenWhenDrawnOn) {
     Image img = make_image(21, 11);
     EXPECT_LT(img.reach, 0);
     note_reach(img);
-    EXPECT_EQ(img.reach, 0);  // nothing to show
+    EXPECT_EQ(img.reach, 0);             // nothing to show
     img.rgba[(3 * 21 + 2) * 4 + 3] = 1;  // a faint pixel at (2, 3); the centre is (10, 5)
     note_reach(img);
     EXPECT_FLOAT_EQ(img.reach, std::sqrt(8.0f * 8 + 2 * 2));
