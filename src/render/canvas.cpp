@@ -611,17 +611,19 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
         int xa = x0, xb = x1;
         if (!stretch) row_span(src, rows, u_row, v_row, du, dv, cx, xa, xb);
         uint8_t* d = dst.row(y - dst.origin_y) + (xa - dst.origin_x) * 4;
-        for (int x = xa; x < xb; ++x, d += 4) {
-            float dx = x + 0.5f - cx;
+        float fx = xa + 0.5f;  // the pixel's centre, whole numbers and halves exactly
+        for (int x = xa; x < xb; ++x, d += 4, fx += 1) {
+            float dx = fx - cx;
             float u = u_row + dx * du, v = v_row + dx * dv;
             if (stretch) {
                 u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
                 v = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
             }
             if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
-            int iu = static_cast<int>(u + 1) - 1, iv = static_cast<int>(v + 1) - 1;  // floor for u, v > -1
             // Bilinear weights in sixteenths of a pixel; colours are premultiplied while mixed.
-            int fu = static_cast<int>((u - iu) * 16), fv = static_cast<int>((v - iv) * 16);
+            int iu, fu, iv, fv;
+            detail::sample_cell(u, iu, fu);
+            detail::sample_cell(v, iv, fv);
             int wts[4] = {(16 - fu) * (16 - fv), fu * (16 - fv), (16 - fu) * fv, fu * fv};
             int acc_r = 0, acc_g = 0, acc_b = 0, acc_a = 0;
             bool inside = iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh;

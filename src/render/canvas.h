@@ -125,6 +125,23 @@ inline void blend_pixel(uint8_t* p, Color c, float coverage) {
 
 namespace detail {
 
+// The source pixel at or before a sample point p > -1 of a turned picture and the weight of
+// the next one in sixteenths, as they have always been taken: i = trunc(p + 1) - 1 and
+// f = trunc((p - i) * 16). For p >= 0 that is 16 p cut to a whole number, 16 i + f, unless p
+// lies so close below a whole number that p + 1 rounds up to the next: then i is that number
+// and f is 0.
+inline void sample_cell(float p, int& i, int& f) {
+    if (p >= 0) {
+        const int t = static_cast<int>(p * 16);
+        i = t >> 4;
+        f = t & 15;
+        if (f == 15 && p + 1 >= static_cast<float>(i + 2)) ++i, f = 0;
+        return;
+    }
+    i = static_cast<int>(p + 1) - 1;
+    f = static_cast<int>((p - i) * 16);
+}
+
 // What one fill needs at every pixel, worked out once: the pixels to visit (in the whole
 // picture's coordinates, inside the image), and the paint, kept as a table of colours along
 // the gradient when the fill is large enough for that to pay.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -181,6 +182,26 @@ TEST(TurnedImage, ReachIsTheFarthestNonClearPixelAndIsForgottenWhenDrawnOn) {
     Image onto = img;
     blit(onto, img, 0, 0);
     EXPECT_LT(onto.reach, 0);
+}
+
+TEST(TurnedImage, ASamplePointsCellIsTheOneItAlwaysWas) {
+    // Points all over a picture's sides, and those a hair either side of every whole and
+    // sixteenth (where rounding decides).
+    std::vector<float> points;
+    for (int k = -16; k <= 2048 * 16; ++k) {
+        const float at = k / 16.0f;
+        for (float p = at, i = 0; i < 3; ++i, p = std::nextafter(p, -2.0f)) points.push_back(p);
+        for (float p = at, i = 0; i < 3; ++i, p = std::nextafter(p, 1e9f)) points.push_back(p);
+        points.push_back(at + 0.013f);
+    }
+    for (const float p : points) {
+        if (p <= -1) continue;
+        const int i = static_cast<int>(p + 1) - 1, f = static_cast<int>((p - i) * 16);
+        int ci = 0, cf = 0;
+        detail::sample_cell(p, ci, cf);
+        ASSERT_EQ(ci, i) << p;
+        ASSERT_EQ(cf, f) << p;
+    }
 }
 
 }  // namespace
