@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace render {
 
@@ -511,9 +512,11 @@ void clip_line(double a, double b, double lo, double hi, double& t0, double& t1)
 // t * du, v0 + t * dv) with t = x + 0.5 - cx, the run [xa, xb) where some source pixel with
 // a weight of its own can be non-clear: the point lies on the picture, widened by a pixel,
 // and within the picture's reach of its centre, widened by the diagonal of a pixel (slack
-// besides). Every pixel outside the run draws nothing.
+// besides). Every pixel outside the run draws nothing. [ia, ib), inside it: the pixels whose
+// four source pixels all lie on the picture, by half a pixel at least.
 void row_span(const Image& src, const ImageRows& k, double u0, double v0, double du, double dv, double cx, int& xa,
-              int& xb) {
+              int& xb, int& ia, int& ib) {
+    ia = ib = k.x0;
     double t0 = -1e18, t1 = 1e18;
     clip_line(u0, du, -1 - kSpanSlack, src.w + kSpanSlack, t0, t1);
     clip_line(v0, dv, -1 - kSpanSlack, src.h + kSpanSlack, t0, t1);
@@ -540,6 +543,16 @@ void row_span(const Image& src, const ImageRows& k, double u0, double v0, double
     const double lo = std::floor(t0 + cx - 0.5) - 1, hi = std::ceil(t1 + cx - 0.5) + 2;
     xa = static_cast<int>(std::clamp(lo, static_cast<double>(k.x0), static_cast<double>(k.x1)));
     xb = static_cast<int>(std::clamp(hi, static_cast<double>(xa), static_cast<double>(k.x1)));
+    clip_line(u0, du, kSpanSlack, src.w - 1 - kSpanSlack, t0, t1);
+    clip_line(v0, dv, kSpanSlack, src.h - 1 - kSpanSlack, t0, t1);
+    if (t0 > t1) {
+        ia = ib = xa;
+        return;
+    }
+    // A pixel less either way.
+    const double inner_lo = std::ceil(t0 + cx - 0.5) + 1, inner_hi = std::floor(t1 + cx - 0.5) - 1;
+    ia = static_cast<int>(std::clamp(inner_lo, static_cast<double>(xa), static_cast<double>(xb)));
+    ib = static_cast<int>(std::clamp(inner_hi, static_cast<double>(ia), static_cast<double>(xb)));
 }
 
 // A bilinear mix of source pixels, premultiplied: the colours as colour * alpha * 256, alpha * 256.
@@ -608,32 +621,32 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
         float dy = y + 0.5f - cy;
         float u_row = -dy * sn * kx + sw * 0.5f - 0.5f, v_row = dy * cs * ky + sh * 0.5f - 0.5f;
         float du = cs * kx, dv = sn * ky;
-        int xa = x0, xb = x1;
-        if (!stretch) row_span(src, rows, u_row, v_row, du, dv, cx, xa, xb);
-        uint8_t* d = dst.row(y - dst.origin_y) + (xa - dst.origin_x) * 4;
-        float fx = xa + 0.5f;  // the pixel's centre, whole numbers and halves exactly
-        for (int x = xa; x < xb; ++x, d += 4, fx += 1) {
-            float dx = fx - cx;
+        int xa = x0, xb = x1, ia = x0, ib = x0;
+        if (!stretch) row_span(src, rows, u_row, v_row, du, dv, cx, xa, xb, ia, ib);
+        // One pixel; on_picture: its four source pixels are known to lie on the picture.
+        auto pixel = [&](auto on_picture, uint8_t* d, float fx) __attribute__((always_inline)) {
+            const float dx = fx - cx;
             float u = u_row + dx * du, v = v_row + dx * dv;
-            if (stretch) {
-                u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
-                v = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
+            if constexpr (!decltype(on_picture)::value) {
+                if (stretch) {
+                    u = std::clamp(u, 0.0f, static_cast<float>(sw - 1));
+                    v = std::clamp(v, 0.0f, static_cast<float>(sh - 1));
+                }
+                if (u <= -1 || v <= -1 || u >= sw || v >= sh) return;
             }
-            if (u <= -1 || v <= -1 || u >= sw || v >= sh) continue;
             // Bilinear weights in sixteenths of a pixel; colours are premultiplied while mixed.
             int iu, fu, iv, fv;
             detail::sample_cell(u, iu, fu);
             detail::sample_cell(v, iv, fv);
             int wts[4] = {(16 - fu) * (16 - fv), fu * (16 - fv), (16 - fu) * fv, fu * fv};
             int acc_r = 0, acc_g = 0, acc_b = 0, acc_a = 0;
-            bool inside = iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh;
-            if (inside) {
+            if (decltype(on_picture)::value || (iu >= 0 && iv >= 0 && iu + 1 < sw && iv + 1 < sh)) {
                 const uint8_t* p0 = src.rgba.data() + (static_cast<size_t>(iv) * sw + iu) * 4;
                 const uint8_t* p1 = p0 + static_cast<size_t>(sw) * 4;
-                if ((p0[3] | p0[7] | p1[3] | p1[7]) == 0) continue;  // clear all round
+                if ((p0[3] | p0[7] | p1[3] | p1[7]) == 0) return;  // clear all round
                 if (plain && (p0[3] & p0[7] & p1[3] & p1[7] & d[3]) == 255) {
                     put_opaque_mix(d, p0, p1, wts[0], wts[1], wts[2], wts[3]);
-                    continue;
+                    return;
                 }
                 const uint8_t* p[4] = {p0, p0 + 4, p1, p1 + 4};
                 for (int k = 0; k < 4; ++k) {
@@ -655,11 +668,11 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
                     acc_a += a;
                 }
             }
-            if (acc_a < 64) continue;
+            if (acc_a < 64) return;
             const Mixed m{acc_r, acc_g, acc_b, acc_a};
             if (plain && d[3] == 255) {
                 put_onto_opaque(d, m);
-                continue;
+                return;
             }
             float p[4];
             premultiplied(m, plain, tr, tg, tb, ta, grey, p);
@@ -670,7 +683,13 @@ void draw_image_rows(Image& dst, const Image& src, const Placement& at, const Im
                 for (int k = 0; k < 3; ++k) p[k] = std::min(p[3], p[k] + lift);
             }
             blend_premultiplied(d, p[0], p[1], p[2], p[3]);
-        }
+        };
+        // The pixel's centre, whole numbers and halves exactly.
+        float fx = xa + 0.5f;
+        uint8_t* d = dst.row(y - dst.origin_y) + (xa - dst.origin_x) * 4;
+        for (int x = xa; x < ia; ++x, fx += 1, d += 4) pixel(std::false_type{}, d, fx);
+        for (int x = ia; x < ib; ++x, fx += 1, d += 4) pixel(std::true_type{}, d, fx);
+        for (int x = ib; x < xb; ++x, fx += 1, d += 4) pixel(std::false_type{}, d, fx);
     }
 }
 

@@ -105,6 +105,17 @@ Image round_picture(int w, int h) {
     return img;
 }
 
+// A picture with something to show up to its edges: a gradient, a see-through band at its
+// right and a faint row at its bottom.
+Image edge_picture(int w, int h) {
+    Image img = make_image(w, h);
+    fill_round_rect(img, 0, 0, static_cast<float>(w), static_cast<float>(h), 0,
+                    Paint::linear(0, 0, rgb(0x10e0a0), static_cast<float>(w), static_cast<float>(h), rgb(0xe02060)));
+    for (int y = 0; y < h; ++y) img.rgba[(static_cast<size_t>(y) * w + w - 1) * 4 + 3] = 90;
+    for (int x = 0; x < w; ++x) img.rgba[(static_cast<size_t>(h - 1) * w + x) * 4 + 3] = 3;
+    return img;
+}
+
 // A backdrop with opaque, clear and see-through pixels, in the whole picture's coordinates.
 void backdrop(Image& img) {
     fill_round_rect(img, 0, 0, 120, 90, 0, Paint::vertical(0, rgb(0x203070), 90, rgb(0xff9060)));
@@ -114,8 +125,9 @@ void backdrop(Image& img) {
 
 TEST(TurnedImage, DrawsThePixelsOfThePlainDrawingAtEveryTurnSizeAndTint) {
     const Image plain_src = round_picture(41, 37);
-    Image measured = plain_src;
+    Image measured = plain_src, edges = edge_picture(23, 31);
     note_reach(measured);
+    note_reach(edges);
     ASSERT_GT(measured.reach, 10);
     ASSERT_LT(measured.reach, 20);
     struct Case {
@@ -150,7 +162,8 @@ TEST(TurnedImage, DrawsThePixelsOfThePlainDrawingAtEveryTurnSizeAndTint) {
     const Part parts[] = {{0, 0, 120, 90}, {37, 21, 41, 29}, {0, 64, 120, 26}};
     for (const Case& c : cases)
         for (const Part& part : parts)
-            for (const Image* src : {&plain_src, static_cast<const Image*>(&measured)}) {
+            for (const Image* src :
+                 {&plain_src, static_cast<const Image*>(&measured), static_cast<const Image*>(&edges)}) {
                 Placement at;
                 at.cx = c.cx, at.cy = c.cy, at.w = c.w, at.h = c.h, at.rotation_deg = c.turn;
                 at.tint = c.tint, at.grey = c.grey, at.shine = c.shine;
