@@ -382,7 +382,9 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         resized_.clear();
         return changed_;
     }
-    if (!same_view || !paint_parts(list, before, put)) {
+    held_world_.clear();
+    held_ui_.clear();
+    if (!same_view || !paint_parts(list, before, put, moving)) {
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
@@ -391,7 +393,10 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         }
     }
     resized_ = sizes ? resized_pictures(list, before) : std::vector<PixelRect>{};
-    shown_ = list;
+    DrawList now_shown = list;
+    for (const size_t i : held_world_) now_shown.world[i] = shown_.world[i];
+    for (const size_t i : held_ui_) now_shown.ui[i] = shown_.ui[i];
+    shown_ = std::move(now_shown);
     shown_valid_ = true;
     incomplete_ = false;
     if (!changed_.empty()) screen_has_picture_ = true;
@@ -399,31 +404,85 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
 }
 
 // Paints only around the items that changed; false when that is not worth it or not right.
-bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, const PutPixels& put) {
+// hold_slight: things are moving, and an item that moved only slightly since it was shown,
+// and whose places no painted rectangle reaches, is left as it is shown (held_world_,
+// held_ui_), to be painted once its motion adds up (a slowly turning ornament beside a
+// faster one is painted every other frame, not with the faster one every frame).
+bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, const PutPixels& put, bool hold_slight) {
     if (list.ads.showing != platform::AdKind::None) return false;
     const int w = list.screen_w, h = list.screen_h;
     if (w <= 0 || h <= 0) return false;
 
-    // Pictures that were changing size in the last frame painted were drawn from a nearby
-    // size; they are painted again at their own size.
-    std::vector<PixelRect> rects;
-    for (const PixelRect& r : resized_) add_rect(rects, r);
     const bool shine_moved = list.frame != shown_.frame;
-    add_changes(
-        list.world, shown_.world,
-        [&](const DrawWorldItem& a, const DrawWorldItem& b) { return same_item(a, b) && !(a.shine && shine_moved); },
-        [&](const DrawWorldItem& item) { return to_pixels(bounds_of(list, item), w, h); },
-        [&](const DrawWorldItem& item) { return to_pixels(bounds_of(shown_, item), w, h); }, rects);
-    add_changes(
-        list.ui, shown_.ui, [](const DrawUiItem& a, const DrawUiItem& b) { return same_item(a, b); },
-        [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); },
-        [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); }, rects);
-    join_closest(rects, kMostParts);
+    auto same_world = [&](const DrawWorldItem& a, const DrawWorldItem& b) {
+        return same_item(a, b) && !(a.shine && shine_moved);
+    };
+    // The items, item for item as shown, that moved slightly.
+    std::vector<bool> slight_world(list.world.size(), false), slight_ui(list.ui.size(), false);
+    if (hold_slight && same_frame_setting(list, shown_)) {
+        for (size_t i = 0; i < list.world.size(); ++i) {
+            const DrawWorldItem &now = list.world[i], &was = shown_.world[i];
+            if (now.node != was.node || now.kind != was.kind || same_world(now, was)) continue;
+            const float moved = travel(list, was, now);
+            slight_world[i] = moved >= 0 && moved <= kSlightMotion;
+        }
+        for (size_t i = 0; i < list.ui.size(); ++i) {
+            const DrawUiItem &now = list.ui[i], &was = shown_.ui[i];
+            if (now.node != was.node || now.kind != was.kind || same_item(now, was)) continue;
+            const float moved = travel(was, now);
+            slight_ui[i] = moved >= 0 && moved <= kSlightMotion;
+        }
+    }
+    auto overlap = [](const PixelRect& a, const PixelRect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    std::vector<PixelRect> rects;
+    for (bool again = true; again;) {
+        // Pictures that were changing size in the last frame painted were drawn from a nearby
+        // size; they are painted again at their own size.
+        rects.clear();
+        for (const PixelRect& r : resized_) add_rect(rects, r);
+        add_changes(
+            list.world, shown_.world,
+            [&](const DrawWorldItem& a, const DrawWorldItem& b) {
+                return slight_world[static_cast<size_t>(&a - list.world.data())] || same_world(a, b);
+            },
+            [&](const DrawWorldItem& item) { return to_pixels(bounds_of(list, item), w, h); },
+            [&](const DrawWorldItem& item) { return to_pixels(bounds_of(shown_, item), w, h); }, rects);
+        add_changes(
+            list.ui, shown_.ui,
+            [&](const DrawUiItem& a, const DrawUiItem& b) {
+                return slight_ui[static_cast<size_t>(&a - list.ui.data())] || same_item(a, b);
+            },
+            [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); },
+            [&](const DrawUiItem& item) { return to_pixels(bounds_of(item), w, h); }, rects);
+        join_closest(rects, kMostParts);
+        // An item left as shown must lie wholly outside what is painted, where it was and
+        // where it is; one that does not is painted too, and the rectangles worked out anew.
+        auto reached = [&](const PixelRect& was, const PixelRect& now) {
+            for (const PixelRect& r : rects)
+                if (overlap(r, was) || overlap(r, now)) return true;
+            return false;
+        };
+        again = false;
+        for (size_t i = 0; i < list.world.size(); ++i)
+            if (slight_world[i] && reached(to_pixels(bounds_of(shown_, shown_.world[i]), w, h),
+                                           to_pixels(bounds_of(list, list.world[i]), w, h)))
+                slight_world[i] = false, again = true;
+        for (size_t i = 0; i < list.ui.size(); ++i)
+            if (slight_ui[i] &&
+                reached(to_pixels(bounds_of(shown_.ui[i]), w, h), to_pixels(bounds_of(list.ui[i]), w, h)))
+                slight_ui[i] = false, again = true;
+    }
     double painted = 0;
     for (const PixelRect& r : rects) painted += static_cast<double>(area(r));
     if (painted > kMostShare * w * h) return false;
     for (size_t i = 0; i < rects.size(); ++i) paint_part(list, rects[i], i > 0, &before, put);
     changed_ = std::move(rects);
+    for (size_t i = 0; i < list.world.size(); ++i)
+        if (slight_world[i]) held_world_.push_back(i);
+    for (size_t i = 0; i < list.ui.size(); ++i)
+        if (slight_ui[i]) held_ui_.push_back(i);
     return true;
 }
 

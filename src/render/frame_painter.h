@@ -64,7 +64,7 @@ private:
     // Draws the frame's missing pictures within the budget; false when the frame is not to
     // be painted now (having painted the stand-ins on a screen that showed nothing).
     bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
-    bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
+    bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put, bool hold_slight);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.
@@ -77,7 +77,8 @@ private:
     platform::DrawList previous_;  // the list of the previous call
     bool shown_valid_ = false, previous_valid_ = false;
     std::vector<PixelRect> changed_;
-    std::vector<PixelRect> resized_;  // pictures drawn from a nearby size, to paint once more
+    std::vector<PixelRect> resized_;            // pictures drawn from a nearby size, to paint once more
+    std::vector<size_t> held_world_, held_ui_;  // items the frame painted last left as shown
     std::chrono::steady_clock::duration budget_{};
     bool waiting_ = false;     // the last frame asked for waits for its pictures
     bool incomplete_ = false;  // the screen shows a frame without some of its pictures
