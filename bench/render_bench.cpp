@@ -591,7 +591,7 @@ BENCHMARK(BM_SplashFirstFrames)
 // The main menu standing (its entrance over, its ornaments turning, its mascots blinking),
 // frame after frame as the page runs it on one thread: engine frame, draw list and painting,
 // the pixels put into a picture of the screen. painted: the share of the screen's pixels
-// painted a frame; mean time a frame.
+// painted a frame; frames_painted: the share of frames that paint anything; mean time a frame.
 void BM_MainMenuStanding(benchmark::State& state) {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     const int helpers = render::picture_workers();
@@ -609,15 +609,18 @@ void BM_MainMenuStanding(benchmark::State& state) {
         shown.hooks().after_frame();
     }
     backend.put_since();
-    long long painted = 0, frames = 0;
+    long long painted = 0, frames = 0, frames_painted = 0;
     for (auto _ : state) {
         runner.run(kFrame);
         shown.hooks().after_frame();
-        for (const platform::PixelBox& r : backend.put_since()) painted += static_cast<long long>(r.w) * r.h;
+        const std::vector<platform::PixelBox> put = backend.put_since();
+        for (const platform::PixelBox& r : put) painted += static_cast<long long>(r.w) * r.h;
+        frames_painted += put.empty() ? 0 : 1;
         ++frames;
     }
     state.counters["painted"] =
         static_cast<double>(painted) / static_cast<double>(frames) / (static_cast<double>(w) * h);
+    state.counters["frames_painted"] = static_cast<double>(frames_painted) / static_cast<double>(frames);
     render::set_picture_workers(helpers);
 }
 BENCHMARK(BM_MainMenuStanding)
