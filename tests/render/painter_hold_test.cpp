@@ -16,8 +16,8 @@ namespace {
 
 void draw_disc(Image& img, const std::string&) {
     const float r = img.w * 0.45f;
-    fill_circle(img, img.w / 2.0f, img.h / 2.0f, r, Paint::radial(img.w / 2.0f, img.h / 2.0f, r, rgb(0xffffff),
-                                                                  rgb(0xff4080)));
+    fill_circle(img, img.w / 2.0f, img.h / 2.0f, r,
+                Paint::radial(img.w / 2.0f, img.h / 2.0f, r, rgb(0xffffff), rgb(0xff4080)));
     fill_circle(img, img.w * 0.35f, img.h * 0.3f, r * 0.2f, Paint::solid(rgb(0x202020)));
 }
 
@@ -52,8 +52,8 @@ TEST(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExac
     int fast_painted = 0, slow_painted = 0;
     const int frames = 40;
     for (int f = 0; f < frames; ++f) {
-        list.ui[0].rotation_deg += 4.0f;   // 2 pixels a frame at its corners
-        list.ui[1].rotation_deg += 0.5f;   // a quarter of a pixel
+        list.ui[0].rotation_deg += 4.0f;  // 2 pixels a frame at its corners
+        list.ui[1].rotation_deg += 0.5f;  // a quarter of a pixel
         ++list.frame;
         bool fast = false, slow_too = false;
         for (const PixelRect& r : painter.paint(list, put)) {
@@ -64,8 +64,8 @@ TEST(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExac
         slow_painted += slow_too;
     }
     EXPECT_EQ(fast_painted, frames);
-    EXPECT_GE(slow_painted, 3);            // its turn adds up now and then
-    EXPECT_LE(slow_painted, frames / 4);   // but not with every frame of the fast one
+    EXPECT_GE(slow_painted, 3);           // its turn adds up now and then
+    EXPECT_LE(slow_painted, frames / 4);  // but not with every frame of the fast one
     // Both stop: the next frames paint what was left, and the picture is the frame's.
     for (int again = 0; again < 3; ++again) painter.paint(list, put);
     Image whole;
