@@ -369,6 +369,9 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
     const ShownSizes* sizes = same_view || from_previous ? &before : nullptr;
     if (budget_.count() > 0 && !pictures_ready(list, sizes, put)) return changed_;
     const bool moving = !previous_valid_ || !same_picture(list, previous_);
+    DrawList last;  // the list of the previous call, for how far each item moved since
+    const bool last_valid = previous_valid_;
+    std::swap(last, previous_);
     previous_ = list;
     previous_valid_ = true;
     // While things move, a motion too small to see waits until it adds up, or until the
@@ -384,7 +387,7 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
     }
     held_world_.clear();
     held_ui_.clear();
-    if (!same_view || !paint_parts(list, before, put, moving)) {
+    if (!same_view || !paint_parts(list, before, put, moving ? (last_valid ? &last : nullptr) : nullptr, moving)) {
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
@@ -408,7 +411,8 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
 // and whose places no painted rectangle reaches, is left as it is shown (held_world_,
 // held_ui_), to be painted once its motion adds up (a slowly turning ornament beside a
 // faster one is painted every other frame, not with the faster one every frame).
-bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, const PutPixels& put, bool hold_slight) {
+bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, const PutPixels& put,
+                               const DrawList* last, bool hold_slight) {
     if (list.ads.showing != platform::AdKind::None) return false;
     const int w = list.screen_w, h = list.screen_h;
     if (w <= 0 || h <= 0) return false;
@@ -417,20 +421,37 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
     auto same_world = [&](const DrawWorldItem& a, const DrawWorldItem& b) {
         return same_item(a, b) && !(a.shine && shine_moved);
     };
-    // The items, item for item as shown, that moved slightly.
+    // The items, item for item as shown, that moved slightly. Leaving one as shown must not
+    // cost a frame painted for it alone: it waits when its motion will not add up by the next
+    // frame at the pace of the last one, or when the next frame is painted anyway, an item
+    // moving farther than a slight motion a frame.
     std::vector<bool> slight_world(list.world.size(), false), slight_ui(list.ui.size(), false);
+    std::vector<float> due_world(list.world.size(), 0), due_ui(list.ui.size(), 0);  // by the next frame
+    bool next_painted = false;
+    const bool last_aligned = last && same_frame_setting(list, *last);
     if (hold_slight && same_frame_setting(list, shown_)) {
         for (size_t i = 0; i < list.world.size(); ++i) {
             const DrawWorldItem &now = list.world[i], &was = shown_.world[i];
             if (now.node != was.node || now.kind != was.kind || same_world(now, was)) continue;
             const float moved = travel(list, was, now);
             slight_world[i] = moved >= 0 && moved <= kSlightMotion;
+            const float step = last_aligned && last->world[i].node == now.node ? travel(list, last->world[i], now) : -1;
+            due_world[i] = step < 0 ? 2 * kSlightMotion : moved + step;
+            next_painted = next_painted || step > kSlightMotion;
         }
         for (size_t i = 0; i < list.ui.size(); ++i) {
             const DrawUiItem &now = list.ui[i], &was = shown_.ui[i];
             if (now.node != was.node || now.kind != was.kind || same_item(now, was)) continue;
             const float moved = travel(was, now);
             slight_ui[i] = moved >= 0 && moved <= kSlightMotion;
+            const float step = last_aligned && last->ui[i].node == now.node ? travel(last->ui[i], now) : -1;
+            due_ui[i] = step < 0 ? 2 * kSlightMotion : moved + step;
+            next_painted = next_painted || step > kSlightMotion;
+        }
+        if (!next_painted) {
+            for (size_t i = 0; i < list.world.size(); ++i)
+                slight_world[i] = slight_world[i] && due_world[i] <= kSlightMotion;
+            for (size_t i = 0; i < list.ui.size(); ++i) slight_ui[i] = slight_ui[i] && due_ui[i] <= kSlightMotion;
         }
     }
     auto overlap = [](const PixelRect& a, const PixelRect& b) {

@@ -64,7 +64,8 @@ private:
     // Draws the frame's missing pictures within the budget; false when the frame is not to
     // be painted now (having painted the stand-ins on a screen that showed nothing).
     bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
-    bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put, bool hold_slight);
+    bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put,
+                     const platform::DrawList* last, bool hold_slight);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.

@@ -75,5 +75,38 @@ TEST(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExac
     clear_picture_cache();
 }
 
+TEST(PainterHold, TwoSlowPicturesAtTheirOwnPacesArePaintedInTheSameFrames) {
+    PictureSource source;
+    source.draw = draw_disc;
+    set_picture_source(source);
+    clear_picture_cache();
+    platform::DrawList list;
+    list.screen_w = 320, list.screen_h = 160;
+    for (int i = 0; i < 2; ++i) {
+        platform::DrawUiItem disc;
+        disc.picture = "disc";
+        disc.x = i == 0 ? 20.0f : 220.0f, disc.y = 40, disc.w = disc.h = 80;
+        disc.color = rgb(0xffffff);
+        disc.node = static_cast<uint32_t>(i + 1);
+        list.ui.push_back(disc);
+    }
+    FramePainter painter;
+    const PutPixels put = [](const PixelRect&, const uint8_t*) {};
+    painter.paint(list, put);
+    // About 0.9 and 0.55 pixels a frame at their corners: alone, every second and every
+    // third frame; the slower one comes along when the faster one is painted.
+    int painted = 0;
+    const int frames = 60;
+    for (int f = 0; f < frames; ++f) {
+        list.ui[0].rotation_deg += 0.91f;
+        list.ui[1].rotation_deg += 0.56f;
+        painted += painter.paint(list, put).empty() ? 0 : 1;
+    }
+    EXPECT_GE(painted, frames / 2 - 1);
+    EXPECT_LE(painted, frames / 2 + 1);
+    set_picture_source({});
+    clear_picture_cache();
+}
+
 }  // namespace
 }  // namespace render
