@@ -65,6 +65,8 @@ private:
     // be painted now (having painted the stand-ins on a screen that showed nothing).
     bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put);
+    // The clear colour and the stand-ins of the pictures, drawn small and shown enlarged.
+    void paint_stand_ins(const platform::DrawList& list, const PutPixels& put);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.
