@@ -395,9 +395,12 @@
     motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
     running = true;
     hook.ready = true;
-    // The first frame follows at once rather than at the next animation callback; the frames
-    // after it come with the animation callbacks.
-    frame(performance.now());
+    // The first frame follows at once rather than at the next animation callback, in a task
+    // of its own (two shorter tasks rather than one long one); the frames after it come with
+    // the animation callbacks.
+    const next = new MessageChannel();
+    next.port1.onmessage = () => frame(performance.now());
+    next.port2.postMessage(null);
   }
   tabLock.hold(() => {
     holding = true;
