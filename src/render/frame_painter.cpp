@@ -434,9 +434,10 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
 }
 
 void FramePainter::paint_stand_ins(const DrawList& list, const PutPixels& put) {
-    // Drawn a quarter as wide and high, then each pixel shown as k x k: a background's plain
-    // colours look the same, for a sixteenth of the pixels drawn (the page's first frame).
-    constexpr int k = 4;
+    // Drawn an eighth as wide and high, then each pixel shown as k x k: a background's plain
+    // colours look the same, for a 64th of the pixels drawn and of the new memory touched
+    // (whose first touch costs more than the drawing), in the page's first frame.
+    constexpr int k = 8;
     DrawList small = list;
     small.screen_w = (list.screen_w + k - 1) / k;
     small.screen_h = (list.screen_h + k - 1) / k;
