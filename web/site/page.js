@@ -347,11 +347,13 @@
     progress.style.width = '0';
     console.error('toon-merge:', message);
   }
-  // The module's bytes are asked for once the cover has been painted (asked for before, they
-  // would hold up that paint on a slow link), not only once toon-merge.js has arrived and run.
+  // The module's bytes are asked for as this script runs, not only once toon-merge.js has
+  // arrived and run: what the cover's first paint needs was asked for before it (the page's
+  // head and scripts), so over a slow link that paint comes no later, and the first frame on
+  // a slow phone comes sooner than when they were asked for after that paint.
   let wasmResponse = null;
   const fetchWasm = () => (wasmResponse = wasmResponse || fetch('toon-merge.wasm'));
-  requestAnimationFrame(() => setTimeout(fetchWasm, 0));
+  fetchWasm();
   // The module's bytes, compiled as they arrive, counted for the progress bar.
   function instantiate(imports, receive) {
     fetchWasm().then((response) => {
