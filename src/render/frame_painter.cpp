@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -335,7 +336,7 @@ bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before
     if (!screen_has_picture_ && whole.w > 0 && whole.h > 0) {
         // A screen that shows nothing gets the frame's colours at once (the stand-ins of its
         // backgrounds), and the frame once its pictures are drawn.
-        paint_part(list, whole, false, nullptr, put, true, true);
+        paint_stand_ins(list, put);
         changed_.push_back(whole);
         shown_ = previous_ = list;
         shown_valid_ = previous_valid_ = true;
@@ -526,6 +527,35 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
     }
     // The pixels of the bands painted besides the first are let go: whole frames are rare.
     if (parts_.size() > 1) parts_.resize(1);
+}
+
+void FramePainter::paint_stand_ins(const DrawList& list, const PutPixels& put) {
+    // Drawn an eighth as wide and high, then each pixel shown as k x k: a background's plain
+    // colours look the same, for a 64th of the pixels drawn and of the new memory touched
+    // (whose first touch costs more than the drawing), in the page's first frame.
+    constexpr int k = 8;
+    DrawList small = list;
+    small.screen_w = (list.screen_w + k - 1) / k;
+    small.screen_h = (list.screen_h + k - 1) / k;
+    for (DrawUiItem& item : small.ui) item.x /= k, item.y /= k, item.w /= k, item.h /= k;
+    std::vector<Image> drawn;
+    render_parts(small, {PixelRect{0, 0, small.screen_w, small.screen_h}}, drawn, false, nullptr, true);
+    const Image& from = drawn[0];
+    std::vector<uint32_t> band;
+    for (int y0 = 0; y0 < list.screen_h; y0 += kBand) {
+        const PixelRect r{0, y0, list.screen_w, std::min(kBand, list.screen_h - y0)};
+        band.resize(static_cast<size_t>(r.w) * r.h);
+        for (int y = 0; y < r.h; ++y) {
+            uint32_t* row = &band[static_cast<size_t>(y) * r.w];
+            if (y > 0 && (y0 + y) / k == (y0 + y - 1) / k) {
+                std::copy(row - r.w, row, row);
+                continue;
+            }
+            const uint8_t* src = from.row((y0 + y) / k);
+            for (int x = 0; x < r.w; ++x) std::memcpy(&row[x], src + static_cast<size_t>(x / k) * 4, 4);
+        }
+        put(r, reinterpret_cast<const uint8_t*>(band.data()));
+    }
 }
 
 std::vector<PixelRect> resized_pictures(const DrawList& list, const ShownSizes& before) {

@@ -66,6 +66,8 @@ private:
     bool pictures_ready(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
     bool paint_parts(const platform::DrawList& list, const ShownSizes& before, const PutPixels& put,
                      const platform::DrawList* last, bool hold_slight);
+    // The clear colour and the stand-ins of the pictures, drawn small and shown enlarged.
+    void paint_stand_ins(const platform::DrawList& list, const PutPixels& put);
     // Paints the rectangle r in bands (side_by_side: several at once, on the helpers too);
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.

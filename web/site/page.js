@@ -347,11 +347,13 @@
     progress.style.width = '0';
     console.error('toon-merge:', message);
   }
-  // The module's bytes are asked for once the cover has been painted (asked for before, they
-  // would hold up that paint on a slow link), not only once toon-merge.js has arrived and run.
+  // The module's bytes are asked for as this script runs, not only once toon-merge.js has
+  // arrived and run: what the cover's first paint needs was asked for before it (the page's
+  // head and scripts), so over a slow link that paint comes no later, and the first frame on
+  // a slow phone comes sooner than when they were asked for after that paint.
   let wasmResponse = null;
   const fetchWasm = () => (wasmResponse = wasmResponse || fetch('toon-merge.wasm'));
-  requestAnimationFrame(() => setTimeout(fetchWasm, 0));
+  fetchWasm();
   // The module's bytes, compiled as they arrive, counted for the progress bar.
   function instantiate(imports, receive) {
     fetchWasm().then((response) => {
@@ -377,26 +379,41 @@
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail('the game stopped: ' + what),
     onRuntimeInitialized() {
-      tabLock.hold(() => {
-        fit();
-        const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
-        Module._tm_start(seed, canvas.width, canvas.height);
-        // The player's reduced motion stills the game's decoration.
-        const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
-        Module._tm_reduce_motion(motion.matches ? 1 : 0);
-        motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
-        running = true;
-        hook.ready = true;
-        requestAnimationFrame(frame);
-      }, () => {
-        // Another tab takes the game: this one saves (quitting writes the store) and stops.
-        if (running && !stopped) Module._tm_quit();
-        stopped = true;
-        for (const playing of audio.music.values()) playing.node.stop();
-        audio.music.clear();
-      });
+      moduleReady = true;
+      startWhenReady();
     },
   };
+  // The game starts once the module is ready and this tab holds the game (tab_lock.js). The
+  // lock is asked for now, while the module downloads, so that the start waits for neither.
+  let moduleReady = false, holding = false;
+  function startWhenReady() {
+    if (!moduleReady || !holding || running || stopped) return;
+    fit();
+    const seed = params.has('seed') ? Number(params.get('seed')) : Math.floor(Math.random() * 2 ** 32);
+    Module._tm_start(seed, canvas.width, canvas.height);
+    // The player's reduced motion stills the game's decoration.
+    const motion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    Module._tm_reduce_motion(motion.matches ? 1 : 0);
+    motion.addEventListener('change', () => Module._tm_reduce_motion(motion.matches ? 1 : 0));
+    running = true;
+    hook.ready = true;
+    // The first frame follows at once rather than at the next animation callback, in a task
+    // of its own (two shorter tasks rather than one long one); the frames after it come with
+    // the animation callbacks.
+    const next = new MessageChannel();
+    next.port1.onmessage = () => frame(performance.now());
+    next.port2.postMessage(null);
+  }
+  tabLock.hold(() => {
+    holding = true;
+    startWhenReady();
+  }, () => {
+    // Another tab takes the game: this one saves (quitting writes the store) and stops.
+    if (running && !stopped) Module._tm_quit();
+    stopped = true;
+    for (const playing of audio.music.values()) playing.node.stop();
+    audio.music.clear();
+  });
   const script = document.createElement('script');
   script.src = 'toon-merge.js';
   script.onerror = () => fail('the game could not be downloaded');
