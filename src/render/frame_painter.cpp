@@ -320,6 +320,7 @@ bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before
         // A screen that shows nothing gets the frame's colours at once (the stand-ins of its
         // backgrounds), and the frame once its pictures are drawn.
         paint_part(list, whole, false, nullptr, put, true, true);
+        let_go_of_stand_ins(list);
         changed_.push_back(whole);
         shown_ = previous_ = list;
         shown_valid_ = previous_valid_ = true;

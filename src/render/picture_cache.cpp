@@ -209,6 +209,15 @@ std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<P
     return let_go;
 }
 
+void drop_pictures(const std::vector<PictureAt>& gone) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (const PictureAt& at : gone) {
+        auto it = c.entries.find(cache_key(at.key, kept_as(at.w, at.h, at.part)));
+        if (it != c.entries.end()) c.drop(it);
+    }
+}
+
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }
 
 std::string picture_stand_in(const std::string& key) {

@@ -65,6 +65,8 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
 // Lets go of every picture but those of `keep`. The pictures let go of are handed back: their
 // memory goes back when the last copy goes.
 std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<PictureAt>& keep);
+// Lets go of the pictures of `gone` that are drawn (their memory goes back at once).
+void drop_pictures(const std::vector<PictureAt>& gone);
 // The source's shrink factor for key, and whether it draws parts of key.
 int picture_shrink(const std::string& key);
 // The source's stand-in for key ("" for none).

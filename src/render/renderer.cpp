@@ -127,14 +127,15 @@ std::optional<Shown> ad_picture(const DrawList& list) {
 }
 
 // A picture whose source draws parts is drawn and kept in strips of this many rows, drawn
-// side by side on the helpers like separate pictures.
+// side by side on the helpers like separate pictures. Strips of one size fit in the memory
+// each other let go of, where a whole background would need a new stretch of its own (a
+// browser's memory never shrinks).
 constexpr int kStripRows = 128;
 
 // A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
 // shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
-// such a picture larger than the screen, where its source draws parts, only the part on
-// screen is drawn and kept, in strips (none when no pixel of it shows); otherwise all of it
-// (no strips given).
+// such a picture, where its source draws parts, only the part on screen is drawn and kept,
+// in strips (none when no pixel of it shows); otherwise all of it (no strips given).
 std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key, int dw, int dh, float w, float h,
                                                          const OnScreen& at, const DrawList& screen) {
     if (at.rotation_deg != 0 || at.shine || w <= 0 || h <= 0 || dw != static_cast<int>(std::lround(w)) ||
@@ -144,7 +145,7 @@ std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key,
               y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
     const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
-    if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
+    if (!picture_parts(key) || (x0 == 0 && y0 == 0 && x1 == dw && y1 == dh && dh <= kStripRows)) return std::nullopt;
     std::vector<PicturePart> strips;
     if (x1 > x0)
         for (int sy = y0; sy < y1; sy += kStripRows) strips.push_back({x0, sy, x1 - x0, std::min(kStripRows, y1 - sy)});
@@ -183,7 +184,10 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
             if (!listed) wanted.push_back(x);
         }
     };
-    if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
+    if (const auto ad = ad_picture(list)) {
+        const OnScreen at{ad->cx, ad->cy, 0, false};
+        want(ad->key, ad->w, ad->h, &at);
+    }
     if (hidden_by_ad(list)) return wanted;
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
@@ -404,7 +408,7 @@ void draw_ads(Image& out, const DrawList& list) {
     const char* note = "Non-personalised ad";
     Color opaque{255, 255, 255, 255};
     const std::optional<Shown> ad = ad_picture(list);
-    if (ad) draw_picture(out, ad->key, ad->cx, ad->cy, ad->w, ad->h, 0, opaque, false, nullptr);
+    if (ad) draw_picture(out, ad->key, ad->cx, ad->cy, ad->w, ad->h, 0, opaque, false, nullptr, -1, &list);
     if (ads.showing == platform::AdKind::None) {
         if (ad && ads.non_personalised) {
             const float bh = ad->h;
@@ -553,6 +557,23 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
     let_go = keep_only_pictures(pictures_of(list, nullptr));
+}
+
+void let_go_of_stand_ins(const DrawList& list) {
+    std::vector<PictureAt> stand_ins;
+    auto add = [&](const std::string& key, float w, float h) {
+        const std::string stand_in = picture_stand_in(key);
+        if (stand_in.empty()) return;
+        const auto [iw, ih] = pixel_size(std::abs(w), std::abs(h));
+        stand_ins.push_back({stand_in, iw, ih, {}});
+    };
+    const float ppu = list.pixels_per_unit();
+    for (const DrawWorldItem& item : list.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite) add(item.picture, item.size.x * ppu, item.size.y * ppu);
+    for (const DrawUiItem& item : list.ui)
+        if (item.kind == DrawUiItem::Kind::Image) add(item.picture, item.w, item.h);
+    std::lock_guard<std::mutex> lock(render_mutex);
+    drop_pictures(stand_ins);
 }
 
 void render(const DrawList& list, Image& out, const ShownSizes* before) {

@@ -463,7 +463,10 @@ TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     // The plain gradient: every pixel of a row alike, unlike the sky with its rays.
     for (int x = 1; x < 540; ++x) ASSERT_EQ(shown.picture.at(x, 700), shown.picture.at(0, 700)) << "x " << x;
     const Image stand_ins = shown.picture;
+    // Shown once, a stand-in is not kept: it is as large as the sky it stands for.
+    EXPECT_TRUE(cached_sizes("bg/splash#Plain").empty());
     EXPECT_GE(wait_for_all("the splash", stand_ins), 3);
+    EXPECT_TRUE(cached_sizes("bg/splash#Plain").empty());
 
     engine().scenes().load_now(content::kMainMenuScene);
     painter.start_anew();
