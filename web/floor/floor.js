@@ -1,5 +1,5 @@
 // The floor's page: the canvas sized as the game's page sizes it (device pixels, the ratio
-// capped at 2), the module loaded, one C++ frame per animation callback. window.toonMerge
+// capped at 3, as page.js's MOST_PIXEL_RATIO), the module loaded, one C++ frame per animation callback. window.toonMerge
 // holds firstFrameMs as the game's test hook does, so that one bench measures both.
 'use strict';
 (function () {
@@ -8,7 +8,7 @@
   const hook = { firstFrameMs: undefined, ready: false };
   window.toonMerge = hook;
 
-  const ratio = Math.min(window.devicePixelRatio || 1, 2);
+  const ratio = Math.min(window.devicePixelRatio || 1, 3);
   canvas.width = Math.max(1, Math.round(canvas.clientWidth * ratio));
   canvas.height = Math.max(1, Math.round(canvas.clientHeight * ratio));
 
