@@ -38,6 +38,7 @@ struct Cache {
     std::list<std::string> order;                              // most recently used first
     std::unordered_map<std::string, std::vector<Size>> sizes;  // the sizes each key is drawn at
     std::size_t bytes = 0;
+    std::size_t soft_budget = 0;  // see keep_pictures_within
     uint64_t frame = 0;
 
     void drop(std::unordered_map<std::string, Entry>::iterator it) {
@@ -139,6 +140,11 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
     if (again != c.entries.end()) return *again->second.image;
     std::size_t size = entry_bytes(ck, *img);
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
+    while (c.soft_budget > 0 && c.bytes + size > c.soft_budget && !c.order.empty()) {
+        auto oldest = c.entries.find(c.order.back());
+        if (oldest->second.used == c.frame) break;  // every picture left is this frame's
+        c.drop(oldest);
+    }
     c.order.push_front(ck);
     c.bytes += size;
     if (!k.is_part()) c.sizes[key].emplace_back(k.w, k.h);
@@ -183,6 +189,11 @@ void drop_pictures_unused_for(int frames) {
         if (c.frame - old->second.used <= static_cast<uint64_t>(std::max(frames, 0))) break;
         c.drop(old);
     }
+}
+
+void keep_pictures_within(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(cache().mutex);
+    cache().soft_budget = bytes;
 }
 
 std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {

@@ -24,7 +24,7 @@ using platform::DrawWorldItem;
 std::mutex render_mutex;
 
 // The pictures the last scene showed and the new one does not, let go of at the scene change:
-// their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
+// their memory goes back before the new scene's first pictures are drawn (draw_missing_pictures).
 std::vector<std::shared_ptr<const Image>> let_go;
 
 // While a frame is drawn with stand-ins only (render_parts' stand_ins_only).
@@ -227,16 +227,11 @@ std::vector<Wanted> missing_pictures(const DrawList& list, const ShownSizes* bef
 // its own band, which then find every picture drawn): a scene's first frame needs a dozen,
 // the splash's two large ones.
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
-    std::vector<Wanted> wanted = missing_pictures(list, before);
-    // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
-    // one more job, the first, for one thread while the others draw.
-    std::vector<std::shared_ptr<const Image>> old = std::move(let_go);
+    // The memory of the pictures let go of goes back first (a millisecond for a few large
+    // ones): the scene before and the new one are never held at once.
     let_go.clear();
-    const int first = old.empty() ? 0 : 1;
-    side_by_side(static_cast<int>(wanted.size()) + first, [&](int i) {
-        if (i < first) old.clear();
-        else picture(wanted[static_cast<size_t>(i - first)]);
-    });
+    std::vector<Wanted> wanted = missing_pictures(list, before);
+    side_by_side(static_cast<int>(wanted.size()), [&](int i) { picture(wanted[static_cast<size_t>(i)]); });
 }
 
 // The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
@@ -472,12 +467,23 @@ namespace {
 
 // Pictures and texts not drawn for this many frames are let go.
 constexpr int kKeepFrames = 120;
+// Beyond this many screens' worth of pixels, the pictures a frame does not show are let go
+// at once (see keep_pictures_within): a scene coming in, whose pictures pass through many
+// sizes, does not hold each of them for kKeepFrames.
+constexpr std::size_t kKeptScreens = 2;
+
+// What no frame showed for a while is let go, and the cache is bound to the screen's size.
+void let_go_of_unused(const DrawList& list) {
+    keep_pictures_within(kKeptScreens * static_cast<std::size_t>(std::max(list.screen_w, 0)) *
+                         static_cast<std::size_t>(std::max(list.screen_h, 0)) * 4);
+    drop_pictures_unused_for(kKeepFrames);
+    drop_texts_unused_for(kKeepFrames);
+}
 
 // Before a frame's first pixels: what no frame showed for a while is let go, and the
 // pictures the frame needs are drawn.
 void start_frame(const DrawList& list, const ShownSizes* before) {
-    drop_pictures_unused_for(kKeepFrames);
-    drop_texts_unused_for(kKeepFrames);
+    let_go_of_unused(list);
     draw_missing_pictures(list, before);
 }
 
@@ -598,8 +604,7 @@ void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std
     std::lock_guard<std::mutex> lock(render_mutex);
     if (out.size() < parts.size()) out.resize(parts.size());
     if (!same_frame) {
-        drop_pictures_unused_for(kKeepFrames);
-        drop_texts_unused_for(kKeepFrames);
+        let_go_of_unused(list);
         if (!stand_ins_only) draw_missing_pictures(list, before);
     }
     stand_ins_only_now = stand_ins_only;

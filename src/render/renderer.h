@@ -68,7 +68,7 @@ PicturesDrawn draw_missing_pictures_within(const platform::DrawList& list, const
 
 // Lets go of every cached picture that `list` does not show (at the size it shows it): for a
 // new scene, before its first frame, so that what it shares with the scene before is kept.
-// Their memory goes back while the next frame's pictures are drawn, on a helper.
+// Their memory goes back before the next frame's pictures are drawn.
 void keep_only_pictures_of(const platform::DrawList& list);
 // Lets go of the stand-ins of the pictures `list` shows: once a screen shows them, they are
 // not painted again, and a background's stand-in is as large as the background.

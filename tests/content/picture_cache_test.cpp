@@ -276,6 +276,37 @@ TEST_F(PictureCache, KeepingOnlySomeHandsBackThePicturesLetGo) {
     EXPECT_LT(picture_cache_bytes(), (40u * 40 + 20 * 20) * 4);  // the cache holds only green
 }
 
+// Bound to some bytes, the cache lets go of what the frame does not show, the least recently
+// used first, and never of what it does, even beyond the bound.
+TEST_F(PictureCache, BoundToSomeBytesOnlyWhatTheFrameShowsIsKeptBeyondThem) {
+    set_picture_source({draw_plain, shrink_plain});
+    const std::size_t one = 100u * 100 * 4;
+    // Whether key is kept (cached_sizes leaves the order of use as it is).
+    auto kept = [](const char* key) { return !cached_sizes(key).empty(); };
+    keep_pictures_within(2 * one + 1000);
+    drop_pictures_unused_for(1000);  // a new frame
+    picture("red", 100, 100);
+    picture("blue", 100, 100);
+    drop_pictures_unused_for(1000);
+    picture("blue", 100, 100);
+    picture("green", 100, 100);  // red goes, blue is this frame's
+    EXPECT_FALSE(kept("red"));
+    EXPECT_TRUE(kept("blue"));
+    picture("grey", 100, 100);  // beyond the bound: all three are this frame's
+    EXPECT_TRUE(kept("blue") && kept("green") && kept("grey"));
+    drop_pictures_unused_for(1000);
+    picture("red", 100, 100);  // the least recently used go until it fits
+    EXPECT_FALSE(kept("blue"));
+    EXPECT_FALSE(kept("green"));
+    EXPECT_TRUE(kept("grey"));
+    EXPECT_LT(picture_cache_bytes(), 2 * one + 1000);
+    EXPECT_EQ(g_draws, 5);
+    keep_pictures_within(0);
+    picture("blue", 100, 100);
+    picture("green", 100, 100);
+    EXPECT_EQ(picture_cache_bytes() / one, 4u) << "no bound";
+}
+
 TEST_F(PictureCache, WithoutASourcePicturesAreClearAndFullSize) {
     set_picture_source({});
     const Image& img = picture("toon/3", 8, 8);
