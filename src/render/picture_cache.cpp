@@ -54,6 +54,9 @@ struct Cache {
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
+// Beyond keep_pictures_within's bytes, the pictures shown in this many frames are kept: the
+// sizes a toon passes through as it pops and settles back are shown again soon.
+constexpr uint64_t kRecentFrames = 30;
 // Pictures of this many pixels or more have their drawing shared out.
 constexpr long long kShareFrom = 1 << 16;
 constexpr int kMaxSide = 4096;
@@ -142,7 +145,7 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
     while (c.soft_budget > 0 && c.bytes + size > c.soft_budget && !c.order.empty()) {
         auto oldest = c.entries.find(c.order.back());
-        if (oldest->second.used == c.frame) break;  // every picture left is this frame's
+        if (c.frame - oldest->second.used < kRecentFrames) break;  // every picture left was shown lately
         c.drop(oldest);
     }
     c.order.push_front(ck);

@@ -467,9 +467,9 @@ namespace {
 
 // Pictures and texts not drawn for this many frames are let go.
 constexpr int kKeepFrames = 120;
-// Beyond this many screens' worth of pixels, the pictures a frame does not show are let go
-// at once (see keep_pictures_within): a scene coming in, whose pictures pass through many
-// sizes, does not hold each of them for kKeepFrames.
+// Beyond this many screens' worth of pixels, the pictures the last frames did not show are let
+// go (see keep_pictures_within): a scene coming in, whose pictures pass through many sizes,
+// does not hold each of them for kKeepFrames.
 constexpr std::size_t kKeptScreens = 2;
 
 // What no frame showed for a while is let go, and the cache is bound to the screen's size.

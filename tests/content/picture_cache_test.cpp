@@ -276,25 +276,29 @@ TEST_F(PictureCache, KeepingOnlySomeHandsBackThePicturesLetGo) {
     EXPECT_LT(picture_cache_bytes(), (40u * 40 + 20 * 20) * 4);  // the cache holds only green
 }
 
-// Bound to some bytes, the cache lets go of what the frame does not show, the least recently
-// used first, and never of what it does, even beyond the bound.
-TEST_F(PictureCache, BoundToSomeBytesOnlyWhatTheFrameShowsIsKeptBeyondThem) {
+// Bound to some bytes, the cache lets go of what the last frames did not show, the least
+// recently used first, and never of what they did, even beyond the bound.
+TEST_F(PictureCache, BoundToSomeBytesOnlyWhatTheLastFramesShowedIsKeptBeyondThem) {
     set_picture_source({draw_plain, shrink_plain});
     const std::size_t one = 100u * 100 * 4;
     // Whether key is kept (cached_sizes leaves the order of use as it is).
     auto kept = [](const char* key) { return !cached_sizes(key).empty(); };
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) drop_pictures_unused_for(1000);
+    };
     keep_pictures_within(2 * one + 1000);
-    drop_pictures_unused_for(1000);  // a new frame
+    frames(1);
     picture("red", 100, 100);
     picture("blue", 100, 100);
-    drop_pictures_unused_for(1000);
+    frames(29);
     picture("blue", 100, 100);
-    picture("green", 100, 100);  // red goes, blue is this frame's
+    picture("green", 100, 100);  // beyond the bound, but red was shown 29 frames ago
+    EXPECT_TRUE(kept("red"));
+    frames(1);
+    picture("grey", 100, 100);  // red goes, blue and green were shown lately
     EXPECT_FALSE(kept("red"));
-    EXPECT_TRUE(kept("blue"));
-    picture("grey", 100, 100);  // beyond the bound: all three are this frame's
     EXPECT_TRUE(kept("blue") && kept("green") && kept("grey"));
-    drop_pictures_unused_for(1000);
+    frames(30);
     picture("red", 100, 100);  // the least recently used go until it fits
     EXPECT_FALSE(kept("blue"));
     EXPECT_FALSE(kept("green"));
