@@ -54,9 +54,9 @@ struct Cache {
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
-// Beyond keep_pictures_within's bytes, the pictures shown in this many frames are kept: the
-// sizes a toon passes through as it pops and settles back are shown again soon.
-constexpr uint64_t kRecentFrames = 30;
+// Beyond keep_pictures_within's bytes, the small pictures shown in this many frames are kept:
+// the sizes a toon passes through as it pops and settles back are shown again soon.
+constexpr uint64_t kRecentFrames = 10;
 // Pictures of this many pixels or more have their drawing shared out.
 constexpr long long kShareFrom = 1 << 16;
 constexpr int kMaxSide = 4096;
@@ -143,10 +143,15 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
     if (again != c.entries.end()) return *again->second.image;
     std::size_t size = entry_bytes(ck, *img);
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
-    while (c.soft_budget > 0 && c.bytes + size > c.soft_budget && !c.order.empty()) {
-        auto oldest = c.entries.find(c.order.back());
-        if (c.frame - oldest->second.used < kRecentFrames) break;  // every picture left was shown lately
-        c.drop(oldest);
+    // Beyond the soft bound, from the least recently used on: a large picture goes once a frame
+    // did not show it, a small one once the last frames did not; this frame's all stay.
+    for (auto at = c.order.end(); c.soft_budget > 0 && c.bytes + size > c.soft_budget && at != c.order.begin();) {
+        auto oldest = c.entries.find(*std::prev(at));
+        const uint64_t unused = c.frame - oldest->second.used;
+        if (unused == 0) break;
+        const bool large = oldest->second.image->rgba.size() * 32 >= c.soft_budget;
+        if (large || unused >= kRecentFrames) c.drop(oldest);  // its place in the order goes too
+        else --at;
     }
     c.order.push_front(ck);
     c.bytes += size;

@@ -79,7 +79,7 @@ void clear_picture_cache();
 // (a dialog that closed, the sizes a picture passed through while it grew).
 void drop_pictures_unused_for(int frames);
 // While the cache holds more than `bytes` (0: no such bound), a new picture makes room by
-// letting go of those not asked for in the last 30 frames, least recently used first: what
+// letting go of those not asked for in the last 10 frames, least recently used first: what
 // a frame shows is always kept, what frames no longer show goes well before the couple of
 // seconds of drop_pictures_unused_for.
 void keep_pictures_within(std::size_t bytes);
