@@ -556,6 +556,7 @@ void FramePainter::paint_stand_ins(const DrawList& list, const PutPixels& put) {
         }
         put(r, reinterpret_cast<const uint8_t*>(band.data()));
     }
+    let_go_of_stand_ins(small);  // shown once; the frame's own pictures follow
 }
 
 std::vector<PixelRect> resized_pictures(const DrawList& list, const ShownSizes& before) {

@@ -38,6 +38,7 @@ struct Cache {
     std::list<std::string> order;                              // most recently used first
     std::unordered_map<std::string, std::vector<Size>> sizes;  // the sizes each key is drawn at
     std::size_t bytes = 0;
+    std::size_t soft_budget = 0;  // see keep_pictures_within
     uint64_t frame = 0;
 
     void drop(std::unordered_map<std::string, Entry>::iterator it) {
@@ -53,6 +54,9 @@ struct Cache {
 };
 
 constexpr std::size_t kCacheBudget = 64u << 20;
+// Beyond keep_pictures_within's bytes, the small pictures shown in this many frames are kept:
+// the sizes a toon passes through as it pops and settles back are shown again soon.
+constexpr uint64_t kRecentFrames = 10;
 // Pictures of this many pixels or more have their drawing shared out.
 constexpr long long kShareFrom = 1 << 16;
 constexpr int kMaxSide = 4096;
@@ -140,6 +144,16 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
     if (again != c.entries.end()) return *again->second.image;
     std::size_t size = entry_bytes(ck, *img);
     while (c.bytes + size > kCacheBudget && !c.order.empty()) c.drop(c.entries.find(c.order.back()));
+    // Beyond the soft bound, from the least recently used on: a large picture goes once a frame
+    // did not show it, a small one once the last frames did not; this frame's all stay.
+    for (auto at = c.order.end(); c.soft_budget > 0 && c.bytes + size > c.soft_budget && at != c.order.begin();) {
+        auto oldest = c.entries.find(*std::prev(at));
+        const uint64_t unused = c.frame - oldest->second.used;
+        if (unused == 0) break;
+        const bool large = oldest->second.image->rgba.size() * 32 >= c.soft_budget;
+        if (large || unused >= kRecentFrames) c.drop(oldest);  // its place in the order goes too
+        else --at;
+    }
     c.order.push_front(ck);
     c.bytes += size;
     if (!k.is_part()) c.sizes[key].emplace_back(k.w, k.h);
@@ -186,6 +200,11 @@ void drop_pictures_unused_for(int frames) {
     }
 }
 
+void keep_pictures_within(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(cache().mutex);
+    cache().soft_budget = bytes;
+}
+
 std::vector<std::pair<int, int>> cached_sizes(const std::string& key) {
     Cache& c = cache();
     std::lock_guard<std::mutex> lock(c.mutex);
@@ -208,6 +227,15 @@ std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<P
         it = next;
     }
     return let_go;
+}
+
+void drop_pictures(const std::vector<PictureAt>& gone) {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    for (const PictureAt& at : gone) {
+        auto it = c.entries.find(cache_key(at.key, kept_as(at.w, at.h, at.part)));
+        if (it != c.entries.end()) c.drop(it);
+    }
 }
 
 int picture_shrink(const std::string& key) { return g_source.shrink ? g_source.shrink(key) : 1; }

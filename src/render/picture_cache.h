@@ -65,6 +65,8 @@ std::vector<std::pair<int, int>> cached_sizes(const std::string& key);
 // Lets go of every picture but those of `keep`. The pictures let go of are handed back: their
 // memory goes back when the last copy goes.
 std::vector<std::shared_ptr<const Image>> keep_only_pictures(const std::vector<PictureAt>& keep);
+// Lets go of the pictures of `gone` that are drawn (their memory goes back at once).
+void drop_pictures(const std::vector<PictureAt>& gone);
 // The source's shrink factor for key, and whether it draws parts of key.
 int picture_shrink(const std::string& key);
 // The source's stand-in for key ("" for none).
@@ -76,5 +78,10 @@ void clear_picture_cache();
 // Counts one frame drawn, and drops the pictures not asked for in the last `frames` frames
 // (a dialog that closed, the sizes a picture passed through while it grew).
 void drop_pictures_unused_for(int frames);
+// While the cache holds more than `bytes` (0: no such bound), a new picture makes room by
+// letting go of those not asked for in the last 10 frames, least recently used first: what
+// a frame shows is always kept, what frames no longer show goes well before the couple of
+// seconds of drop_pictures_unused_for.
+void keep_pictures_within(std::size_t bytes);
 
 }  // namespace render

@@ -24,7 +24,7 @@ using platform::DrawWorldItem;
 std::mutex render_mutex;
 
 // The pictures the last scene showed and the new one does not, let go of at the scene change:
-// their memory goes back while the new scene's first frame is drawn (draw_missing_pictures).
+// their memory goes back before the new scene's first pictures are drawn (draw_missing_pictures).
 std::vector<std::shared_ptr<const Image>> let_go;
 
 // While a frame is drawn with stand-ins only (render_parts' stand_ins_only).
@@ -127,14 +127,15 @@ std::optional<Shown> ad_picture(const DrawList& list) {
 }
 
 // A picture whose source draws parts is drawn and kept in strips of this many rows, drawn
-// side by side on the helpers like separate pictures.
+// side by side on the helpers like separate pictures. Strips of one size fit in the memory
+// each other let go of, where a whole background would need a new stretch of its own (a
+// browser's memory never shrinks).
 constexpr int kStripRows = 128;
 
 // A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
 // shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
-// such a picture larger than the screen, where its source draws parts, only the part on
-// screen is drawn and kept, in strips (none when no pixel of it shows); otherwise all of it
-// (no strips given).
+// such a picture, where its source draws parts, only the part on screen is drawn and kept,
+// in strips (none when no pixel of it shows); otherwise all of it (no strips given).
 std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key, int dw, int dh, float w, float h,
                                                          const OnScreen& at, const DrawList& screen) {
     if (at.rotation_deg != 0 || at.shine || w <= 0 || h <= 0 || dw != static_cast<int>(std::lround(w)) ||
@@ -144,7 +145,7 @@ std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key,
               y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
     const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
-    if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
+    if (!picture_parts(key) || (x0 == 0 && y0 == 0 && x1 == dw && y1 == dh && dh <= kStripRows)) return std::nullopt;
     std::vector<PicturePart> strips;
     if (x1 > x0)
         for (int sy = y0; sy < y1; sy += kStripRows) strips.push_back({x0, sy, x1 - x0, std::min(kStripRows, y1 - sy)});
@@ -183,7 +184,10 @@ std::vector<Wanted> pictures_of(const DrawList& list, const ShownSizes* before) 
             if (!listed) wanted.push_back(x);
         }
     };
-    if (const auto ad = ad_picture(list)) want(ad->key, ad->w, ad->h);
+    if (const auto ad = ad_picture(list)) {
+        const OnScreen at{ad->cx, ad->cy, 0, false};
+        want(ad->key, ad->w, ad->h, &at);
+    }
     if (hidden_by_ad(list)) return wanted;
     const float ppu = list.pixels_per_unit();
     for (const DrawWorldItem& item : list.world)
@@ -223,16 +227,11 @@ std::vector<Wanted> missing_pictures(const DrawList& list, const ShownSizes* bef
 // its own band, which then find every picture drawn): a scene's first frame needs a dozen,
 // the splash's two large ones.
 void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
-    std::vector<Wanted> wanted = missing_pictures(list, before);
-    // Giving back the memory of the pictures let go of (a millisecond for a few large ones) is
-    // one more job, the first, for one thread while the others draw.
-    std::vector<std::shared_ptr<const Image>> old = std::move(let_go);
+    // The memory of the pictures let go of goes back first (a millisecond for a few large
+    // ones): the scene before and the new one are never held at once.
     let_go.clear();
-    const int first = old.empty() ? 0 : 1;
-    side_by_side(static_cast<int>(wanted.size()) + first, [&](int i) {
-        if (i < first) old.clear();
-        else picture(wanted[static_cast<size_t>(i - first)]);
-    });
+    std::vector<Wanted> wanted = missing_pictures(list, before);
+    side_by_side(static_cast<int>(wanted.size()), [&](int i) { picture(wanted[static_cast<size_t>(i)]); });
 }
 
 // The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
@@ -404,7 +403,7 @@ void draw_ads(Image& out, const DrawList& list) {
     const char* note = "Non-personalised ad";
     Color opaque{255, 255, 255, 255};
     const std::optional<Shown> ad = ad_picture(list);
-    if (ad) draw_picture(out, ad->key, ad->cx, ad->cy, ad->w, ad->h, 0, opaque, false, nullptr);
+    if (ad) draw_picture(out, ad->key, ad->cx, ad->cy, ad->w, ad->h, 0, opaque, false, nullptr, -1, &list);
     if (ads.showing == platform::AdKind::None) {
         if (ad && ads.non_personalised) {
             const float bh = ad->h;
@@ -468,12 +467,23 @@ namespace {
 
 // Pictures and texts not drawn for this many frames are let go.
 constexpr int kKeepFrames = 120;
+// Beyond this many screens' worth of pixels, the pictures the last frames did not show are let
+// go (see keep_pictures_within): a scene coming in, whose pictures pass through many sizes,
+// does not hold each of them for kKeepFrames.
+constexpr std::size_t kKeptScreens = 2;
+
+// What no frame showed for a while is let go, and the cache is bound to the screen's size.
+void let_go_of_unused(const DrawList& list) {
+    keep_pictures_within(kKeptScreens * static_cast<std::size_t>(std::max(list.screen_w, 0)) *
+                         static_cast<std::size_t>(std::max(list.screen_h, 0)) * 4);
+    drop_pictures_unused_for(kKeepFrames);
+    drop_texts_unused_for(kKeepFrames);
+}
 
 // Before a frame's first pixels: what no frame showed for a while is let go, and the
 // pictures the frame needs are drawn.
 void start_frame(const DrawList& list, const ShownSizes* before) {
-    drop_pictures_unused_for(kKeepFrames);
-    drop_texts_unused_for(kKeepFrames);
+    let_go_of_unused(list);
     draw_missing_pictures(list, before);
 }
 
@@ -564,6 +574,23 @@ void keep_only_pictures_of(const DrawList& list) {
     let_go = keep_only_pictures(pictures_of(list, nullptr));
 }
 
+void let_go_of_stand_ins(const DrawList& list) {
+    std::vector<PictureAt> stand_ins;
+    auto add = [&](const std::string& key, float w, float h) {
+        const std::string stand_in = picture_stand_in(key);
+        if (stand_in.empty()) return;
+        const auto [iw, ih] = pixel_size(std::abs(w), std::abs(h));
+        stand_ins.push_back({stand_in, iw, ih, {}});
+    };
+    const float ppu = list.pixels_per_unit();
+    for (const DrawWorldItem& item : list.world)
+        if (item.kind == DrawWorldItem::Kind::Sprite) add(item.picture, item.size.x * ppu, item.size.y * ppu);
+    for (const DrawUiItem& item : list.ui)
+        if (item.kind == DrawUiItem::Kind::Image) add(item.picture, item.w, item.h);
+    std::lock_guard<std::mutex> lock(render_mutex);
+    drop_pictures(stand_ins);
+}
+
 void render(const DrawList& list, Image& out, const ShownSizes* before) {
     std::lock_guard<std::mutex> lock(render_mutex);
     size_image(out, 0, 0, list.screen_w, list.screen_h);
@@ -586,8 +613,7 @@ void render_parts(const DrawList& list, const std::vector<PixelRect>& parts, std
     std::lock_guard<std::mutex> lock(render_mutex);
     if (out.size() < parts.size()) out.resize(parts.size());
     if (!same_frame) {
-        drop_pictures_unused_for(kKeepFrames);
-        drop_texts_unused_for(kKeepFrames);
+        let_go_of_unused(list);
         if (!stand_ins_only) draw_missing_pictures(list, before);
     }
     stand_ins_only_now = stand_ins_only;

@@ -72,8 +72,11 @@ PicturesDrawn draw_missing_pictures_within(const platform::DrawList& list, const
 
 // Lets go of every cached picture that `list` does not show (at the size it shows it): for a
 // new scene, before its first frame, so that what it shares with the scene before is kept.
-// Their memory goes back while the next frame's pictures are drawn, on a helper.
+// Their memory goes back before the next frame's pictures are drawn.
 void keep_only_pictures_of(const platform::DrawList& list);
+// Lets go of the stand-ins of the pictures `list` shows: once a screen shows them, they are
+// not painted again, and a background's stand-in is as large as the background.
+void let_go_of_stand_ins(const platform::DrawList& list);
 
 // The size (em, in pixels) an interface text is drawn at: its font size, or less where it
 // shrinks to fit its box.

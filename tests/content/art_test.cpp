@@ -113,13 +113,15 @@ TEST_F(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
     EXPECT_EQ(picture("toon/1", 0, -5).w, 1);
 }
 
-// The pictures that can be larger than the screen are drawn a part at a time: every part,
-// at every size, has exactly the pixels of the whole picture there.
+// The pictures that can be larger than the screen, and the skies as large as it, are drawn a
+// part at a time: every part, at every size, has exactly the pixels of the whole picture there.
 TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
     std::vector<std::string> drawn_in_parts;
     for (const std::string& key : picture_keys())
         if (render::picture_parts(key)) drawn_in_parts.push_back(key);
-    EXPECT_EQ(drawn_in_parts, std::vector<std::string>{"board/background"});
+    std::sort(drawn_in_parts.begin(), drawn_in_parts.end());
+    EXPECT_EQ(drawn_in_parts,
+              (std::vector<std::string>{"ad/interstitial", "ad/rewarded", "bg/menu", "bg/splash", "board/background"}));
     struct Case {
         int w, h;
         render::PicturePart part;
@@ -128,7 +130,11 @@ TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
     const Case cases[] = {{720, 1080, {90, 60, 540, 960}},
                           {816, 1224, {102, 68, 612, 1088}},
                           {1440, 2160, {180, 1000, 1080, 64}},
-                          {300, 200, {0, 150, 37, 50}}};
+                          {300, 200, {0, 150, 37, 50}},
+                          // The strips of a phone's screen, the last one short, at an odd width
+                          // and an even one (whose sky is worked out a half and its mirror).
+                          {1071, 2379, {0, 2304, 1071, 75}},
+                          {1080, 2400, {0, 1152, 1080, 128}}};
     for (const std::string& key : drawn_in_parts)
         for (const Case& c : cases) {
             SCOPED_TRACE(key + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));

@@ -462,13 +462,17 @@ TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     EXPECT_FALSE(painter.painted_all());
     // The plain gradient: every pixel of a row alike, unlike the sky with its rays.
     for (int x = 1; x < 540; ++x) ASSERT_EQ(shown.picture.at(x, 700), shown.picture.at(0, 700)) << "x " << x;
+    // Shown once, a stand-in is not kept.
+    EXPECT_TRUE(cached_sizes("bg/splash#Plain").empty());
     // Drawn small and enlarged, the stand-ins are those drawn at full size to within the
     // gradient's step over a few rows.
     std::vector<Image> full;
     render_parts(run.draw_list(), {PixelRect{0, 0, 540, 960}}, full, false, nullptr, true);
     EXPECT_LE(difference(shown.picture, full[0]).most, 1);
+    let_go_of_stand_ins(run.draw_list());  // the full-size ones this comparison drew
     const Image stand_ins = shown.picture;
     EXPECT_GE(wait_for_all("the splash", stand_ins), 3);
+    EXPECT_TRUE(cached_sizes("bg/splash#Plain").empty());
 
     engine().scenes().load_now(content::kMainMenuScene);
     painter.start_anew();

@@ -276,6 +276,45 @@ TEST_F(PictureCache, KeepingOnlySomeHandsBackThePicturesLetGo) {
     EXPECT_LT(picture_cache_bytes(), (40u * 40 + 20 * 20) * 4);  // the cache holds only green
 }
 
+// Bound to some bytes, the cache lets go of what the frame did not show, the least recently
+// used first (a small picture once the last ten frames did not), and never of what it shows,
+// even beyond the bound.
+TEST_F(PictureCache, BoundToSomeBytesOnlyWhatWasShownLatelyIsKeptBeyondThem) {
+    set_picture_source({draw_plain, shrink_plain});
+    const std::size_t one = 100u * 100 * 4;  // large: a thirty-second of the bound or more
+    // Whether key is kept (cached_sizes leaves the order of use as it is).
+    auto kept = [](const char* key) { return !cached_sizes(key).empty(); };
+    auto frames = [](int n) {
+        for (int i = 0; i < n; ++i) drop_pictures_unused_for(1000);
+    };
+    keep_pictures_within(2 * one + 1000);
+    frames(1);
+    picture("red", 100, 100);
+    picture("blue", 100, 100);
+    picture("green", 100, 100);  // beyond the bound: all three are this frame's
+    EXPECT_TRUE(kept("red") && kept("blue") && kept("green"));
+    frames(1);
+    picture("blue", 100, 100);
+    picture("small", 10, 10);
+    picture("grey", 100, 100);  // red and green go, blue and the small one are this frame's
+    EXPECT_FALSE(kept("red"));
+    EXPECT_FALSE(kept("green"));
+    EXPECT_TRUE(kept("blue") && kept("grey") && kept("small"));
+    frames(9);
+    picture("red", 100, 100);  // the large ones go; the small one was shown 9 frames ago
+    EXPECT_FALSE(kept("blue"));
+    EXPECT_TRUE(kept("small"));
+    frames(1);
+    picture("green", 100, 100);
+    EXPECT_FALSE(kept("small"));
+    EXPECT_LT(picture_cache_bytes(), 2 * one + 1000);
+    EXPECT_EQ(g_draws, 7);
+    keep_pictures_within(0);
+    picture("blue", 100, 100);
+    picture("grey", 100, 100);
+    EXPECT_EQ(picture_cache_bytes() / one, 4u) << "no bound";
+}
+
 TEST_F(PictureCache, WithoutASourcePicturesAreClearAndFullSize) {
     set_picture_source({});
     const Image& img = picture("toon/3", 8, 8);

@@ -130,6 +130,17 @@ std::vector<render::PictureAt> backdrop_strips() {
     return strips;
 }
 
+// How many strips of the advertisement over the whole 540x960 screen are kept (it is kept in
+// strips, as the skies are).
+int ad_strips_kept(const std::string& key) {
+    int kept = 0;
+    for (int y = 0; y < 960; y += 128)
+        kept +=
+            render::cached_picture(render::PictureAt{key, 540, 960, {0, y, 540, std::min(128, 960 - y)}}) != nullptr;
+    return kept;
+}
+constexpr int kAdStrips = (960 + 127) / 128;
+
 // The play scene's backdrop is larger than a 9:16 screen (it fills wider windows too): only
 // the part on screen is drawn and kept, in strips drawn side by side.
 TEST_F(SceneRender, ThePlaySceneKeepsOnlyThePartOfItsBackdropOnScreen) {
@@ -175,9 +186,7 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
         EXPECT_TRUE(over_scene.rgba == over_nothing.rgba);
         render::keep_only_pictures_of(ad);
         EXPECT_EQ(backdrop(), 0);
-        EXPECT_NE(
-            render::cached_picture(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", 540, 960),
-            nullptr);
+        EXPECT_EQ(ad_strips_kept(kind == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial"), kAdStrips);
     }
 
     app::ShownGame game;
@@ -202,8 +211,7 @@ TEST_F(SceneRender, AnAdvertisementOverTheScreenHidesTheSceneAndItsPictures) {
     ad.ads.can_close = true;
     EXPECT_TRUE(show(ad));
     EXPECT_TRUE(show(scene));
-    EXPECT_EQ(render::cached_picture("ad/interstitial", 540, 960), nullptr)
-        << "the advertisement's goes once it closes";
+    EXPECT_EQ(ad_strips_kept("ad/interstitial"), 0) << "the advertisement's goes once it closes";
     EXPECT_EQ(backdrop(), all_strips);
 }
 

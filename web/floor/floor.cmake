@@ -9,3 +9,6 @@ target_link_options(toon-floor PRIVATE ${TOON_WEB_LINK_OPTIONS})
 add_custom_command(TARGET toon-floor POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/floor/index.html ${CMAKE_SOURCE_DIR}/web/floor/floor.js
           ${TOON_FLOOR})
+# The page's files are copied when the module is linked: a change to them links it again.
+set_property(TARGET toon-floor APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/floor/index.html
+  ${CMAKE_SOURCE_DIR}/web/floor/floor.js)

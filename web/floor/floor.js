@@ -1,6 +1,7 @@
 // The floor's page: the canvas sized as the game's page sizes it (device pixels, the ratio
-// capped at 3), the module loaded, one C++ frame per animation callback. window.toonMerge
-// holds firstFrameMs as the game's test hook does, so that one bench measures both.
+// capped at 3, as page.js's MOST_PIXEL_RATIO), the module loaded, one C++ frame per
+// animation callback. window.toonMerge holds firstFrameMs as the game's test hook does, so
+// that one bench measures both.
 'use strict';
 (function () {
   const canvas = document.getElementById('screen');
