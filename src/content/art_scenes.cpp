@@ -15,9 +15,11 @@ namespace {
 float W(const Image& img) { return static_cast<float>(img.w); }
 float H(const Image& img) { return static_cast<float>(img.h); }
 
+// Every pixel img holds (all of a part too).
 void fill_all(Image& img, const Paint& paint) {
+    const float x0 = static_cast<float>(img.origin_x), y0 = static_cast<float>(img.origin_y);
     fill_sdf(
-        img, {0, 0, W(img), H(img)}, [](float, float) { return -1e6f; }, paint);
+        img, {x0, y0, x0 + W(img), y0 + H(img)}, [](float, float) { return -1e6f; }, paint);
 }
 
 // The sky behind the splash and the menu, in one pass over the pixels: a vertical
@@ -41,7 +43,9 @@ struct RaySide {
     float slope;  // distance from the side per pixel along the row
 };
 
-void sky(Image& img, const Sky& k) {
+// The sky over a picture whole_w pixels wide, of which img holds all or a part (see
+// Image::origin_x).
+void sky(Image& img, const Sky& k, int whole_w) {
     const float sector = 2 * kPi / static_cast<float>(k.rays);
     // Ray i is centred on the angle (i + 1/2) sector and a quarter sector wide either way;
     // angles count clockwise on screen from the right.
@@ -62,15 +66,24 @@ void sky(Image& img, const Sky& k) {
     const float ray_alpha = k.ray.a / 255.0f, glow_edge = k.glow_radius + 1;
     const float per_reach = 1 / k.ray_reach, per_glow = k.glow_radius > 0 ? 1 / k.glow_radius : 0;
     // With an even number of rays around the middle of an even width, the right half is the
-    // left half seen in a mirror.
-    const bool mirrored = img.w % 2 == 0 && k.rays % 2 == 0 && k.cx == static_cast<float>(img.w / 2);
-    const int width = mirrored ? img.w / 2 : img.w;
+    // left half seen in a mirror: of the columns img holds, those of the left half that
+    // they show are worked out.
+    const bool mirrored = whole_w % 2 == 0 && k.rays % 2 == 0 && k.cx == static_cast<float>(whole_w / 2);
+    const int half = whole_w / 2, first = img.origin_x, last = img.origin_x + img.w;  // columns held
+    auto shown_column = [&](int x) { return mirrored && x >= half ? whole_w - 1 - x : x; };
+    int from = first, to = last;  // the columns worked out
+    if (mirrored) {
+        const bool left = first<half, right = last> half;
+        from = std::min(left ? first : half, right ? whole_w - last : half);
+        to = std::max(left ? std::min(last, half) : 0, right ? whole_w - std::max(first, half) : 0);
+    }
     // Each row is worked out alone: while the picture is drawn by helpers (a large one), its
     // rows are shared out to them.
     render::rows_side_by_side(0, img.h, 1, static_cast<long long>(img.w) * img.h, [&](int ya, int yb) {
         std::vector<RaySide> sides;
+        std::vector<uint8_t> worked(static_cast<size_t>(std::max(to - from, 0)) * 4);
         for (int y = ya; y < yb; ++y) {
-            const float fy = y + 0.5f;
+            const float fy = static_cast<float>(img.origin_y + y) + 0.5f;
             float dy = fy - k.cy;
             if (std::abs(dy) < 1e-3f) dy = 1e-3f;
             // The sides that reach this row, left to right, and whether the stretch left of the
@@ -85,8 +98,8 @@ void sky(Image& img, const Sky& k) {
             bool inside = in_ray(dy > 0 ? kPi - 1e-4f : -kPi + 1e-4f);
             size_t next = 0;  // the first side right of the pixel
             const Color top = k.gradient.at(0.5f, fy);
-            uint8_t* p = img.row(y);
-            for (int x = 0; x < width; ++x, p += 4) {
+            uint8_t* p = worked.data();
+            for (int x = from; x < to; ++x, p += 4) {
                 const float dx = x + 0.5f - k.cx;
                 while (next < sides.size() && sides[next].x <= dx) {
                     ++next;
@@ -118,10 +131,10 @@ void sky(Image& img, const Sky& k) {
                 p[2] = static_cast<uint8_t>(b + 0.5f);
                 p[3] = 255;
             }
-            if (mirrored) {
-                uint8_t* row = img.row(y);
-                for (int x = 0; x < width; ++x) std::memcpy(row + (img.w - 1 - x) * 4, row + x * 4, 4);
-            }
+            uint8_t* row = img.row(y);
+            for (int x = first; x < last; ++x)
+                std::memcpy(row + static_cast<size_t>(x - first) * 4,
+                            worked.data() + static_cast<size_t>(shown_column(x) - from) * 4, 4);
         }
     });
 }
@@ -154,8 +167,9 @@ void cloud(Image& img, float cx, float cy, float r, Color color) {
         Paint::vertical(cy - r, color, cy + r * 0.6f, mix(color, rgb(0xd8c8ff), 0.5f)));
 }
 
-void confetti(Image& img, uint32_t seed, int count) {
-    float w = W(img), h = H(img), s = min_side(img);
+// Over a picture of w x h (img holds all or a part of it).
+void confetti(Image& img, float w, float h, uint32_t seed, int count) {
+    float s = std::min(w, h);
     const Color colours[] = {rgb(0xFFD84A), rgb(0xFF5F8F), rgb(0x4FC3FF), rgb(0x6FE08A), rgb(0xB98AFF), white()};
     Dice dice{seed};
     for (int i = 0; i < count; ++i) {
@@ -166,20 +180,22 @@ void confetti(Image& img, uint32_t seed, int count) {
     }
 }
 
-void bg_menu(Image& img, const std::string& clip) {
-    float w = W(img), h = H(img), s = min_side(img);
+Paint menu_sky(float h) { return Paint::vertical(0, rgb(0x5b3fd6), h, rgb(0xff8fc8)).stop(0.5f, rgb(0x9a63f0)); }
+
+// A part of the menu's sky at w x h (or all of it).
+void bg_menu_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     Sky k;
-    k.gradient = Paint::vertical(0, rgb(0x5b3fd6), h, rgb(0xff8fc8)).stop(0.5f, rgb(0x9a63f0));
-    if (clip == "Plain") return plain_sky(img, k.gradient);
+    k.gradient = menu_sky(h);
     k.cx = w / 2, k.cy = h * 0.3f, k.rays = 14, k.ray = white(0.12f), k.ray_reach = std::max(w, h) * 0.9f;
     k.glow_radius = s * 0.6f, k.glow_inner = white(0.35f), k.glow_outer = white(0);
-    sky(img, k);
+    sky(img, k, static_cast<int>(w));
     Dice dice{21};
     for (int i = 0; i < 12; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.03f, 0.1f) * s;
         fill_circle(img, x, y, r, Paint::radial(x, y, r, white(0.14f), white(0.02f)), 2);
     }
-    confetti(img, 5, 40);
+    confetti(img, w, h, 5, 40);
     // A bank of clouds along the bottom.
     float bank = h - s * 0.1f;
     fill_round_rect(img, -s, bank, w + s * 2, h - bank + s, 0, Paint::vertical(bank, rgb(0xfff8ff), h, rgb(0xe8dcff)));
@@ -188,21 +204,33 @@ void bg_menu(Image& img, const std::string& clip) {
     cloud(img, w * 0.5f, bank + s * 0.08f, s * 0.26f, rgb(0xffffff, 250));
 }
 
-void bg_splash(Image& img, const std::string& clip) {
-    float w = W(img), h = H(img), s = min_side(img);
+void bg_menu(Image& img, const std::string& clip) {
+    if (clip == "Plain") return plain_sky(img, menu_sky(H(img)));
+    bg_menu_part(img, W(img), H(img));
+}
+
+Paint splash_sky(float h) { return Paint::vertical(0, rgb(0xffb347), h, rgb(0xff4f8a)).stop(0.55f, rgb(0xff7a6b)); }
+
+// A part of the splash's sky at w x h (or all of it).
+void bg_splash_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     Sky k;
-    k.gradient = Paint::vertical(0, rgb(0xffb347), h, rgb(0xff4f8a)).stop(0.55f, rgb(0xff7a6b));
-    if (clip == "Plain") return plain_sky(img, k.gradient);
+    k.gradient = splash_sky(h);
     k.cx = w / 2, k.cy = h * 0.42f, k.rays = 18, k.ray = white(0.16f), k.ray_reach = std::max(w, h) * 0.9f;
     k.glow_radius = s * 0.7f, k.glow_inner = rgb(0xfff3c0, 150), k.glow_outer = rgb(0xfff3c0, 0);
-    sky(img, k);
+    sky(img, k, static_cast<int>(w));
     Dice dice{33};
     for (int i = 0; i < 14; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.02f, 0.08f) * s;
         stroke_circle(img, x, y, r, std::max(1.0f, r * 0.12f), Paint::solid(white(0.35f)));
         fill_circle(img, x - r * 0.35f, y - r * 0.35f, r * 0.18f, Paint::solid(white(0.5f)));
     }
-    confetti(img, 9, 30);
+    confetti(img, w, h, 9, 30);
+}
+
+void bg_splash(Image& img, const std::string& clip) {
+    if (clip == "Plain") return plain_sky(img, splash_sky(H(img)));
+    bg_splash_part(img, W(img), H(img));
 }
 
 void ornament(Image& img, const std::string&) {
@@ -275,8 +303,8 @@ void soda_can(Image& img, float cx, float cy, float h) {
     draw_text(img, "FIZZ", x, y + h * 0.14f, w, h * 0.2f, st);
 }
 
-void bubbles(Image& img, uint32_t seed, int count, float max_r) {
-    float w = W(img), h = H(img);
+// Over a picture of w x h (img holds all or a part of it).
+void bubbles(Image& img, float w, float h, uint32_t seed, int count, float max_r) {
     Dice dice{seed};
     for (int i = 0; i < count; ++i) {
         float x = dice.range(0, w), y = dice.range(0, h), r = dice.range(0.25f, 1.0f) * max_r;
@@ -311,13 +339,14 @@ void plain_text(Image& img, const std::string& text, float x, float y, float w, 
     draw_text(img, text, x, y, w, h, st);
 }
 
-void ad_interstitial(Image& img, const std::string&) {
-    float w = W(img), h = H(img), s = min_side(img);
+// A part of the advertisement at w x h (or all of it).
+void ad_interstitial_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     Sky k;
     k.gradient = Paint::vertical(0, rgb(0x2ec4d6), h, rgb(0x1a5fd0)).stop(0.6f, rgb(0x2a8ee0));
     k.cx = w / 2, k.cy = h * 0.45f, k.rays = 16, k.ray = white(0.12f), k.ray_reach = std::max(w, h) * 0.9f;
-    sky(img, k);
-    bubbles(img, 4, 26, s * 0.05f);
+    sky(img, k, static_cast<int>(w));
+    bubbles(img, w, h, 4, 26, s * 0.05f);
     headline(img, "FIZZY FRUIT", w * 0.05f, h * 0.08f, w * 0.9f, h * 0.12f, s * 0.15f, rgb(0xfff6c8), rgb(0xffb13d));
     plain_text(img, "The soda that pops with real fruit!", w * 0.1f, h * 0.2f, w * 0.8f, h * 0.07f, s * 0.06f, white());
     soda_can(img, w * 0.5f, h * 0.48f, std::min(h * 0.34f, w * 0.9f));
@@ -334,6 +363,8 @@ void ad_interstitial(Image& img, const std::string&) {
                white(0.85f));
     ad_mark(img, s * 0.04f, s * 0.04f, s * 0.07f);
 }
+
+void ad_interstitial(Image& img, const std::string&) { ad_interstitial_part(img, W(img), H(img)); }
 
 void ad_rewarded(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
@@ -379,7 +410,7 @@ void ad_banner(Image& img, const std::string&) {
     float w = W(img), h = H(img);
     fill_all(img, Paint::vertical(0, rgb(0xfffbf2), h, rgb(0xffe2ee)));
     fill_round_rect(img, 0, 0, w, std::max(1.0f, h * 0.04f), 0, Paint::solid(rgb(0xe83a6e)));
-    bubbles(img, 2, 10, h * 0.12f);
+    bubbles(img, w, h, 2, 10, h * 0.12f);
     // Little can icon, name and tag line, and an "Open" button.
     float icon = h * 0.78f;
     fill_round_rect(img, h * 0.12f, (h - icon) / 2, icon, icon, icon * 0.22f,
@@ -405,10 +436,10 @@ void ad_banner(Image& img, const std::string&) {
 }  // namespace
 
 void add_scene_recipes(std::vector<NamedRecipe>& out) {
-    out.push_back({"bg/menu", bg_menu});
-    out.push_back({"bg/splash", bg_splash});
+    out.push_back({"bg/menu", bg_menu, bg_menu_part});
+    out.push_back({"bg/splash", bg_splash, bg_splash_part});
     out.push_back({"menu/ornament", ornament});
-    out.push_back({"ad/interstitial", ad_interstitial});
+    out.push_back({"ad/interstitial", ad_interstitial, ad_interstitial_part});
     out.push_back({"ad/rewarded", ad_rewarded});
     out.push_back({"ad/banner", ad_banner});
 }

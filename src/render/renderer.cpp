@@ -235,6 +235,49 @@ void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     });
 }
 
+// A large picture whose source draws parts, drawn on one thread within a budget: a strip of
+// rows at a time, over as many calls as it takes, then kept whole (see
+// draw_missing_pictures_within). One at a time, the largest missing.
+struct InStrips {
+    Wanted at;
+    Image img;     // the rows drawn so far, from the top
+    int rows = 0;  // how many
+};
+std::optional<InStrips> in_strips;
+
+// Rows of a strip: about this many pixels, a small share of a phone's budget each.
+constexpr long long kStripPixels = 1 << 16;
+
+bool same_wanted(const Wanted& a, const Wanted& b) {
+    return a.key == b.key && a.w == b.w && a.h == b.h && a.part.x == b.part.x && a.part.y == b.part.y &&
+           a.part.w == b.part.w && a.part.h == b.part.h;
+}
+
+// Whether x is drawn in strips on one thread: a whole picture of a sixteenth of the screen or
+// more whose source draws parts.
+bool drawn_in_strips(const Wanted& x, long long screen) {
+    return x.part.w == 0 && pixels_of(x) * 16 >= screen && picture_parts(x.key);
+}
+
+// Draws strips of x, at least one, until the picture is whole (then kept: true) or
+// `spent` says the time is up.
+template <class Spent>
+bool draw_strips(const Wanted& x, Spent spent) {
+    if (!in_strips || !same_wanted(in_strips->at, x)) in_strips = InStrips{x, make_image(x.w, x.h), 0};
+    InStrips& b = *in_strips;
+    const int rows = static_cast<int>(std::max<long long>(1, kStripPixels / std::max(x.w, 1)));
+    do {
+        const PicturePart part{0, b.rows, x.w, std::min(rows, x.h - b.rows)};
+        const Image strip = draw_picture_part(PictureAt{x.key, x.w, x.h, part});
+        std::memcpy(b.img.row(b.rows), strip.rgba.data(), strip.rgba.size());
+        b.rows += part.h;
+    } while (b.rows < x.h && !spent());
+    if (b.rows < x.h) return false;
+    keep_picture(x.key, std::move(b.img));
+    in_strips.reset();
+    return true;
+}
+
 // The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
 void draw_stand_in(Image& out, const std::string& key, float cx, float cy, float w, float h, float rotation_deg,
                    Color tint, bool grey) {
@@ -552,7 +595,11 @@ bool changing_size(const ShownSizes& before, const std::string& key, float w, fl
 
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
-    let_go = keep_only_pictures(pictures_of(list, nullptr));
+    const std::vector<Wanted> wanted = pictures_of(list, nullptr);
+    if (in_strips &&
+        std::none_of(wanted.begin(), wanted.end(), [](const Wanted& x) { return same_wanted(x, in_strips->at); }))
+        in_strips.reset();
+    let_go = keep_only_pictures(wanted);
 }
 
 void render(const DrawList& list, Image& out, const ShownSizes* before) {
@@ -599,20 +646,28 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
         return {};
     }
     const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
     let_go.clear();
-    const std::vector<Wanted> wanted = missing_pictures(list, before);
+    std::vector<Wanted> wanted = missing_pictures(list, before);
+    // A picture begun in strips is drawn on first; one no longer wanted is let go of.
+    const auto begun = std::find_if(wanted.begin(), wanted.end(),
+                                    [](const Wanted& x) { return in_strips && same_wanted(x, in_strips->at); });
+    if (begun != wanted.end()) std::rotate(wanted.begin(), begun, begun + 1);
+    else in_strips.reset();
     const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
     for (size_t i = 0; i < wanted.size(); ++i) {
-        // A large picture (an eighth of the screen or more) may take most of a budget alone:
-        // it begins a call, so that the call ends near its budget.
-        if (i > 0 && (pixels_of(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
+        const bool strips = drawn_in_strips(wanted[i], screen);
+        // A large picture drawn whole (an eighth of the screen or more) may take most of a
+        // budget alone: it begins a call, so that the call ends near its budget.
+        if (i > 0 && ((!strips && pixels_of(wanted[i]) * 8 >= screen) || spent())) {
             // Small pictures left (a sixteenth of the screen in all) are drawn with the frame:
             // pictures that keep changing size (a twinkle) never make a frame wait.
             long long left = 0;
             for (size_t j = i; j < wanted.size(); ++j) left += pixels_of(wanted[j]);
             return {left * 16 <= screen, true};
         }
-        picture(wanted[i]);
+        if (strips && !draw_strips(wanted[i], spent)) return {false, true};
+        if (!strips) picture(wanted[i]);
     }
     return {true, !wanted.empty()};
 }
