@@ -389,6 +389,25 @@ TextStyle ui_text_style(const DrawUiItem& item) {
     return st;
 }
 
+// Whether the texts of the frame whose pictures were drawn last are still to be drawn ahead
+// (draw_missing_pictures_within): a dialog that comes with new pictures brings new texts.
+bool texts_pending = false;
+
+// Draws ahead the interface texts of the frame that are not drawn yet, until `spent` says
+// the time is up; true once every one is drawn.
+template <class Spent>
+bool draw_texts(const DrawList& list, Spent spent) {
+    if (hidden_by_ad(list)) return true;
+    for (const DrawUiItem& item : list.ui) {
+        if (item.kind != DrawUiItem::Kind::Text || item.text.empty() || item.color.a == 0) continue;
+        const int w = static_cast<int>(std::lround(item.w)), h = static_cast<int>(std::lround(item.h));
+        if (w <= 0 || h <= 0) continue;
+        if (spent()) return false;
+        text_image(item.text, w, h, ui_text_style(item));
+    }
+    return true;
+}
+
 void draw_ui_text(Image& out, const DrawUiItem& item) {
     if (item.text.empty() || item.color.a == 0) return;
     int w = static_cast<int>(std::lround(item.w)), h = static_cast<int>(std::lround(item.h));
@@ -655,6 +674,7 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
     if (begun != wanted.end()) std::rotate(wanted.begin(), begun, begun + 1);
     else in_strips.reset();
     const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
+    texts_pending = texts_pending || !wanted.empty();
     for (size_t i = 0; i < wanted.size(); ++i) {
         const bool strips = drawn_in_strips(wanted[i], screen);
         // A large picture drawn whole (an eighth of the screen or more) may take most of a
@@ -669,6 +689,9 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
         if (strips && !draw_strips(wanted[i], spent)) return {false, true};
         if (!strips) picture(wanted[i]);
     }
+    // With time left, the texts that come with the new pictures are drawn too: the frame that
+    // paints them all (a dialog over the whole screen) has enough to do.
+    if (texts_pending && !spent()) texts_pending = !draw_texts(list, spent);
     return {true, !wanted.empty()};
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -419,6 +420,44 @@ TEST_F(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
     }
     // The picture kept for it is a small fraction of the screen's pixels.
     EXPECT_LT(picture_cache_bytes(), 270u * 480 * 4 / 16);
+}
+
+// On one thread within a budget, a large picture is drawn a strip of rows a call (here each
+// call's budget is spent after one), and kept once it is whole: the pixels of the picture
+// drawn at once. Another frame's picture drawn meanwhile does not spoil it.
+TEST_F(Render, ALargePictureIsDrawnAStripACallWithinABudget) {
+    const int helpers = picture_workers();
+    set_picture_workers(0);
+    clear_picture_cache();
+    DrawList ad = small_screen();
+    ad.screen_w = 540, ad.screen_h = 960;
+    ad.ads.showing = platform::AdKind::Interstitial;
+    DrawList menu = ad;
+    menu.ads.showing = platform::AdKind::None;
+    DrawUiItem sky;
+    sky.picture = "bg/menu";
+    sky.w = 540, sky.h = 960;
+    menu.ui.push_back(sky);
+    const auto budget = std::chrono::nanoseconds(1);
+    int calls = 0;
+    for (PicturesDrawn d{false, false}; !d.ready && calls < 100; ++calls) {
+        if (calls == 3) draw_missing_pictures_within(menu, nullptr, budget);  // begins the menu's sky
+        d = draw_missing_pictures_within(ad, nullptr, budget);
+        EXPECT_TRUE(d.drew);
+        EXPECT_EQ(cached_picture("ad/interstitial", 540, 960) != nullptr, d.ready) << "call " << calls;
+    }
+    // 65536 pixels a strip: 121 rows of 540, 8 strips; twice the first 3 after the menu's.
+    EXPECT_EQ(calls, 11);
+    const Image in_strips = *cached_picture("ad/interstitial", 540, 960);
+    EXPECT_EQ(draw_missing_pictures_within(ad, nullptr, budget).drew, false);
+    clear_picture_cache();
+    EXPECT_TRUE(picture("ad/interstitial", 540, 960).rgba == in_strips.rgba);
+    // With time enough, all of it in one call.
+    clear_picture_cache();
+    EXPECT_TRUE(draw_missing_pictures_within(ad, nullptr, std::chrono::seconds(10)).ready);
+    EXPECT_TRUE(cached_picture("ad/interstitial", 540, 960)->rgba == in_strips.rgba);
+    clear_picture_cache();
+    set_picture_workers(helpers);
 }
 
 TEST_F(Render, PicturesNoLongerShownAreLetGo) {
