@@ -330,7 +330,10 @@ bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before
     }
     const Clock::time_point start = Clock::now();
     const PicturesDrawn drawn = draw_missing_pictures_within(list, before, budget_);
-    if (drawn.ready && (!drawn.drew || Clock::now() - start < budget_ / 2)) {
+    // Painted in the same call when the drawing took little, so little that a paint of the
+    // whole screen (as long as the last one took) still fits in the budget.
+    const Clock::duration took = Clock::now() - start;
+    if (drawn.ready && (!drawn.drew || (took < budget_ / 2 && took + whole_paint_took_ < budget_))) {
         waiting_ = false;
         return true;
     }
@@ -370,7 +373,9 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
         changed_.clear();
         const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
         if (whole.w > 0 && whole.h > 0) {
+            const auto start = std::chrono::steady_clock::now();
             paint_part(list, whole, false, sizes, put, true);
+            whole_paint_took_ = std::chrono::steady_clock::now() - start;
             changed_.push_back(whole);
         }
     }

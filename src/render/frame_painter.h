@@ -42,8 +42,8 @@ public:
     // With a budget, a frame whose pictures are not drawn yet waits for them: each call draws
     // them for about that long, the largest first, while the screen keeps the picture it
     // shows; the frame is painted once they are all drawn (in a call of its own when drawing
-    // them took half the budget or more). A screen that shows nothing yet gets at once the
-    // frame's clear colour and the stand-ins of its pictures (a background's colours, see
+    // them took half the budget or more, or more than a whole screen's paint leaves of it). A screen that shows nothing
+    // yet gets at once the frame's clear colour and the stand-ins of its pictures (a background's colours, see
     // PictureSource::stand_in), then waits the same way. Without (zero, the default), every
     // frame is painted whole at once. So that no frame takes much longer than the budget
     // where pictures are drawn by one thread (a browser).
@@ -79,8 +79,9 @@ private:
     std::vector<PixelRect> changed_;
     std::vector<PixelRect> resized_;  // pictures drawn from a nearby size, to paint once more
     std::chrono::steady_clock::duration budget_{};
-    bool waiting_ = false;     // the last frame asked for waits for its pictures
-    bool incomplete_ = false;  // the screen shows a frame without some of its pictures
+    std::chrono::steady_clock::duration whole_paint_took_{};  // the last paint of the whole screen
+    bool waiting_ = false;                                    // the last frame asked for waits for its pictures
+    bool incomplete_ = false;                                 // the screen shows a frame without some of its pictures
     bool screen_has_picture_ = false;
 };
 
