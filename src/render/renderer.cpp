@@ -247,6 +247,8 @@ std::optional<InStrips> in_strips;
 
 // Rows of a strip: about this many pixels, a small share of a phone's budget each.
 constexpr long long kStripPixels = 1 << 16;
+// How long the last strip took to draw: how quick the device is.
+std::chrono::steady_clock::duration strip_took{};
 
 bool same_wanted(const Wanted& a, const Wanted& b) {
     return a.key == b.key && a.w == b.w && a.h == b.h && a.part.x == b.part.x && a.part.y == b.part.y &&
@@ -268,7 +270,9 @@ bool draw_strips(const Wanted& x, Spent spent) {
     const int rows = static_cast<int>(std::max<long long>(1, kStripPixels / std::max(x.w, 1)));
     do {
         const PicturePart part{0, b.rows, x.w, std::min(rows, x.h - b.rows)};
+        const auto began = std::chrono::steady_clock::now();
         const Image strip = draw_picture_part(PictureAt{x.key, x.w, x.h, part});
+        if (part.h == rows) strip_took = std::chrono::steady_clock::now() - began;
         std::memcpy(b.img.row(b.rows), strip.rgba.data(), strip.rgba.size());
         b.rows += part.h;
     } while (b.rows < x.h && !spent());
@@ -665,7 +669,11 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
         return {};
     }
     const auto start = std::chrono::steady_clock::now();
-    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
+    // A device so slow that a strip takes more than a fifth of the budget gets more of it, up
+    // to two and a half times: a quick one keeps its frames short, a slow one still draws a
+    // scene's pictures in a few frames.
+    const auto within = std::clamp<std::chrono::steady_clock::duration>(strip_took * 5, budget, budget * 5 / 2);
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= within; };
     let_go.clear();
     std::vector<Wanted> wanted = missing_pictures(list, before);
     // A picture begun in strips is drawn on first; one no longer wanted is let go of.
