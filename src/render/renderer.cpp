@@ -126,9 +126,10 @@ std::optional<Shown> ad_picture(const DrawList& list) {
     return Shown{ads.showing == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h};
 }
 
-// A picture whose source draws parts is drawn and kept in strips of this many rows, drawn
-// side by side on the helpers like separate pictures.
-constexpr int kStripRows = 128;
+// A picture whose source draws parts is drawn and kept in strips of about this many pixels
+// (whole rows of the part on screen), drawn side by side on the helpers like separate
+// pictures, or on one thread a few a frame: a small share of a phone's budget each.
+constexpr long long kStripPixels = 1 << 16;
 
 // A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
 // shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
@@ -146,8 +147,9 @@ std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key,
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
     if ((x0 == 0 && y0 == 0 && x1 == dw && y1 == dh) || !picture_parts(key)) return std::nullopt;
     std::vector<PicturePart> strips;
+    const int rows = static_cast<int>(std::max<long long>(1, kStripPixels / std::max(x1 - x0, 1)));
     if (x1 > x0)
-        for (int sy = y0; sy < y1; sy += kStripRows) strips.push_back({x0, sy, x1 - x0, std::min(kStripRows, y1 - sy)});
+        for (int sy = y0; sy < y1; sy += rows) strips.push_back({x0, sy, x1 - x0, std::min(rows, y1 - sy)});
     return strips;
 }
 
@@ -245,8 +247,6 @@ struct InStrips {
 };
 std::optional<InStrips> in_strips;
 
-// Rows of a strip: about this many pixels, a small share of a phone's budget each.
-constexpr long long kStripPixels = 1 << 16;
 // How long the last strip took to draw: how quick the device is.
 std::chrono::steady_clock::duration strip_took{};
 
