@@ -121,12 +121,12 @@ TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
     EXPECT_TRUE(shown == frame().rgba);
 }
 
-// The part on screen of the play scene's backdrop at 540x960, in the strips of 128 rows it is
-// drawn and kept in.
+// The part on screen of the play scene's backdrop at 540x960, in the strips of about 65 K
+// pixels (121 rows of 540) it is drawn and kept in.
 std::vector<render::PictureAt> backdrop_strips() {
     std::vector<render::PictureAt> strips;
-    for (int y = 60; y < 1020; y += 128)
-        strips.push_back({"board/background", 720, 1080, {90, y, 540, std::min(128, 1020 - y)}});
+    for (int y = 60; y < 1020; y += 121)
+        strips.push_back({"board/background", 720, 1080, {90, y, 540, std::min(121, 1020 - y)}});
     return strips;
 }
 
