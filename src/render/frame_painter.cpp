@@ -330,7 +330,7 @@ void FramePainter::paint_whole(const DrawList& list, const ShownSizes* before, c
     if (whole.w <= 0 || whole.h <= 0) return;
     const Clock::time_point start = Clock::now();
     const int half = (whole.h / 2 + kBand - 1) / kBand * kBand;  // whole bands
-    if (budget_.count() == 0 || whole_paint_takes() <= budget_ * 2 || half >= whole.h) {
+    if (budget_.count() == 0 || whole_paint_takes() <= budget_ * 3 || half >= whole.h) {
         paint_part(list, whole, false, before, put, true);
         whole_paint_took(Clock::now() - start);
         changed_.push_back(whole);

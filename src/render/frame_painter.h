@@ -49,8 +49,9 @@ public:
     // where pictures are drawn by one thread (a browser).
     void set_picture_budget(std::chrono::steady_clock::duration budget) { budget_ = budget; }
     // A frame painted whole takes about as long as the last few did: where that is longer than
-    // twice the budget, its upper half is painted in one call and held, and the rest in the next,
-    // which puts all of it (the frame shows one call late, never half painted).
+    // three budgets (a slow device: at full speed a phone paints its screen in less), its upper
+    // half is painted in one call and held, and the rest in the next, which puts all of it (the
+    // frame shows one call late, never half painted; the half held is let go at once).
     //
     // Forgets what the screen shows (a new scene: everything is painted anew), but not that
     // it shows a picture, which stays until the new frame's pictures are drawn.
@@ -85,7 +86,7 @@ private:
     // What a paint of the whole screen takes, about: the longest of the last few.
     std::chrono::steady_clock::duration whole_paint_takes() const;
     void whole_paint_took(std::chrono::steady_clock::duration took);
-    // Paints the whole frame of `list`: at once, or where that takes longer than two budgets,
+    // Paints the whole frame of `list`: at once, or where that takes longer than three budgets,
     // its upper half held now and the rest painted and put with it in the next call.
     void paint_whole(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
     bool finish_split(const PutPixels& put);

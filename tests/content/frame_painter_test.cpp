@@ -236,7 +236,7 @@ TEST(FramePainter, ManyScatteredChangesArePaintedInAFewJoinedRectangles) {
     EXPECT_EQ(difference(shown.picture, whole).pixels, 0);
 }
 
-// Where painting the whole screen took longer than twice the budget, the next whole frame is painted
+// Where painting the whole screen took longer than three budgets, the next whole frame is painted
 // over two calls: nothing shows after the first, the second puts all of that frame at once
 // (the frame asked for then waits for the call after). With time enough, at once.
 TEST(FramePainter, AWholePaintLongerThanTheBudgetIsPaintedOverTwoCalls) {
@@ -477,7 +477,7 @@ struct RandomFrames {
 // that shows nothing first gets the stand-ins of its backgrounds (the splash's sky as a
 // plain gradient), a new scene's first frames leave the scene before as it is shown, and once
 // every picture is drawn the frame is painted whole, exactly as a full render of it: over two
-// calls where a whole paint takes longer than twice the budget (here always), the first holding
+// calls where a whole paint takes longer than three budgets (here always), the first holding
 // its upper half, the second putting all of it, the frame the first was asked for.
 TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     content::fresh_process();
