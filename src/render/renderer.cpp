@@ -247,8 +247,17 @@ struct InStrips {
 };
 std::optional<InStrips> in_strips;
 
-// How long the last strip took to draw: how quick the device is.
-std::chrono::steady_clock::duration strip_took{};
+// How long the last strips took to draw; the quickest (a sky's, whose pixels cost least) says
+// how quick the device is.
+std::chrono::steady_clock::duration strips_took[8]{};
+int strips_drawn = 0;
+
+std::chrono::steady_clock::duration quickest_strip() {
+    std::chrono::steady_clock::duration quickest{};
+    for (const auto took : strips_took)
+        if (took.count() > 0 && (quickest.count() == 0 || took < quickest)) quickest = took;
+    return quickest;
+}
 
 bool same_wanted(const Wanted& a, const Wanted& b) {
     return a.key == b.key && a.w == b.w && a.h == b.h && a.part.x == b.part.x && a.part.y == b.part.y &&
@@ -272,7 +281,8 @@ bool draw_strips(const Wanted& x, Spent spent) {
         const PicturePart part{0, b.rows, x.w, std::min(rows, x.h - b.rows)};
         const auto began = std::chrono::steady_clock::now();
         const Image strip = draw_picture_part(PictureAt{x.key, x.w, x.h, part});
-        if (part.h == rows) strip_took = std::chrono::steady_clock::now() - began;
+        if (part.h == rows)
+            strips_took[strips_drawn++ % std::size(strips_took)] = std::chrono::steady_clock::now() - began;
         std::memcpy(b.img.row(b.rows), strip.rgba.data(), strip.rgba.size());
         b.rows += part.h;
     } while (b.rows < x.h && !spent());
@@ -669,10 +679,10 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
         return {};
     }
     const auto start = std::chrono::steady_clock::now();
-    // A device so slow that a strip takes more than a fifth of the budget gets more of it, up
-    // to two and a half times: a quick one keeps its frames short, a slow one still draws a
-    // scene's pictures in a few frames.
-    const auto within = std::clamp<std::chrono::steady_clock::duration>(strip_took * 5, budget, budget * 5 / 2);
+    // A device so slow that its quickest strip of late took more than an eighth of the budget
+    // gets more of it, up to two and a half times: a quick one keeps its frames short, a slow
+    // one still draws a scene's pictures in a few frames.
+    const auto within = std::clamp<std::chrono::steady_clock::duration>(quickest_strip() * 8, budget, budget * 5 / 2);
     const auto spent = [&] { return std::chrono::steady_clock::now() - start >= within; };
     let_go.clear();
     std::vector<Wanted> wanted = missing_pictures(list, before);
