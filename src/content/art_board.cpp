@@ -140,8 +140,8 @@ void holder(Image& img, const std::string&) {
     }
 }
 
-void header(Image& img, const std::string&) {
-    float w = static_cast<float>(img.w), h = static_cast<float>(img.h);
+// Wider than the screen, to fill wider windows: drawn a part at a time, as the background.
+void header_part(Image& img, float w, float h) {
     float r = std::min(h * 0.45f, w * 0.08f), line = std::max(2.0f, h * 0.05f);
     // Only the bottom corners are rounded: the bar hangs from the top edge.
     auto bar = [&](float x, float y, float grow) {
@@ -164,6 +164,8 @@ void header(Image& img, const std::string&) {
         fill_circle(img, x, y, dice.range(0.03f, 0.08f) * h, Paint::solid(white(0.07f)));
     }
 }
+
+void header(Image& img, const std::string&) { header_part(img, static_cast<float>(img.w), static_cast<float>(img.h)); }
 
 void fx_spawn(Image& img, const std::string&) {
     float w = static_cast<float>(img.w), h = static_cast<float>(img.h), s = min_side(img);
@@ -278,7 +280,7 @@ void add_board_recipes(std::vector<NamedRecipe>& out) {
     out.push_back({"board/tile", board_tile});
     out.push_back({"board/guide_line", guide_line});
     out.push_back({"board/holder", holder});
-    out.push_back({"board/header", header});
+    out.push_back({"board/header", header, header_part});
     out.push_back({"fx/spawn", fx_spawn});
     out.push_back({"fx/fetch", fx_fetch});
     out.push_back({"fx/ring", fx_ring});

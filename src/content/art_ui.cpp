@@ -10,8 +10,9 @@ namespace {
 float W(const Image& img) { return static_cast<float>(img.w); }
 float H(const Image& img) { return static_cast<float>(img.h); }
 
-void panel(Image& img, const std::string&) {
-    float w = W(img), h = H(img), s = min_side(img);
+// A part of the panel at w x h (or all of it).
+void panel_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     float m = std::max(3.0f, s * 0.03f), r = std::min(s * 0.09f, 46.0f), line = std::max(3.0f, s * 0.028f);
     float x = m, y = m * 0.6f, pw = w - m * 2, ph = h - m * 2;
     fill_round_rect(img, x, y + m * 0.8f, pw, ph, r, Paint::solid(with_alpha(ink(), 0.45f)), m * 1.2f);
@@ -29,6 +30,8 @@ void panel(Image& img, const std::string&) {
         },
         Paint::solid(rgb(0xe8c89a, 150)), line);
 }
+
+void panel(Image& img, const std::string&) { panel_part(img, W(img), H(img)); }
 
 void panel_header(Image& img, const std::string&) {
     float w = W(img), h = H(img), s = min_side(img);
@@ -394,8 +397,9 @@ void loading(Image& img, const std::string&) {
     }
 }
 
-void tutorial_hand(Image& img, const std::string&) {
-    float w = W(img), h = H(img), s = min_side(img);
+// A part of the pointing hand at w x h (or all of it).
+void tutorial_hand_part(Image& img, float w, float h) {
+    float s = std::min(w, h);
     float k = s * 0.44f, cx = w * 0.5f, cy = h * 0.5f + s * 0.04f;
     auto X = [&](float u) { return cx + u * k; };
     auto Y = [&](float v) { return cy + v * k; };
@@ -426,6 +430,8 @@ void tutorial_hand(Image& img, const std::string&) {
                     Paint::vertical(cuff_y, rgb(0x8f6bff), cuff_y + k * 0.26f, rgb(0x5b34c4)));
     fill_ellipse(img, X(-0.2f), Y(-0.46f), k * 0.04f, k * 0.14f, Paint::solid(white(0.9f)));
 }
+
+void tutorial_hand(Image& img, const std::string&) { tutorial_hand_part(img, W(img), H(img)); }
 
 // ---- the logo ----
 
@@ -544,7 +550,7 @@ void title(Image& img, const std::string&) {
 }  // namespace
 
 void add_ui_recipes(std::vector<NamedRecipe>& out) {
-    out.push_back({"ui/panel", panel});
+    out.push_back({"ui/panel", panel, panel_part});
     out.push_back({"ui/panel_header", panel_header});
     out.push_back({"ui/dim", dim});
     const std::pair<const char*, uint32_t> buttons[] = {
@@ -574,7 +580,7 @@ void add_ui_recipes(std::vector<NamedRecipe>& out) {
     out.push_back({"ui/slider/knob", slider_knob});
     out.push_back({"ui/title", title});
     out.push_back({"ui/loading", loading});
-    out.push_back({"ui/tutorial", tutorial_hand});
+    out.push_back({"ui/tutorial", tutorial_hand, tutorial_hand_part});
     out.push_back({"ui/toast", toast});
     out.push_back({"ui/key_ring", key_ring});
 }

@@ -328,6 +328,71 @@ void FramePainter::start_anew() {
     shown_valid_ = previous_valid_ = false;
     incomplete_ = false;
     resized_.clear();
+    splitting_ = false;
+    held_.clear();
+}
+
+std::chrono::steady_clock::duration FramePainter::whole_paint_takes() const {
+    return *std::max_element(std::begin(whole_paints_), std::end(whole_paints_));
+}
+
+void FramePainter::whole_paint_took(std::chrono::steady_clock::duration took) {
+    whole_paints_[whole_paints_at_] = took;
+    whole_paints_at_ = (whole_paints_at_ + 1) % static_cast<int>(std::size(whole_paints_));
+}
+
+void FramePainter::paint_whole(const DrawList& list, const ShownSizes* before, const PutPixels& put) {
+    using Clock = std::chrono::steady_clock;
+    const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
+    if (whole.w <= 0 || whole.h <= 0) return;
+    const Clock::time_point start = Clock::now();
+    const int half = (whole.h / 2 + kBand - 1) / kBand * kBand;  // whole bands
+    if (budget_.count() == 0 || whole_paint_takes() <= budget_ * 3 || half >= whole.h) {
+        paint_part(list, whole, false, before, put, true);
+        whole_paint_took(Clock::now() - start);
+        changed_.push_back(whole);
+        return;
+    }
+    // The upper half now, held; the rest in the next call (finish_split).
+    held_.clear();
+    held_bands_.clear();
+    paint_part(
+        list, {0, 0, whole.w, half}, false, before,
+        [&](const PixelRect& r, const uint8_t* rgba) {
+            held_bands_.push_back(r);
+            Image band;
+            band.w = r.w, band.h = r.h;
+            band.rgba.assign(rgba, rgba + static_cast<size_t>(r.w) * r.h * 4);
+            held_.push_back(std::move(band));
+        },
+        true);
+    splitting_ = true;
+    split_list_ = list;
+    split_has_before_ = before != nullptr;
+    split_before_ = before ? *before : ShownSizes{};
+    split_rows_ = half;
+    split_took_ = Clock::now() - start;
+}
+
+bool FramePainter::finish_split(const PutPixels& put) {
+    using Clock = std::chrono::steady_clock;
+    if (!splitting_) return false;
+    splitting_ = false;
+    const Clock::time_point start = Clock::now();
+    const DrawList& list = split_list_;
+    const PixelRect whole{0, 0, list.screen_w, list.screen_h};
+    for (size_t i = 0; i < held_.size(); ++i) put(held_bands_[i], held_[i].rgba.data());
+    held_.clear();
+    paint_part(list, {0, split_rows_, whole.w, whole.h - split_rows_}, true,
+               split_has_before_ ? &split_before_ : nullptr, put, true);
+    whole_paint_took(split_took_ + (Clock::now() - start));
+    changed_.assign(1, whole);
+    resized_ = split_has_before_ ? resized_pictures(list, split_before_) : std::vector<PixelRect>{};
+    shown_ = list;
+    shown_valid_ = true;
+    incomplete_ = waiting_ = false;
+    screen_has_picture_ = true;
+    return true;
 }
 
 bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before, const PutPixels& put) {
@@ -347,7 +412,10 @@ bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before
     }
     const Clock::time_point start = Clock::now();
     const PicturesDrawn drawn = draw_missing_pictures_within(list, before, budget_);
-    if (drawn.ready && (!drawn.drew || Clock::now() - start < budget_ / 2)) {
+    // Painted in the same call when the drawing took little, so little that a paint of the
+    // whole screen (as long as the last one took) still fits in the budget.
+    const Clock::duration took = Clock::now() - start;
+    if (drawn.ready && (!drawn.drew || (took < budget_ / 2 && took + whole_paint_takes() < budget_))) {
         waiting_ = false;
         return true;
     }
@@ -359,6 +427,11 @@ bool FramePainter::pictures_ready(const DrawList& list, const ShownSizes* before
 
 const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const PutPixels& put) {
     changed_.clear();
+    // A frame painted half is finished first: this call's list waits for the next.
+    if (finish_split(put)) {
+        waiting_ = !same_picture(list, split_list_);
+        return changed_;
+    }
     // Pictures changing size since the frame shown may be drawn from a nearby size; not when
     // the screen or the camera changed, which shows every picture at a new size. A new
     // scene's frames that wait for their pictures take the sizes of the frame asked for
@@ -390,10 +463,10 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
     held_ui_.clear();
     if (!same_view || !paint_parts(list, before, put, moving ? (last_valid ? &last : nullptr) : nullptr, moving)) {
         changed_.clear();
-        const PixelRect whole{0, 0, std::max(list.screen_w, 0), std::max(list.screen_h, 0)};
-        if (whole.w > 0 && whole.h > 0) {
-            paint_part(list, whole, false, sizes, put, true);
-            changed_.push_back(whole);
+        paint_whole(list, sizes, put);
+        if (splitting_) {
+            waiting_ = true;
+            return changed_;
         }
     }
     resized_ = sizes ? resized_pictures(list, before) : std::vector<PixelRect>{};

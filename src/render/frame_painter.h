@@ -42,12 +42,17 @@ public:
     // With a budget, a frame whose pictures are not drawn yet waits for them: each call draws
     // them for about that long, the largest first, while the screen keeps the picture it
     // shows; the frame is painted once they are all drawn (in a call of its own when drawing
-    // them took half the budget or more). A screen that shows nothing yet gets at once the
-    // frame's clear colour and the stand-ins of its pictures (a background's colours, see
+    // them took half the budget or more, or more than a whole screen's paint leaves of it). A screen that shows nothing
+    // yet gets at once the frame's clear colour and the stand-ins of its pictures (a background's colours, see
     // PictureSource::stand_in), then waits the same way. Without (zero, the default), every
     // frame is painted whole at once. So that no frame takes much longer than the budget
     // where pictures are drawn by one thread (a browser).
     void set_picture_budget(std::chrono::steady_clock::duration budget) { budget_ = budget; }
+    // A frame painted whole takes about as long as the last few did: where that is longer than
+    // three budgets (a slow device: at full speed a phone paints its screen in less), its upper
+    // half is painted in one call and held, and the rest in the next, which puts all of it (the
+    // frame shows one call late, never half painted; the half held is let go at once).
+    //
     // Forgets what the screen shows (a new scene: everything is painted anew), but not that
     // it shows a picture, which stays until the new frame's pictures are drawn.
     void start_anew();
@@ -82,7 +87,28 @@ private:
     std::vector<PixelRect> changed_;
     std::vector<PixelRect> resized_;            // pictures drawn from a nearby size, to paint once more
     std::vector<size_t> held_world_, held_ui_;  // items the frame painted last left as shown
+    // What a paint of the whole screen takes, about: the longest of the last few.
+    std::chrono::steady_clock::duration whole_paint_takes() const;
+    void whole_paint_took(std::chrono::steady_clock::duration took);
+    // Paints the whole frame of `list`: at once, or where that takes longer than three budgets,
+    // its upper half held now and the rest painted and put with it in the next call.
+    void paint_whole(const platform::DrawList& list, const ShownSizes* before, const PutPixels& put);
+    bool finish_split(const PutPixels& put);
+
     std::chrono::steady_clock::duration budget_{};
+    std::chrono::steady_clock::duration whole_paints_[4]{};  // the last paints of the whole screen
+    int whole_paints_at_ = 0;
+    // A whole frame painted over two calls: its list, the sizes shown before it, the rows
+    // painted and held (bands of `held_`) and the pictures to paint once more after it.
+    bool splitting_ = false;
+    platform::DrawList split_list_;
+    ShownSizes split_before_;
+    bool split_has_before_ = false;
+    int split_rows_ = 0;
+    std::chrono::steady_clock::duration split_took_{};  // the upper half's paint
+    std::vector<PixelRect> held_bands_;
+    std::vector<Image> held_;
+    std::vector<PixelRect> split_resized_;
     bool waiting_ = false;     // the last frame asked for waits for its pictures
     bool incomplete_ = false;  // the screen shows a frame without some of its pictures
     bool screen_has_picture_ = false;

@@ -115,7 +115,8 @@ Image draw(const std::string& key, const Kept& k) {
     return img;
 }
 
-const Image& find_or_draw(const std::string& key, const Kept& k) {
+// drawn: the picture drawn already by the caller (a part at a time), kept as it is.
+const Image& find_or_draw(const std::string& key, const Kept& k, Image* drawn = nullptr) {
     const std::string ck = cache_key(key, k);
     Cache& c = cache();
     {
@@ -135,7 +136,7 @@ const Image& find_or_draw(const std::string& key, const Kept& k) {
         const long long pixels =
             k.is_part() ? static_cast<long long>(k.part.w) * k.part.h : static_cast<long long>(k.w) * k.h;
         if (pixels >= kShareFrom) sharing.emplace();
-        img = std::make_shared<Image>(draw(key, k));
+        img = std::make_shared<Image>(drawn ? std::move(*drawn) : draw(key, k));
         note_reach(*img);
     }
 
@@ -183,6 +184,14 @@ void set_picture_source(const PictureSource& source) { g_source = source; }
 const Image& picture(const std::string& key, int w_px, int h_px) { return find_or_draw(key, kept_as(w_px, h_px, {})); }
 
 const Image& picture(const PictureAt& at) { return find_or_draw(at.key, kept_as(at.w, at.h, at.part)); }
+
+Image draw_picture_part(const PictureAt& at) { return draw(at.key, kept_as(at.w, at.h, at.part)); }
+
+const Image& keep_picture(const std::string& key, Image img) {
+    const Kept k = kept_as(img.w, img.h, {});
+    // Beyond the largest side kept, the picture is drawn as it is kept.
+    return find_or_draw(key, k, k.w == img.w && k.h == img.h ? &img : nullptr);
+}
 
 const Image* cached_picture(const std::string& key, int w_px, int h_px) { return find(key, kept_as(w_px, h_px, {})); }
 

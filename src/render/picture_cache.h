@@ -57,6 +57,11 @@ const Image& picture(const std::string& key, int w_px, int h_px);
 // The picture, or only its part (that part's pixels, at the part's size); a part of a key
 // the source draws whole only is cut from the whole picture.
 const Image& picture(const PictureAt& at);
+// A picture drawn a part at a time by whoever shows it: the pixels of `at`'s part (as
+// picture(at) draws them, not kept), and the whole picture once all its parts are put
+// together, kept as picture(key, img.w, img.h) would draw it (unless it is kept already).
+Image draw_picture_part(const PictureAt& at);
+const Image& keep_picture(const std::string& key, Image img);
 // A picture already drawn at exactly this size, or nullptr (never draws).
 const Image* cached_picture(const std::string& key, int w_px, int h_px);
 const Image* cached_picture(const PictureAt& at);

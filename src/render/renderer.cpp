@@ -126,11 +126,12 @@ std::optional<Shown> ad_picture(const DrawList& list) {
     return Shown{ads.showing == platform::AdKind::Rewarded ? "ad/rewarded" : "ad/interstitial", w / 2, h / 2, w, h};
 }
 
-// A picture whose source draws parts is drawn and kept in strips of this many rows, drawn
-// side by side on the helpers like separate pictures. Strips of one size fit in the memory
-// each other let go of, where a whole background would need a new stretch of its own (a
-// browser's memory never shrinks).
-constexpr int kStripRows = 128;
+// A picture whose source draws parts is drawn and kept in strips of about this many pixels
+// (whole rows of the part on screen), drawn side by side on the helpers like separate
+// pictures, or on one thread a few a frame: a small share of a phone's budget each. Strips of
+// one size fit in the memory each other let go of, where a whole background would need a new
+// stretch of its own (a browser's memory never shrinks).
+constexpr long long kStripPixels = 1 << 16;
 
 // A picture drawn at dw x dh and shown w x h at `at` is copied pixel for pixel when it is
 // shown at the size it is drawn at, neither turned, flipped nor shining (see draw_image). Of
@@ -145,10 +146,12 @@ std::optional<std::vector<PicturePart>> strips_on_screen(const std::string& key,
               y = static_cast<int>(std::lround(at.cy - dh / 2.0f));
     const int x0 = std::clamp(-x, 0, dw), y0 = std::clamp(-y, 0, dh);
     const int x1 = std::clamp(screen.screen_w - x, x0, dw), y1 = std::clamp(screen.screen_h - y, y0, dh);
-    if (!picture_parts(key) || (x0 == 0 && y0 == 0 && x1 == dw && y1 == dh && dh <= kStripRows)) return std::nullopt;
+    if (!picture_parts(key)) return std::nullopt;
+    const int rows = static_cast<int>(std::max<long long>(1, kStripPixels / std::max(x1 - x0, 1)));
+    if (x0 == 0 && y0 == 0 && x1 == dw && y1 == dh && dh <= rows) return std::nullopt;
     std::vector<PicturePart> strips;
     if (x1 > x0)
-        for (int sy = y0; sy < y1; sy += kStripRows) strips.push_back({x0, sy, x1 - x0, std::min(kStripRows, y1 - sy)});
+        for (int sy = y0; sy < y1; sy += rows) strips.push_back({x0, sy, x1 - x0, std::min(rows, y1 - sy)});
     return strips;
 }
 
@@ -232,6 +235,61 @@ void draw_missing_pictures(const DrawList& list, const ShownSizes* before) {
     let_go.clear();
     std::vector<Wanted> wanted = missing_pictures(list, before);
     side_by_side(static_cast<int>(wanted.size()), [&](int i) { picture(wanted[static_cast<size_t>(i)]); });
+}
+
+// A large picture whose source draws parts, drawn on one thread within a budget: a strip of
+// rows at a time, over as many calls as it takes, then kept whole (see
+// draw_missing_pictures_within). One at a time, the largest missing.
+struct InStrips {
+    Wanted at;
+    Image img;     // the rows drawn so far, from the top
+    int rows = 0;  // how many
+};
+std::optional<InStrips> in_strips;
+
+// How long the last strips took to draw; the quickest (a sky's, whose pixels cost least) says
+// how quick the device is.
+std::chrono::steady_clock::duration strips_took[8]{};
+int strips_drawn = 0;
+
+std::chrono::steady_clock::duration quickest_strip() {
+    std::chrono::steady_clock::duration quickest{};
+    for (const auto took : strips_took)
+        if (took.count() > 0 && (quickest.count() == 0 || took < quickest)) quickest = took;
+    return quickest;
+}
+
+bool same_wanted(const Wanted& a, const Wanted& b) {
+    return a.key == b.key && a.w == b.w && a.h == b.h && a.part.x == b.part.x && a.part.y == b.part.y &&
+           a.part.w == b.part.w && a.part.h == b.part.h;
+}
+
+// Whether x is drawn in strips on one thread: a whole picture of a sixteenth of the screen or
+// more whose source draws parts.
+bool drawn_in_strips(const Wanted& x, long long screen) {
+    return x.part.w == 0 && pixels_of(x) * 16 >= screen && picture_parts(x.key);
+}
+
+// Draws strips of x, at least one, until the picture is whole (then kept: true) or
+// `spent` says the time is up.
+template <class Spent>
+bool draw_strips(const Wanted& x, Spent spent) {
+    if (!in_strips || !same_wanted(in_strips->at, x)) in_strips = InStrips{x, make_image(x.w, x.h), 0};
+    InStrips& b = *in_strips;
+    const int rows = static_cast<int>(std::max<long long>(1, kStripPixels / std::max(x.w, 1)));
+    do {
+        const PicturePart part{0, b.rows, x.w, std::min(rows, x.h - b.rows)};
+        const auto began = std::chrono::steady_clock::now();
+        const Image strip = draw_picture_part(PictureAt{x.key, x.w, x.h, part});
+        if (part.h == rows)
+            strips_took[strips_drawn++ % std::size(strips_took)] = std::chrono::steady_clock::now() - began;
+        std::memcpy(b.img.row(b.rows), strip.rgba.data(), strip.rgba.size());
+        b.rows += part.h;
+    } while (b.rows < x.h && !spent());
+    if (b.rows < x.h) return false;
+    keep_picture(x.key, std::move(b.img));
+    in_strips.reset();
+    return true;
 }
 
 // The stand-in of a picture, if it has one, at the size shown (whole: stand-ins are cheap).
@@ -343,6 +401,25 @@ TextStyle ui_text_style(const DrawUiItem& item) {
         st.shadow_color = {20, 10, 40, 110};
     }
     return st;
+}
+
+// Whether the texts of the frame whose pictures were drawn last are still to be drawn ahead
+// (draw_missing_pictures_within): a dialog that comes with new pictures brings new texts.
+bool texts_pending = false;
+
+// Draws ahead the interface texts of the frame that are not drawn yet, until `spent` says
+// the time is up; true once every one is drawn.
+template <class Spent>
+bool draw_texts(const DrawList& list, Spent spent) {
+    if (hidden_by_ad(list)) return true;
+    for (const DrawUiItem& item : list.ui) {
+        if (item.kind != DrawUiItem::Kind::Text || item.text.empty() || item.color.a == 0) continue;
+        const int w = static_cast<int>(std::lround(item.w)), h = static_cast<int>(std::lround(item.h));
+        if (w <= 0 || h <= 0) continue;
+        if (spent()) return false;
+        text_image(item.text, w, h, ui_text_style(item));
+    }
+    return true;
 }
 
 void draw_ui_text(Image& out, const DrawUiItem& item) {
@@ -571,7 +648,11 @@ float shown_reach(const std::string& key, float w, float h) {
 
 void keep_only_pictures_of(const DrawList& list) {
     std::lock_guard<std::mutex> lock(render_mutex);
-    let_go = keep_only_pictures(pictures_of(list, nullptr));
+    const std::vector<Wanted> wanted = pictures_of(list, nullptr);
+    if (in_strips &&
+        std::none_of(wanted.begin(), wanted.end(), [](const Wanted& x) { return same_wanted(x, in_strips->at); }))
+        in_strips.reset();
+    let_go = keep_only_pictures(wanted);
 }
 
 void let_go_of_stand_ins(const DrawList& list) {
@@ -634,21 +715,37 @@ PicturesDrawn draw_missing_pictures_within(const DrawList& list, const ShownSize
         return {};
     }
     const auto start = std::chrono::steady_clock::now();
+    // A device so slow that its quickest strip of late took more than an eighth of the budget
+    // gets more of it, up to two and a half times: a quick one keeps its frames short, a slow
+    // one still draws a scene's pictures in a few frames.
+    const auto within = std::clamp<std::chrono::steady_clock::duration>(quickest_strip() * 8, budget, budget * 5 / 2);
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= within; };
     let_go.clear();
-    const std::vector<Wanted> wanted = missing_pictures(list, before);
+    std::vector<Wanted> wanted = missing_pictures(list, before);
+    // A picture begun in strips is drawn on first; one no longer wanted is let go of.
+    const auto begun = std::find_if(wanted.begin(), wanted.end(),
+                                    [](const Wanted& x) { return in_strips && same_wanted(x, in_strips->at); });
+    if (begun != wanted.end()) std::rotate(wanted.begin(), begun, begun + 1);
+    else in_strips.reset();
     const long long screen = static_cast<long long>(list.screen_w) * list.screen_h;
+    texts_pending = texts_pending || !wanted.empty();
     for (size_t i = 0; i < wanted.size(); ++i) {
-        // A large picture (an eighth of the screen or more) may take most of a budget alone:
-        // it begins a call, so that the call ends near its budget.
-        if (i > 0 && (pixels_of(wanted[i]) * 8 >= screen || std::chrono::steady_clock::now() - start >= budget)) {
+        const bool strips = drawn_in_strips(wanted[i], screen);
+        // A large picture drawn whole (an eighth of the screen or more) may take most of a
+        // budget alone: it begins a call, so that the call ends near its budget.
+        if (i > 0 && ((!strips && pixels_of(wanted[i]) * 8 >= screen) || spent())) {
             // Small pictures left (a sixteenth of the screen in all) are drawn with the frame:
             // pictures that keep changing size (a twinkle) never make a frame wait.
             long long left = 0;
             for (size_t j = i; j < wanted.size(); ++j) left += pixels_of(wanted[j]);
             return {left * 16 <= screen, true};
         }
-        picture(wanted[i]);
+        if (strips && !draw_strips(wanted[i], spent)) return {false, true};
+        if (!strips) picture(wanted[i]);
     }
+    // With time left, the texts that come with the new pictures are drawn too: the frame that
+    // paints them all (a dialog over the whole screen) has enough to do.
+    if (texts_pending && !spent()) texts_pending = !draw_texts(list, spent);
     return {true, !wanted.empty()};
 }
 

@@ -56,8 +56,11 @@ void render_parts(const platform::DrawList& list, const std::vector<PixelRect>& 
 
 // Draws the pictures the frame needs that are not drawn yet (as render would, with `before`),
 // the largest first, one after another until `budget` has passed (one at least): a frame
-// whose pictures take long can be drawn over several frames. With helpers, all are drawn at
-// once, side by side.
+// whose pictures take long can be drawn over several frames. A large picture whose source
+// draws parts is drawn a strip of rows at a time, over as many calls as it takes (the same
+// pixels as drawn at once), so that no call takes much longer than its budget. On a device
+// so slow that its quickest strip of late took more than an eighth of the budget, a call
+// takes up to two and a half budgets. With helpers, all are drawn at once, side by side.
 struct PicturesDrawn {
     bool ready = true;  // what is left is small (a sixteenth of the screen or less in all,
                         // drawn with the frame in little time)

@@ -113,28 +113,29 @@ TEST_F(Pictures, UnknownKeysGiveAVisiblePlaceholder) {
     EXPECT_EQ(picture("toon/1", 0, -5).w, 1);
 }
 
-// The pictures that can be larger than the screen, and the skies as large as it, are drawn a
-// part at a time: every part, at every size, has exactly the pixels of the whole picture there.
+// The pictures that can be larger than the screen, the skies as large as it, and the large
+// ones a browser draws a strip at a time, are drawn a part at a time: every part, at every
+// size, has exactly the pixels of the whole picture there.
 TEST_F(Pictures, APartOfALargePictureHasTheWholePicturesPixels) {
     std::vector<std::string> drawn_in_parts;
     for (const std::string& key : picture_keys())
         if (render::picture_parts(key)) drawn_in_parts.push_back(key);
     std::sort(drawn_in_parts.begin(), drawn_in_parts.end());
     EXPECT_EQ(drawn_in_parts,
-              (std::vector<std::string>{"ad/interstitial", "ad/rewarded", "bg/menu", "bg/splash", "board/background"}));
+              (std::vector<std::string>{"ad/interstitial", "ad/rewarded", "bg/menu", "bg/splash", "board/background",
+                                        "board/header", "ui/panel", "ui/tutorial"}));
     struct Case {
         int w, h;
         render::PicturePart part;
     };
-    // The play scene's backdrop at 540x960 and 612x1088, a band of a phone's, a corner.
-    const Case cases[] = {{720, 1080, {90, 60, 540, 960}},
-                          {816, 1224, {102, 68, 612, 1088}},
-                          {1440, 2160, {180, 1000, 1080, 64}},
-                          {300, 200, {0, 150, 37, 50}},
-                          // The strips of a phone's screen, the last one short, at an odd width
-                          // and an even one (whose sky is worked out a half and its mirror).
-                          {1071, 2379, {0, 2304, 1071, 75}},
-                          {1080, 2400, {0, 1152, 1080, 128}}};
+    // The play scene's backdrop at 540x960 and 612x1088, a band of a phone's, a corner; strips
+    // of rows across a whole phone screen (odd and even widths, the last one short), and parts
+    // of an even width's left half, right half and middle (a sky worked out as a mirror).
+    const Case cases[] = {
+        {720, 1080, {90, 60, 540, 960}},   {816, 1224, {102, 68, 612, 1088}},  {1440, 2160, {180, 1000, 1080, 64}},
+        {300, 200, {0, 150, 37, 50}},      {1071, 2379, {0, 0, 1071, 61}},     {1071, 2379, {0, 2318, 1071, 61}},
+        {1071, 2379, {0, 2304, 1071, 75}}, {1080, 2400, {0, 1152, 1080, 128}}, {1080, 2400, {0, 1200, 1080, 60}},
+        {1080, 2400, {100, 300, 300, 40}}, {1080, 2400, {700, 900, 300, 40}},  {1080, 2400, {400, 1500, 333, 40}}};
     for (const std::string& key : drawn_in_parts)
         for (const Case& c : cases) {
             SCOPED_TRACE(key + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));

@@ -236,6 +236,65 @@ TEST(FramePainter, ManyScatteredChangesArePaintedInAFewJoinedRectangles) {
     EXPECT_EQ(difference(shown.picture, whole).pixels, 0);
 }
 
+// Where painting the whole screen took longer than three budgets, the next whole frame is painted
+// over two calls: nothing shows after the first, the second puts all of that frame at once
+// (the frame asked for then waits for the call after). With time enough, at once.
+TEST(FramePainter, AWholePaintLongerThanTheBudgetIsPaintedOverTwoCalls) {
+    content::use_game_pictures();
+    const int helpers = picture_workers();
+    set_picture_workers(0);
+    DrawList list;
+    list.screen_w = 540;
+    list.screen_h = 960;
+    list.clear = {40, 44, 70, 255};
+    DrawUiItem star;
+    star.picture = "ui/icon/star";
+    star.x = star.y = 100;
+    star.w = star.h = 48;
+    list.ui.push_back(star);
+    for (const bool slow : {true, false}) {
+        SCOPED_TRACE(slow ? "a budget shorter than a whole paint" : "time enough");
+        FramePainter painter;
+        painter.set_picture_budget(slow ? std::chrono::nanoseconds(1)
+                                        : std::chrono::nanoseconds(std::chrono::hours(1)));
+        Shown shown;
+        auto paint = [&](const DrawList& l) {
+            shown.puts.clear();
+            const std::vector<PixelRect> rects = painter.paint(l, shown.put());
+            expect_puts_make_up(shown.puts, rects, 0);
+            return rects;
+        };
+        auto shows = [&](const DrawList& l) {
+            Image whole;
+            render(l, whole);
+            return difference(shown.picture, whole).pixels == 0;
+        };
+        paint(list);  // pictures drawn, then the first whole paint: at once
+        while (!painter.painted_all()) paint(list);
+        ASSERT_TRUE(shows(list));
+        DrawList other = list;  // a new clear colour: the whole screen anew
+        other.clear = {30, 60, 50, 255};
+        DrawList moved = other;
+        moved.ui[0].x += 40;
+        if (slow) {
+            EXPECT_TRUE(paint(other).empty());
+            EXPECT_TRUE(shows(list));
+            EXPECT_FALSE(painter.painted_all());
+            EXPECT_EQ(paint(moved).size(), 1u);
+            EXPECT_TRUE(shows(other));
+            EXPECT_FALSE(painter.painted_all());
+        } else {
+            EXPECT_EQ(paint(other).size(), 1u);
+            EXPECT_TRUE(shows(other));
+            EXPECT_TRUE(painter.painted_all());
+        }
+        paint(moved);
+        EXPECT_TRUE(shows(moved));
+        EXPECT_TRUE(painter.painted_all());
+    }
+    set_picture_workers(helpers);
+}
+
 // A picture that stops growing while something else keeps moving: the renderer drew it from
 // a nearby size while it grew, so the painter must paint it again at its own size, without
 // waiting for the whole picture to be still.
@@ -417,7 +476,9 @@ struct RandomFrames {
 // With a budget, a frame's pictures are drawn over several calls (here one a call): a screen
 // that shows nothing first gets the stand-ins of its backgrounds (the splash's sky as a
 // plain gradient), a new scene's first frames leave the scene before as it is shown, and once
-// every picture is drawn the frame is painted whole, exactly as a full render of it.
+// every picture is drawn the frame is painted whole, exactly as a full render of it: over two
+// calls where a whole paint takes longer than three budgets (here always), the first holding
+// its upper half, the second putting all of it, the frame the first was asked for.
 TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     content::fresh_process();
     engine().view().screen() = platform::Screen{540, 960};
@@ -429,7 +490,9 @@ TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     FramePainter painter;
     painter.set_picture_budget(std::chrono::nanoseconds(1));
     Shown shown;
+    platform::DrawList asked_before;  // the list of the call before
     auto frame = [&] {
+        asked_before = run.draw_list();
         run.step();
         shown.puts.clear();
         const std::vector<PixelRect> rects = painter.paint(run.draw_list(), shown.put());
@@ -441,13 +504,16 @@ TEST(FramePainter, WithABudgetAFrameWaitsForItsPicturesThenIsPaintedWhole) {
     auto wait_for_all = [&](const char* what, const Image& kept) {
         for (int waited = 0; waited < 600; ++waited) {
             const std::vector<PixelRect> rects = frame();
-            if (painter.painted_all()) {
+            if (!rects.empty()) {
                 EXPECT_EQ(rects.size(), 1u) << what;
+                EXPECT_EQ(rects[0].w * rects[0].h, 540 * 960) << what;
+                // Unless the frame asked for now shows the same, the screen waits for one more.
                 Image whole;
-                render(run.draw_list(), whole);
+                render(painter.painted_all() ? run.draw_list() : asked_before, whole);
                 EXPECT_EQ(difference(shown.picture, whole).pixels, 0) << what;
                 return waited;
             }
+            EXPECT_FALSE(painter.painted_all()) << what;
             EXPECT_TRUE(rects.empty()) << what << ": painted while waiting for its pictures";
             EXPECT_EQ(difference(shown.picture, kept).pixels, 0) << what << ": the picture shown changed while waiting";
         }

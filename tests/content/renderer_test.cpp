@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -419,6 +420,47 @@ TEST_F(Render, TheShadeBehindDialogsIsDrawnSmallAndReachesTheEdges) {
     }
     // The picture kept for it is a small fraction of the screen's pixels.
     EXPECT_LT(picture_cache_bytes(), 270u * 480 * 4 / 16);
+}
+
+// On one thread within a budget, a large picture is drawn a strip of rows a call (here each
+// call's budget is spent after one), and kept once it is whole: the pixels of the picture
+// drawn at once. Another frame's picture drawn meanwhile does not spoil it.
+TEST_F(Render, ALargePictureIsDrawnAStripACallWithinABudget) {
+    const int helpers = picture_workers();
+    set_picture_workers(0);
+    clear_picture_cache();
+    // Skies shown turned: kept whole (one shown pixel for pixel is kept in strips of its own).
+    auto turned_sky = [](const char* key) {
+        DrawList list = small_screen();
+        list.screen_w = 540, list.screen_h = 960;
+        DrawUiItem sky;
+        sky.picture = key;
+        sky.w = 540, sky.h = 960;
+        sky.rotation_deg = 1;
+        list.ui.push_back(sky);
+        return list;
+    };
+    const DrawList menu = turned_sky("bg/menu"), splash = turned_sky("bg/splash");
+    const auto budget = std::chrono::nanoseconds(1);
+    int calls = 0;
+    for (PicturesDrawn d{false, false}; !d.ready && calls < 100; ++calls) {
+        if (calls == 3) draw_missing_pictures_within(splash, nullptr, budget);  // begins the splash's sky
+        d = draw_missing_pictures_within(menu, nullptr, budget);
+        EXPECT_TRUE(d.drew);
+        EXPECT_EQ(cached_picture("bg/menu", 540, 960) != nullptr, d.ready) << "call " << calls;
+    }
+    // 65536 pixels a strip: 121 rows of 540, 8 strips; twice the first 3 after the splash's.
+    EXPECT_EQ(calls, 11);
+    const Image in_strips = *cached_picture("bg/menu", 540, 960);
+    EXPECT_EQ(draw_missing_pictures_within(menu, nullptr, budget).drew, false);
+    clear_picture_cache();
+    EXPECT_TRUE(picture("bg/menu", 540, 960).rgba == in_strips.rgba);
+    // With time enough, all of it in one call.
+    clear_picture_cache();
+    EXPECT_TRUE(draw_missing_pictures_within(menu, nullptr, std::chrono::seconds(10)).ready);
+    EXPECT_TRUE(cached_picture("bg/menu", 540, 960)->rgba == in_strips.rgba);
+    clear_picture_cache();
+    set_picture_workers(helpers);
 }
 
 TEST_F(Render, PicturesNoLongerShownAreLetGo) {

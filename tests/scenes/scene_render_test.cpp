@@ -121,25 +121,25 @@ TEST_F(SceneRender, TheFirstFrameOfANewSceneIsShownAsAScreenshotDrawsIt) {
     EXPECT_TRUE(shown == frame().rgba);
 }
 
-// The part on screen of the play scene's backdrop at 540x960, in the strips of 128 rows it is
-// drawn and kept in.
+// The part on screen of the play scene's backdrop at 540x960, in the strips of about 65 K
+// pixels (121 rows of 540) it is drawn and kept in.
 std::vector<render::PictureAt> backdrop_strips() {
     std::vector<render::PictureAt> strips;
-    for (int y = 60; y < 1020; y += 128)
-        strips.push_back({"board/background", 720, 1080, {90, y, 540, std::min(128, 1020 - y)}});
+    for (int y = 60; y < 1020; y += 121)
+        strips.push_back({"board/background", 720, 1080, {90, y, 540, std::min(121, 1020 - y)}});
     return strips;
 }
 
 // How many strips of the advertisement over the whole 540x960 screen are kept (it is kept in
-// strips, as the skies are).
+// strips of 121 rows, as the skies are).
 int ad_strips_kept(const std::string& key) {
     int kept = 0;
-    for (int y = 0; y < 960; y += 128)
+    for (int y = 0; y < 960; y += 121)
         kept +=
-            render::cached_picture(render::PictureAt{key, 540, 960, {0, y, 540, std::min(128, 960 - y)}}) != nullptr;
+            render::cached_picture(render::PictureAt{key, 540, 960, {0, y, 540, std::min(121, 960 - y)}}) != nullptr;
     return kept;
 }
-constexpr int kAdStrips = (960 + 127) / 128;
+constexpr int kAdStrips = (960 + 120) / 121;
 
 // The play scene's backdrop is larger than a 9:16 screen (it fills wider windows too): only
 // the part on screen is drawn and kept, in strips drawn side by side.

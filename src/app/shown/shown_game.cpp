@@ -69,7 +69,10 @@ void ShownGame::ad_changed(const platform::DrawList& list) {
     drawn_ad_ = list.ads.showing;
     // An advertisement over the whole screen hides the scene: while it shows, the scene's
     // pictures are let go, and its own once it closes, so that the two are never held at once.
+    // Nor is a frame of before it finished (painted whole over two frames), which would draw
+    // them all again at once.
     render::keep_only_pictures_of(list);
+    painter_.start_anew();
 }
 
 void ShownGame::frame_done() {

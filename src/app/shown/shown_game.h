@@ -34,9 +34,10 @@ public:
     // FramePainter::set_picture_budget; zero: never waits, the default), and whether the
     // screen shows the last frame, every picture of it.
     void set_picture_budget(std::chrono::steady_clock::duration budget);
-    // The budget where one thread draws everything (a browser): a frame at a quarter of a
-    // phone's speed stays near 100 ms, and at full speed under 50.
-    static constexpr std::chrono::milliseconds kOneThreadPictureBudget{25};
+    // The budget where one thread draws everything (a browser): a frame that draws pictures
+    // stays near 12 ms at full speed (under the 50 ms of a long task on a CPU four times
+    // slower), and near 40 ms on one (which gets more of it, see draw_missing_pictures_within).
+    static constexpr std::chrono::milliseconds kOneThreadPictureBudget{10};
     bool painted_all() const { return painter_.painted_all(); }
 
     const content::SoundBank& sounds() const { return sounds_; }
