@@ -450,7 +450,8 @@ const std::vector<PixelRect>& FramePainter::paint(const DrawList& list, const Pu
     previous_valid_ = true;
     // While things move, a motion too small to see waits until it adds up, or until the
     // motion ends.
-    if (same_view && moving && only_slight_motion(list, shown_)) return changed_;
+    holding_motion_ = same_view && moving && only_slight_motion(list, shown_);
+    if (holding_motion_) return changed_;
     if (same_view && same_picture(list, shown_)) {
         // Still now: pictures that were drawn from a nearby size while they changed size are
         // painted once more, at their own size.

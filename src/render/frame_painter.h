@@ -56,9 +56,12 @@ public:
     // Forgets what the screen shows (a new scene: everything is painted anew), but not that
     // it shows a picture, which stays until the new frame's pictures are drawn.
     void start_anew();
-    // Whether the screen shows the last frame asked for, every picture of it (pictures
-    // changing size aside, see the top).
-    bool painted_all() const { return !waiting_ && !incomplete_; }
+    // Whether the screen shows exactly the last frame asked for: every picture of it, drawn at
+    // its own size, and every item where it is (none left as shown while it moves slightly).
+    bool painted_all() const {
+        return !waiting_ && !incomplete_ && !holding_motion_ && held_world_.empty() && held_ui_.empty() &&
+               resized_.empty();
+    }
 
     // Brings the frame up to `list`, handing every painted rectangle (or band of one) to put.
     // Returns the rectangles painted anew: none when the list draws the same picture as the
@@ -109,8 +112,9 @@ private:
     std::vector<PixelRect> held_bands_;
     std::vector<Image> held_;
     std::vector<PixelRect> split_resized_;
-    bool waiting_ = false;     // the last frame asked for waits for its pictures
-    bool incomplete_ = false;  // the screen shows a frame without some of its pictures
+    bool waiting_ = false;         // the last frame asked for waits for its pictures
+    bool holding_motion_ = false;  // the last frame asked for moved too little to be painted
+    bool incomplete_ = false;      // the screen shows a frame without some of its pictures
     bool screen_has_picture_ = false;
 };
 
