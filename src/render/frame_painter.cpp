@@ -248,6 +248,17 @@ float corner_travel(float cx0, float cy0, float w0, float h0, float r0, float cx
     return most;
 }
 
+// How far what a picture shows moves from one placement to another, in pixels: for a picture
+// turning at one size whose reach is known (a round ornament), its centre's travel and its
+// rim's turn; otherwise its corners' travel.
+float picture_travel(const std::string& picture, float cx0, float cy0, float w0, float h0, float r0, float cx1,
+                     float cy1, float w1, float h1, float r1) {
+    const float reach = w0 == w1 && h0 == h1 && r0 != r1 ? shown_reach(picture, w1, h1) : -1;
+    if (reach < 0) return corner_travel(cx0, cy0, w0, h0, r0, cx1, cy1, w1, h1, r1);
+    const float turn = std::abs(std::remainder(r1 - r0, 360.0f)) * 3.14159265f / 180;
+    return std::hypot(cx1 - cx0, cy1 - cy0) + reach * turn;
+}
+
 // Pixels an item moved, or -1 when it changed in any other way than its place, size or turn.
 float travel(const DrawList& list, const DrawWorldItem& was, const DrawWorldItem& now) {
     DrawWorldItem moved = was;
@@ -264,8 +275,8 @@ float travel(const DrawList& list, const DrawWorldItem& was, const DrawWorldItem
     }
     const float ppu = list.pixels_per_unit();
     const platform::Vec2 c0 = list.world_to_screen(was.position), c1 = list.world_to_screen(now.position);
-    return corner_travel(c0.x, c0.y, was.size.x * ppu, was.size.y * ppu, was.rotation_deg, c1.x, c1.y, now.size.x * ppu,
-                         now.size.y * ppu, now.rotation_deg);
+    return picture_travel(now.picture, c0.x, c0.y, was.size.x * ppu, was.size.y * ppu, was.rotation_deg, c1.x, c1.y,
+                          now.size.x * ppu, now.size.y * ppu, now.rotation_deg);
 }
 
 float travel(const DrawUiItem& was, const DrawUiItem& now) {
@@ -276,8 +287,9 @@ float travel(const DrawUiItem& was, const DrawUiItem& now) {
     moved.h = now.h;
     moved.rotation_deg = now.rotation_deg;
     if (!same_item(moved, now)) return -1;
-    return corner_travel(was.x + was.w / 2, was.y + was.h / 2, was.w, was.h, was.rotation_deg, now.x + now.w / 2,
-                         now.y + now.h / 2, now.w, now.h, now.rotation_deg);
+    const std::string picture = now.kind == DrawUiItem::Kind::Image ? now.picture : std::string{};
+    return picture_travel(picture, was.x + was.w / 2, was.y + was.h / 2, was.w, was.h, was.rotation_deg,
+                          now.x + now.w / 2, now.y + now.h / 2, now.w, now.h, now.rotation_deg);
 }
 
 }  // namespace

@@ -93,17 +93,46 @@ TEST(PainterHold, TwoSlowPicturesAtTheirOwnPacesArePaintedInTheSameFrames) {
     FramePainter painter;
     const PutPixels put = [](const PixelRect&, const uint8_t*) {};
     painter.paint(list, put);
-    // About 0.9 and 0.55 pixels a frame at their corners: alone, every second and every
-    // third frame; the slower one comes along when the faster one is painted.
+    // About 0.9 and 0.55 pixels a frame at their rims (37.5 pixels out, with the margin):
+    // alone, every second and every third frame; the slower one comes along when the faster
+    // one is painted.
     int painted = 0;
     const int frames = 60;
     for (int f = 0; f < frames; ++f) {
-        list.ui[0].rotation_deg += 0.91f;
-        list.ui[1].rotation_deg += 0.56f;
+        list.ui[0].rotation_deg += 1.375f;
+        list.ui[1].rotation_deg += 0.84f;
         painted += painter.paint(list, put).empty() ? 0 : 1;
     }
     EXPECT_GE(painted, frames / 2 - 1);
     EXPECT_LE(painted, frames / 2 + 1);
+    set_picture_source({});
+    clear_picture_cache();
+}
+
+// A round picture's motion is how far its rim turns, not its box's corners: 2 degrees a frame
+// move the disc's rim 1.3 pixels (held, painted every second frame) and its corners 2.
+TEST(PainterHold, ARoundPictureIsHeldByHowFarItsRimTurns) {
+    PictureSource source;
+    source.draw = draw_disc;
+    set_picture_source(source);
+    clear_picture_cache();
+    platform::DrawList list;
+    list.screen_w = 160, list.screen_h = 160;
+    platform::DrawUiItem disc;
+    disc.picture = "disc";
+    disc.x = 40, disc.y = 40, disc.w = disc.h = 80;
+    disc.color = rgb(0xffffff);
+    disc.node = 1;
+    list.ui.push_back(disc);
+    FramePainter painter;
+    const PutPixels put = [](const PixelRect&, const uint8_t*) {};
+    painter.paint(list, put);
+    int painted = 0;
+    for (int f = 0; f < 60; ++f) {
+        list.ui[0].rotation_deg += 2.0f;
+        painted += painter.paint(list, put).empty() ? 0 : 1;
+    }
+    EXPECT_EQ(painted, 30);
     set_picture_source({});
     clear_picture_cache();
 }
