@@ -27,6 +27,7 @@
   const audio = {
     context: null, master: null, meter: null,
     clips: new Map(),   // clip name -> AudioBuffer
+    tunes: new Set(),   // the clips handed over as music
     music: new Map(),   // audio source name -> {clip, node, gain}
     next: [],           // the music list being handed over
     unlocked: false,    // by the first touch; the game hears of it before its next frame
@@ -121,9 +122,18 @@
         }
       }
       for (const t of audio.next) {
+        audio.tunes.add(t.clip);
         const playing = audio.music.get(t.source);
         if (playing) playing.gain.gain.value = t.volume;
         else if (audio.clips.has(t.clip)) audio.music.set(t.source, startLoop(t.clip, t.volume));
+      }
+      // A tune no longer played is let go (seconds of samples): the game hands it over again
+      // if its scene comes back.
+      const played = new Set(audio.next.map((t) => t.clip));
+      for (const clip of audio.tunes) {
+        if (played.has(clip)) continue;
+        audio.clips.delete(clip);
+        audio.tunes.delete(clip);
       }
     },
     // Text or null; undefined when storage cannot be read at all.
@@ -325,6 +335,7 @@
         // 'suspended' until the first touch makes the context too: no sound either way.
         state: audio.context ? audio.context.state : AudioContextKind ? 'suspended' : 'none',
         music: [...audio.music.values()].map((m) => m.clip),
+        tunes: [...audio.tunes].filter((clip) => audio.clips.has(clip)),  // the tunes the page holds
         level: audioLevel(),
       };
     },

@@ -358,6 +358,23 @@ const cases = [
       await page.waitForFunction(() => toonMerge.audio().state === 'running' && toonMerge.audio().level > 0,
         { timeout: 10000 });
       assert.deepEqual((await hook(page, 'audio')).music, ['music/splash']);
+      // A scene's tune is held only while it plays, and handed over again when its scene comes back.
+      const playing = async (what, scene) => {
+        await until(page, what, (d) => d.scene === scene);
+        await page.waitForFunction((was) => toonMerge.audio().music.length === 1 && toonMerge.audio().music[0] !== was,
+          { timeout: 10000 }, scene === 'MainMenu' ? 'music/splash' : '');
+        const heard = await hook(page, 'audio');
+        assert.deepEqual(heard.tunes, heard.music, `${what}: only the tune that plays is held`);
+        return heard.music[0];
+      };
+      await tap(page, 'AgreeButton');
+      const menuTune = await playing('the main menu', 'MainMenu');
+      await tap(page, 'PlayButton');
+      const playTune = await playing('the board', 'GAMEPLAY');
+      assert.notEqual(playTune, menuTune);
+      await tap(page, 'HomeButton');
+      await page.waitForFunction((tune) => toonMerge.audio().music.includes(tune), { timeout: 20000 }, menuTune);
+      assert.deepEqual((await hook(page, 'audio')).tunes, [menuTune]);
     },
   },
   {
