@@ -155,10 +155,7 @@ void icon_undo(Image& img, const std::string&) {
     icon_shape(
         img, f,
         [&](float x, float y) {
-            float d = 1e9f;
-            for (size_t i = 1; i < arc.size(); ++i)
-                d = std::min(d, sd_segment(x, y, arc[i - 1].x, arc[i - 1].y, arc[i].x, arc[i].y));
-            return std::min(d - f.k * 0.17f, sd_polygon(x, y, head) - f.k * 0.06f);
+            return std::min(sd_polyline(x, y, arc) - f.k * 0.17f, sd_polygon(x, y, head) - f.k * 0.06f);
         },
         icon_white(f));
 }
@@ -185,10 +182,7 @@ void icon_store(Image& img, const std::string&) {
     icon_shape(
         img, f,
         [&](float x, float y) {
-            float d = 1e9f;
-            for (size_t i = 1; i < handle.size(); ++i)
-                d = std::min(d, sd_segment(x, y, handle[i - 1].x, handle[i - 1].y, handle[i].x, handle[i].y));
-            return std::min(sd_polygon(x, y, bag) - f.k * 0.08f, d - f.k * 0.1f);
+            return std::min(sd_polygon(x, y, bag) - f.k * 0.08f, sd_polyline(x, y, handle) - f.k * 0.1f);
         },
         Paint::vertical(f.Y(-0.5f), rgb(0xffc46b), f.Y(0.9f), rgb(0xff7a1a)));
     auto star = star_points(f.X(0), f.Y(0.32f), f.k * 0.34f, f.k * 0.15f, 5);
@@ -317,12 +311,8 @@ void icon_sound(Image& img, const std::string&) {
     icon_shape(
         img, f,
         [&](float x, float y) {
-            float d = sd_polygon(x, y, cone) - f.k * 0.06f;
-            for (const auto* wave : {&wave1, &wave2})
-                for (size_t i = 1; i < wave->size(); ++i)
-                    d = std::min(d, sd_segment(x, y, (*wave)[i - 1].x, (*wave)[i - 1].y, (*wave)[i].x, (*wave)[i].y) -
-                                        f.k * 0.1f);
-            return d;
+            const float waves = std::min(sd_polyline(x, y, wave1), sd_polyline(x, y, wave2));
+            return std::min(sd_polygon(x, y, cone) - f.k * 0.06f, waves - f.k * 0.1f);
         },
         icon_white(f));
 }

@@ -217,6 +217,14 @@ float sd_polygon(float px, float py, const std::vector<Pt>& v) {
     return s * std::sqrt(d);
 }
 
+float sd_polyline(float px, float py, const std::vector<Pt>& pts) {
+    float d = 1e9f;
+    for (size_t i = 1; i < pts.size(); ++i)
+        d = std::min(d, sd_segment(px, py, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y));
+    if (pts.size() == 1) d = fast_hypot(px - pts[0].x, py - pts[0].y);
+    return d;
+}
+
 void blend_pixel_slow(uint8_t* p, Color c, float alpha255) {
     const float sa = alpha255 / 255.0f;
     blend_premultiplied(p, c.r * sa, c.g * sa, c.b * sa, alpha255);
@@ -330,14 +338,6 @@ Box points_box(const std::vector<Pt>& pts, float pad) {
         b.y1 = std::max(b.y1, p.y);
     }
     return {b.x0 - pad, b.y0 - pad, b.x1 + pad, b.y1 + pad};
-}
-
-float sd_polyline(float px, float py, const std::vector<Pt>& pts) {
-    float d = 1e9f;
-    for (size_t i = 1; i < pts.size(); ++i)
-        d = std::min(d, sd_segment(px, py, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y));
-    if (pts.size() == 1) d = fast_hypot(px - pts[0].x, py - pts[0].y);
-    return d;
 }
 
 }  // namespace

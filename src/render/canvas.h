@@ -94,6 +94,8 @@ float sd_round_box(float px, float py, float cx, float cy, float hw, float hh, f
 float sd_segment(float px, float py, float ax, float ay, float bx, float by);
 // Polygon (any winding, may be concave): distance to its edges, negative inside.
 float sd_polygon(float px, float py, const std::vector<Pt>& points);
+// Distance to connected segments (not signed: subtract half a width for a thick line).
+float sd_polyline(float px, float py, const std::vector<Pt>& points);
 
 // Bounding box of pixels to visit.
 struct Box {
