@@ -25,21 +25,37 @@ bool overlap(const PixelRect& a, const PixelRect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
-TEST(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExact) {
-    PictureSource source;
-    source.draw = draw_disc;
-    set_picture_source(source);
-    clear_picture_cache();
-    platform::DrawList list;
-    list.screen_w = 320, list.screen_h = 160;
-    for (int i = 0; i < 2; ++i) {
-        platform::DrawUiItem disc;
-        disc.picture = "disc";
-        disc.x = i == 0 ? 20.0f : 220.0f, disc.y = 40, disc.w = disc.h = 80;
-        disc.color = rgb(0xffffff);
-        disc.node = static_cast<uint32_t>(i + 1);
-        list.ui.push_back(disc);
+// The discs drawn by draw_disc, 80 pixels across, in a row at the given lefts on a screen
+// `width` wide and 160 high.
+class PainterHold : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PictureSource source;
+        source.draw = draw_disc;
+        set_picture_source(source);
+        clear_picture_cache();
     }
+    void TearDown() override {
+        set_picture_source({});
+        clear_picture_cache();
+    }
+    static platform::DrawList discs(int width, const std::vector<float>& lefts) {
+        platform::DrawList list;
+        list.screen_w = width, list.screen_h = 160;
+        for (size_t i = 0; i < lefts.size(); ++i) {
+            platform::DrawUiItem disc;
+            disc.picture = "disc";
+            disc.x = lefts[i], disc.y = 40, disc.w = disc.h = 80;
+            disc.color = rgb(0xffffff);
+            disc.node = static_cast<uint32_t>(i + 1);
+            list.ui.push_back(disc);
+        }
+        return list;
+    }
+};
+
+TEST_F(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExact) {
+    platform::DrawList list = discs(320, {20, 220});
     const PixelRect slow{210, 30, 100, 100};  // round the slow picture, wherever it turns
     Image kept = make_image(320, 160);
     const PutPixels put = [&](const PixelRect& r, const uint8_t* rgba) {
@@ -71,25 +87,10 @@ TEST(PainterHold, ASlowlyTurningPictureWaitsBesideAFastOneAndTheStillFrameIsExac
     Image whole;
     render(list, whole);
     EXPECT_EQ(kept.rgba, whole.rgba);
-    set_picture_source({});
-    clear_picture_cache();
 }
 
-TEST(PainterHold, TwoSlowPicturesAtTheirOwnPacesArePaintedInTheSameFrames) {
-    PictureSource source;
-    source.draw = draw_disc;
-    set_picture_source(source);
-    clear_picture_cache();
-    platform::DrawList list;
-    list.screen_w = 320, list.screen_h = 160;
-    for (int i = 0; i < 2; ++i) {
-        platform::DrawUiItem disc;
-        disc.picture = "disc";
-        disc.x = i == 0 ? 20.0f : 220.0f, disc.y = 40, disc.w = disc.h = 80;
-        disc.color = rgb(0xffffff);
-        disc.node = static_cast<uint32_t>(i + 1);
-        list.ui.push_back(disc);
-    }
+TEST_F(PainterHold, TwoSlowPicturesAtTheirOwnPacesArePaintedInTheSameFrames) {
+    platform::DrawList list = discs(320, {20, 220});
     FramePainter painter;
     const PutPixels put = [](const PixelRect&, const uint8_t*) {};
     painter.paint(list, put);
@@ -105,25 +106,12 @@ TEST(PainterHold, TwoSlowPicturesAtTheirOwnPacesArePaintedInTheSameFrames) {
     }
     EXPECT_GE(painted, frames / 2 - 1);
     EXPECT_LE(painted, frames / 2 + 1);
-    set_picture_source({});
-    clear_picture_cache();
 }
 
 // A round picture's motion is how far its rim turns, not its box's corners: 2 degrees a frame
 // move the disc's rim 1.3 pixels (held, painted every second frame) and its corners 2.
-TEST(PainterHold, ARoundPictureIsHeldByHowFarItsRimTurns) {
-    PictureSource source;
-    source.draw = draw_disc;
-    set_picture_source(source);
-    clear_picture_cache();
-    platform::DrawList list;
-    list.screen_w = 160, list.screen_h = 160;
-    platform::DrawUiItem disc;
-    disc.picture = "disc";
-    disc.x = 40, disc.y = 40, disc.w = disc.h = 80;
-    disc.color = rgb(0xffffff);
-    disc.node = 1;
-    list.ui.push_back(disc);
+TEST_F(PainterHold, ARoundPictureIsHeldByHowFarItsRimTurns) {
+    platform::DrawList list = discs(160, {40});
     FramePainter painter;
     const PutPixels put = [](const PixelRect&, const uint8_t*) {};
     painter.paint(list, put);
@@ -133,8 +121,6 @@ TEST(PainterHold, ARoundPictureIsHeldByHowFarItsRimTurns) {
         painted += painter.paint(list, put).empty() ? 0 : 1;
     }
     EXPECT_EQ(painted, 30);
-    set_picture_source({});
-    clear_picture_cache();
 }
 
 }  // namespace
