@@ -595,7 +595,7 @@ bool FramePainter::paint_parts(const DrawList& list, const ShownSizes& before, c
 }
 
 void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                              const PutPixels& put, bool side_by_side, bool stand_ins_only) {
+                              const PutPixels& put, bool side_by_side) {
     // A frame painted whole (a scene's first, a dialog's shade over the screen, an
     // advertisement that shows or closes) is painted a few bands at once, no more than there
     // are threads to paint them and as many each time; the rectangles of any other by this
@@ -608,7 +608,7 @@ void FramePainter::paint_part(const DrawList& list, const PixelRect& r, bool sam
         bands_.clear();
         for (; y < r.y + r.h && static_cast<int>(bands_.size()) < at_once; y += kBand)
             bands_.push_back({r.x, y, r.w, std::min(kBand, r.y + r.h - y)});
-        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before, stand_ins_only);
+        render_parts(list, bands_, parts_, same_frame || bands_[0].y > r.y, before);
         for (size_t i = 0; i < bands_.size(); ++i) put(bands_[i], parts_[i].rgba.data());
     }
     // The pixels of the bands painted besides the first are let go: whole frames are rare.

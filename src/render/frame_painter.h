@@ -80,7 +80,7 @@ private:
     // same_frame: not the first rectangle of this frame; before: the sizes shown before, for
     // pictures that may be drawn from a nearby size.
     void paint_part(const platform::DrawList& list, const PixelRect& r, bool same_frame, const ShownSizes* before,
-                    const PutPixels& put, bool side_by_side = false, bool stand_ins_only = false);
+                    const PutPixels& put, bool side_by_side = false);
 
     std::vector<PixelRect> bands_;
     std::vector<Image> parts_;     // the bands painted at once
